@@ -1,0 +1,93 @@
+// Logrion stand-in. Each logger appends "<level>\t<text>" lines to "log\<module>.log" in the
+// folder of this library, flushed line by line so tests can read the file while the program runs.
+// "Logrion.ini" beside the library may set [Logrion] Level=n: levels below n are not enabled.
+#include <windows.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "fw/String.h"
+
+namespace {
+
+class CFileLogger final {
+public:
+    virtual void Release();
+    virtual int IsEnabled(int level);
+    virtual void Log(int level, const CString& text);
+    virtual void Reserved3() {}
+
+    CFileLogger(const std::string& path, int minimumLevel) : m_path(path), m_minimumLevel(minimumLevel) {}
+
+    int m_users = 0;  // guarded by the table lock
+
+private:
+    std::string m_path;
+    int m_minimumLevel;
+    std::mutex m_writeLock;
+};
+
+std::mutex g_tableLock;
+std::map<std::string, CFileLogger*> g_loggers;
+
+std::string LibraryFolder() {
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&LibraryFolder), &self);
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(self, path, MAX_PATH);
+    std::string file = path;
+    return file.substr(0, file.find_last_of('\\') + 1);
+}
+
+void CFileLogger::Release() {
+    std::lock_guard<std::mutex> hold(g_tableLock);
+    if (--m_users > 0) return;
+    for (auto it = g_loggers.begin(); it != g_loggers.end(); ++it) {
+        if (it->second == this) {
+            g_loggers.erase(it);
+            break;
+        }
+    }
+    delete this;
+}
+
+int CFileLogger::IsEnabled(int level) { return level >= m_minimumLevel ? 1 : 0; }
+
+void CFileLogger::Log(int level, const CString& text) {
+    if (!IsEnabled(level)) return;
+    std::string line = std::to_string(level) + "\t" + text.GetString();
+    if (line.empty() || line.back() != '\n') line += "\n";
+    std::lock_guard<std::mutex> hold(m_writeLock);
+    HANDLE file = CreateFileA(m_path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+}  // namespace
+
+extern "C" void* __stdcall GetQvLogger(const char* moduleName) {
+    try {
+        if (!moduleName || !*moduleName) return nullptr;
+        std::string name = moduleName;
+        // A module name is a file name here; anything that could leave the log folder gets no logger.
+        if (name.find_first_of("\\/:*?\"<>|") != std::string::npos || name == "." || name == "..") return nullptr;
+        std::lock_guard<std::mutex> hold(g_tableLock);
+        CFileLogger*& logger = g_loggers[name];
+        if (!logger) {
+            std::string folder = LibraryFolder();
+            std::string logFolder = folder + "log\\";
+            CreateDirectoryA(logFolder.c_str(), nullptr);
+            int level = GetPrivateProfileIntA("Logrion", "Level", 0, (folder + "Logrion.ini").c_str());
+            logger = new CFileLogger(logFolder + name + ".log", level);
+        }
+        ++logger->m_users;
+        return logger;
+    } catch (...) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,6 @@
+// Which implementation the main program uses for each part the application creates.
+#pragma once
+
+#include "ShellParts.h"
+
+ShellParts MakeTavlenParts();

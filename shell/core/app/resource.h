@@ -1,0 +1,5 @@
+// Resource ids of Tavlen.exe.
+#pragma once
+
+#define IDR_MAINFRAME 128
+#define IDD_MAINDLG 103

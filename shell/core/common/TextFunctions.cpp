@@ -1,0 +1,25 @@
+// Splitting at delimiter characters and appending a character.
+#include "shell/common/TextFunctions.h"
+
+int SplitString(CString text, const char* delimiters, CStringArray* out) {
+    if (!out) return 0;
+    out->RemoveAll();
+    if (!delimiters || !*delimiters) {
+        if (!text.IsEmpty()) out->Add(text);
+        return static_cast<int>(out->GetSize());
+    }
+    // CString's tokenizer steps over whole GBK characters, so a trail byte that equals a
+    // delimiter never cuts a Chinese character in two.
+    int position = 0;
+    for (CString token = text.Tokenize(delimiters, position); position != -1;
+         token = text.Tokenize(delimiters, position)) {
+        out->Add(token);
+    }
+    return static_cast<int>(out->GetSize());
+}
+
+CString AppendChar(const CString& text, char ch) {
+    CString result(text);
+    result.AppendChar(ch);
+    return result;
+}

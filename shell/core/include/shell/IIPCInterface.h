@@ -1,0 +1,43 @@
+// The IPC link with the quote and trade client ("IIPCInterface"): each call builds one packet
+// and sends it to the client; the client window handle is kept here.
+#pragma once
+
+#include <windows.h>
+
+#include "fw/String.h"
+
+class IIPCInterface {
+public:
+    virtual CString GetServerName() = 0;
+    virtual int SendToClientByIPC_1005(int businessType, CString account) = 0;
+    virtual int SendToClientByIPC_1007() = 0;
+    virtual int SendToClientByIPC_1014() = 0;
+    virtual int SendToClientByIPC_1018() = 0;
+    virtual int SendToClientByIPC_1015(int mode) = 0;
+    virtual int SendToClientByIPC_1012(int businessType, CString account) = 0;
+    virtual int SendToClientByIPC_1001() = 0;
+    virtual int SendToClientByIPC_1017(int businessType, CString account, CString code, int direct,
+                                       CString transcode, float balance) = 0;
+    virtual int SendToClientByIPC_1011(int market, CString code, int direction, float price, int hands) = 0;
+    virtual void SetClientWindow(HWND window) = 0;
+    virtual HWND GetClientWindow() = 0;
+    virtual int SendToClientByIPC_Login(int functionId, int success, CString message, int businessType,
+                                        CString account) = 0;
+    virtual int SendToClientByIPC_1020(const BYTE* bytes, int count) = 0;
+    virtual int SendToClientByIPC_SelfCode(CString list) = 0;
+    virtual int SendToClientByIPC_1021(int window, int type) = 0;
+    virtual int SendToClientByIPC_1019(const BYTE* bytes, int count) = 0;
+    virtual int SendToClientByIPC_4005(int market, CString code) = 0;
+    virtual int SendToClientByIPC_1024(int businessType, CString account, int market, CString code,
+                                       int direction, float price, int hands) = 0;
+    virtual int SendToClientByIPC_1026(CString params) = 0;
+    virtual ~IIPCInterface() {}
+};
+
+// What the application, which creates, starts, stops and deletes the adapter, calls on it.
+class IIPCAdapterObject : public IIPCInterface {
+public:
+    // TRUE when the IPC server runs (or already ran).
+    virtual BOOL InitIPCService() = 0;
+    virtual void StopIPCService() = 0;
+};

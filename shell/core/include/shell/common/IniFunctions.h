@@ -1,0 +1,20 @@
+// Plain functions over the Windows profile (INI) calls; each takes the file path last and
+// refuses to touch a file that does not exist.
+#pragma once
+
+#include "fw/Collections.h"
+#include "fw/String.h"
+
+// Empties out and appends the key names of the section; FALSE when out or path is NULL or the
+// file is missing or empty.
+BOOL GetIniKeyNames(const char* section, CStringArray* out, const char* path);
+// The whole value, however long.
+CString GetIniString(const char* section, const char* key, const char* defaultText, const char* path);
+// FALSE without touching out when the path is NULL or the file is missing; otherwise out is
+// the value and the result tells whether it is not empty.
+BOOL ReadIniString(const char* section, const char* key, CString& out, const char* path);
+// FALSE when the file is missing or the key holds no number (out becomes 0); 2147483647 counts
+// as missing.
+BOOL ReadIniInt(const char* section, const char* key, int* out, const char* path);
+// Writes only into an existing file.
+BOOL WriteIniString(const char* section, const char* key, const char* value, const char* path);

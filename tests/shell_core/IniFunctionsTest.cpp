@@ -1,0 +1,94 @@
+// The plain INI helpers on real files in a temporary folder, with GBK sections, keys and values.
+#include "shell/common/IniFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+
+namespace {
+const char kSample[] =
+    "[行情]\r\n"
+    "服务器=上海电信\r\n"
+    "端口=7709\r\n"
+    "empty=\r\n"
+    "big=2147483647\r\n"
+    "negative=-5\r\n"
+    "[other]\r\n"
+    "x=1\r\n";
+}  // namespace
+
+TEST(IniFunctionsTest, ListsTheKeyNamesOfASection) {
+    TempFolder folder;
+    std::string path = folder.WriteFile("配置.ini", kSample);
+    CStringArray names;
+    names.Add("stale");
+    ASSERT_TRUE(GetIniKeyNames("行情", &names, path.c_str()));
+    ASSERT_EQ(5, names.GetSize());
+    EXPECT_STREQ("服务器", names[0]);
+    EXPECT_STREQ("端口", names[1]);
+    EXPECT_STREQ("negative", names[4]);
+
+    ASSERT_TRUE(GetIniKeyNames("none", &names, path.c_str()));
+    EXPECT_EQ(0, names.GetSize());
+    names.Add("stale");
+    EXPECT_FALSE(GetIniKeyNames("行情", &names, (folder.Path() + "missing.ini").c_str()));
+    EXPECT_EQ(0, names.GetSize());
+    EXPECT_FALSE(GetIniKeyNames("行情", &names, folder.WriteFile("empty.ini", "").c_str()));
+    EXPECT_FALSE(GetIniKeyNames("行情", &names, nullptr));
+    EXPECT_FALSE(GetIniKeyNames("行情", nullptr, path.c_str()));
+}
+
+TEST(IniFunctionsTest, ReadsStringsOfAnyLength) {
+    TempFolder folder;
+    const std::string longValue(1000, 'v');
+    std::string path = folder.WriteFile("long.ini", "[s]\r\nlong=" + longValue + "\r\nexact=" + std::string(255, 'e') + "\r\n");
+    EXPECT_EQ(1000, GetIniString("s", "long", "", path.c_str()).GetLength());
+    EXPECT_STREQ(longValue.c_str(), GetIniString("s", "long", "", path.c_str()));
+    EXPECT_EQ(255, GetIniString("s", "exact", "", path.c_str()).GetLength());
+    EXPECT_STREQ("默认", GetIniString("s", "none", "默认", path.c_str()));
+    EXPECT_STREQ("", GetIniString("s", "none", nullptr, path.c_str()));
+}
+
+TEST(IniFunctionsTest, ReadIniStringReportsMissingFilesAndEmptyValues) {
+    TempFolder folder;
+    std::string path = folder.WriteFile("配置.ini", kSample);
+    CString out("untouched");
+    EXPECT_FALSE(ReadIniString("行情", "服务器", out, (folder.Path() + "missing.ini").c_str()));
+    EXPECT_STREQ("untouched", out);
+    EXPECT_FALSE(ReadIniString("行情", "服务器", out, nullptr));
+    EXPECT_STREQ("untouched", out);
+    EXPECT_TRUE(ReadIniString("行情", "服务器", out, path.c_str()));
+    EXPECT_STREQ("上海电信", out);
+    EXPECT_FALSE(ReadIniString("行情", "empty", out, path.c_str()));
+    EXPECT_STREQ("", out);
+}
+
+TEST(IniFunctionsTest, ReadIniIntTakesTheLargestIntAsMissing) {
+    TempFolder folder;
+    std::string path = folder.WriteFile("配置.ini", kSample);
+    struct Case { const char* key; BOOL found; int value; } cases[] = {
+        {"端口", TRUE, 7709},
+        {"negative", TRUE, -5},
+        {"big", FALSE, 0},
+        {"absent", FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        int value = 99;
+        EXPECT_EQ(c.found, ReadIniInt("行情", c.key, &value, path.c_str())) << c.key;
+        EXPECT_EQ(c.value, value) << c.key;
+    }
+    int value = 99;
+    EXPECT_FALSE(ReadIniInt("行情", "端口", &value, (folder.Path() + "missing.ini").c_str()));
+    EXPECT_EQ(99, value);
+}
+
+TEST(IniFunctionsTest, WritesOnlyIntoExistingFiles) {
+    TempFolder folder;
+    std::string path = folder.WriteFile("配置.ini", kSample);
+    EXPECT_TRUE(WriteIniString("新节", "新键", "新值", path.c_str()));
+    EXPECT_STREQ("新值", GetIniString("新节", "新键", "", path.c_str()));
+    std::string missing = folder.Path() + "missing.ini";
+    EXPECT_FALSE(WriteIniString("s", "k", "v", missing.c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(missing.c_str()));
+    EXPECT_FALSE(WriteIniString("s", "k", "v", nullptr));
+}

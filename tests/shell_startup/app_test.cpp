@@ -1,0 +1,254 @@
+// The application object: start-up results, the object table, the sync channel and the order
+// of shut-down, with recording fakes for every part it creates.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "CallbackGate.h"
+#include "HostBinding.h"
+#include "ObjectManager.h"
+#include "TestHost.h"
+#include "app_fixture.h"
+#include "fw/MessageBox.h"
+#include "shell/SyncMessages.h"
+
+#include <algorithm>
+
+namespace shelltest {
+namespace {
+
+class StartupTest : public AppFixture {};
+
+// Makes window creation fail for the sync window class while it lives (on this thread).
+class SyncWindowBlocker {
+public:
+    SyncWindowBlocker() { m_hook = SetWindowsHookExA(WH_CBT, &Hook, nullptr, GetCurrentThreadId()); }
+    ~SyncWindowBlocker() { UnhookWindowsHookEx(m_hook); }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND) {
+            char name[64] = {};
+            GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof(name));
+            if (strcmp(name, MIV_SYNC_WINDOW_NAME) == 0) return 1;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK m_hook;
+};
+
+TEST_F(StartupTest, EachFailingStepGivesItsCodeAndStopsThere) {
+    struct Case {
+        const char* name;
+        bool splashFails;
+        bool blockSyncWindow;
+        BOOL ipcInit;
+        int toolLoad;
+        int netResult;
+        int expected;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"splash", true, false, TRUE, 1, 0, STARTUP_ERR_THREAD, {"splash.create"}},
+        {"sync window", false, true, TRUE, 1, 0, STARTUP_ERR_SYNCWND, {}},
+        {"ipc", false, false, FALSE, 1, 0, STARTUP_ERR_INIT, {"ipc.InitIPCService"}},
+        {"tool", false, false, TRUE, 0, 0, STARTUP_ERR_INIT,
+         {"ipc.InitIPCService", "login.create", "tool.LoadWebPageConfig"}},
+        {"network", false, false, TRUE, 1, -1, STARTUP_ERR_NETWORK,
+         {"ipc.InitIPCService", "login.create", "tool.LoadWebPageConfig", "net.BuildNet"}},
+        {"none", false, false, TRUE, 1, 0, 0,
+         {"ipc.InitIPCService", "login.create", "tool.LoadWebPageConfig", "net.BuildNet",
+          "launcher.StartQuoteClient(0)"}},
+    };
+    for (const Case& c : cases) {
+        splashFails = c.splashFails;
+        ipcInit = c.ipcInit;
+        toolLoad = c.toolLoad;
+        netResult = c.netResult;
+        Make();
+        int result = 0;
+        {
+            std::unique_ptr<SyncWindowBlocker> blocker(c.blockSyncWindow ? new SyncWindowBlocker : nullptr);
+            result = app->StartupMIVClient();
+        }
+        EXPECT_EQ(result, c.expected) << c.name;
+        EXPECT_EQ(testhost::TakeCalls(), c.calls) << c.name;
+        EXPECT_EQ(SyncWindow() != nullptr, c.expected != STARTUP_ERR_THREAD && c.expected != STARTUP_ERR_SYNCWND)
+            << c.name;
+        app->ExitInstance();
+        EXPECT_EQ(SyncWindow(), nullptr) << c.name;
+        app.reset();
+        ShellCallbackGate().Reopen();
+        testhost::TakeCalls();
+    }
+    exited = true;
+}
+
+TEST_F(StartupTest, SecondStartupReturnsZeroAndCreatesNothing) {
+    Make();
+    ASSERT_EQ(app->StartupMIVClient(), 0);
+    HWND window = SyncWindow();
+    testhost::TakeCalls();
+    EXPECT_EQ(app->StartupMIVClient(), 0);
+    EXPECT_TRUE(testhost::TakeCalls().empty());
+    EXPECT_EQ(SyncWindow(), window);
+}
+
+TEST_F(StartupTest, SkinResourcesComeFromTheFaceFolder) {
+    Make();
+    ASSERT_EQ(app->StartupMIVClient(), 0);
+    HMODULE skin = GetModuleHandleA((testhost::Folder() + "SkinSE.dll").c_str());
+    ASSERT_NE(skin, nullptr);
+    typedef int(__stdcall * DumpProc)(char*, int);
+    DumpProc dump = reinterpret_cast<DumpProc>(reinterpret_cast<void*>(GetProcAddress(skin, "SkinSE_Test_Dump")));
+    ASSERT_NE(dump, nullptr);
+    std::string text(dump(nullptr, 0) + 1, '\0');
+    dump(&text[0], static_cast<int>(text.size()));
+    EXPECT_NE(text.find("folder\tface\n"), std::string::npos) << text;
+}
+
+TEST_F(StartupTest, ObjectTableAnswersByNameWithoutCase) {
+    Make();
+    IMIVWinApp* winApp = static_cast<IMIVWinApp*>(app.get());
+    IMIVMessageSync* sync = static_cast<IMIVMessageSync*>(app.get());
+    for (const char* name : {"MIVWinApp", "mivwinapp", "MIVWINAPP", "MivWinApp"}) {
+        EXPECT_EQ(HostGetObject(name, ""), winApp) << name;
+        EXPECT_EQ(HostGetObject(name, "any parameter"), winApp) << name;
+    }
+    EXPECT_EQ(HostGetObject("miVMessageSync", ""), sync);
+    // Before the start-up there is no tool object, so nothing is handed out for its faces.
+    for (const char* name : {"IAUTOPUSH", "IOTHERINTERFACE", "IDlgMgrInterface", "ILoginInterface", "IIPCInterface",
+                             "NoSuchObject", ""})
+        EXPECT_EQ(HostGetObject(name, ""), nullptr) << name;
+
+    ASSERT_EQ(app->StartupMIVClient(), 0);
+    EXPECT_NE(HostGetObject("iautopush", ""), nullptr);
+    EXPECT_NE(HostGetObject("IOtherInterface", ""), nullptr);
+    EXPECT_NE(HostGetObject("ILoginInterface", ""), nullptr);
+    EXPECT_NE(HostGetObject("IIPCInterface", ""), nullptr);
+
+    testhost::TakeCalls();
+    EXPECT_EQ(HostGetObject("MainDlgObj", ""), &mainDlg);
+    EXPECT_EQ(HostGetObject("maindlgobj", ""), &mainDlg);
+    EXPECT_EQ(testhost::TakeCalls(), (Calls{"app.createMainDlg"}));
+}
+
+TEST_F(StartupTest, SyncCallsAnswerMinusOneWithoutTheWindow) {
+    Make();
+    EXPECT_EQ(app->PostSyncMessage(WMU_SYNC_PUSHMSG, 0, 0), -1);
+    EXPECT_EQ(app->SendSyncMessage(WMU_SYNC_PUSHMSG, 0, 0), -1);
+    ASSERT_EQ(app->StartupMIVClient(), 0);
+    EXPECT_EQ(app->SendSyncMessage(WMU_SYNC_RESERVED_4003, 0, 0), 1);
+    app->ExitInstance();
+    exited = true;
+    EXPECT_EQ(app->PostSyncMessage(WMU_SYNC_PUSHMSG, 0, 0), -1);
+    EXPECT_EQ(app->SendSyncMessage(WMU_SYNC_PUSHMSG, 0, 0), -1);
+}
+
+class CountedObject : public CRegisteredObject {
+public:
+    ~CountedObject() override { Record("registry.~object"); }
+};
+
+TEST_F(StartupTest, RunsTheMainWindowAndShutsDownInItsOrder) {
+    Make();
+    mainDlg.whileModal = [this] {
+        EXPECT_EQ(app->StartupMIVClient(), 0);
+        EXPECT_NE(HostGetObject("MIVGlobalConfig", ""), nullptr);
+        EXPECT_NE(HostGetObject("PlugAlpha.Thing", ""), nullptr);
+        EXPECT_EQ(testhost::Registry().RegisterObject("Test.Counted", new CountedObject), 1);
+    };
+    EXPECT_FALSE(app->InitInstance());
+    SetUnhandledExceptionFilter(nullptr);
+    EXPECT_EQ(testhost::TakeCalls(),
+              (Calls{"launcher.KillProcessByPath", "app.createMainDlg", "main.RunModal", "ipc.InitIPCService",
+                     "login.create", "tool.LoadWebPageConfig", "net.BuildNet", "launcher.StartQuoteClient(0)",
+                     "PlugAlpha.InitEntity", "PlugAlpha.GetServiceObject(Thing,)"}));
+    HANDLE own = OpenMutexA(SYNCHRONIZE, FALSE, MIV_INSTANCE_MUTEX);
+    EXPECT_NE(own, nullptr) << "the shell holds its own mutex while it runs";
+    if (own) CloseHandle(own);
+
+    app->ExitInstance();
+    exited = true;
+    EXPECT_EQ(testhost::TakeCalls(),
+              (Calls{"launcher.Shutdown", "PlugAlpha.UninitEntity", "registry.~object", "ipc.StopIPCService", "login.~",
+                     "tool.~", "ipc.~", "config.~"}));
+    EXPECT_EQ(SyncWindow(), nullptr);
+    EXPECT_EQ(OpenMutexA(SYNCHRONIZE, FALSE, MIV_INSTANCE_MUTEX), nullptr);
+    EXPECT_EQ(HostGetObject("ILoginInterface", ""), nullptr);
+    EXPECT_EQ(HostGetObject("IAUTOPUSH", ""), nullptr);
+}
+
+TEST_F(StartupTest, MissingConfigurationOrMainWindowEndsWithTheErrorBox) {
+    struct Case {
+        const char* name;
+        bool configLoads;
+        bool mainWindow;
+    };
+    const Case cases[] = {{"configuration", false, true}, {"main window", true, false}};
+    for (const Case& c : cases) {
+        ShellParts parts = RecordingParts();
+        bool loads = c.configLoads;
+        parts.createGlobalConfig = [loads] {
+            FakeGlobalConfig* config = new FakeGlobalConfig;
+            config->loadResult = loads;
+            return static_cast<IMIVGlobalConfigObject*>(config);
+        };
+        if (!c.mainWindow) parts.createMainDlg = nullptr;
+        Make(parts);
+        std::vector<std::string> boxes;
+        FwSetMessageBoxHook([&boxes](HWND owner, const char* text, const char* caption, UINT type) {
+            boxes.push_back(std::string(caption) + "|" + text + "|" + std::to_string(type) + "|" +
+                            std::to_string(owner == nullptr));
+            return IDOK;
+        });
+        EXPECT_FALSE(app->InitInstance()) << c.name;
+        SetUnhandledExceptionFilter(nullptr);
+        FwSetMessageBoxHook(nullptr);
+        EXPECT_EQ(boxes, (Calls{"出错了|读取系统全局设置配置信息失败，请确认是否正确安装。|" + std::to_string(MB_ICONERROR) +
+                                "|1"}))
+            << c.name;
+        Calls calls = testhost::TakeCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "main.RunModal"), 0) << c.name;
+        app->ExitInstance();
+        app.reset();
+        ShellCallbackGate().Reopen();
+        testhost::TakeCalls();
+    }
+    exited = true;
+}
+
+TEST_F(StartupTest, ShutdownWaitsForARunningCallbackBeforeDeletingTheLoginState) {
+    Make();
+    ASSERT_EQ(app->StartupMIVClient(), 0);
+    testhost::TakeCalls();
+    HANDLE entered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread callback([entered] {
+        CCallbackScope scope;
+        if (!scope.Entered()) return;
+        IMIVLoginInterface* login = static_cast<IMIVLoginInterface*>(HostGetObject("ILoginInterface", ""));
+        SetEvent(entered);
+        Sleep(300);  // still using the login state while the UI thread shuts down
+        if (login) login->IsLogged(1);
+        Record("callback.leaves");
+    });
+    ASSERT_EQ(WaitForSingleObject(entered, 10000), WAIT_OBJECT_0);
+    app->ExitInstance();
+    exited = true;
+    callback.join();
+    CloseHandle(entered);
+    Calls calls = testhost::TakeCalls();
+    auto leaves = std::find(calls.begin(), calls.end(), "callback.leaves");
+    auto deleted = std::find(calls.begin(), calls.end(), "login.~");
+    ASSERT_NE(leaves, calls.end());
+    ASSERT_NE(deleted, calls.end());
+    EXPECT_LT(leaves - calls.begin(), deleted - calls.begin());
+    // A callback arriving after shut-down began does nothing.
+    CCallbackScope late;
+    EXPECT_FALSE(late.Entered());
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,180 @@
+// Recording stand-ins for the parts that later modules supply (main window, login state, IPC
+// adapter, tool object, global configuration). Every call that matters is written to the test
+// host's record as "<part>.<call>", so one ordered list shows what happened across all of them.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "fw/String.h"
+#include "fw/Thread.h"
+#include "fw/Wnd.h"
+#include "shell/IIPCInterface.h"
+#include "shell/IMIVGlobalConfig.h"
+#include "shell/IMIVLoginInterface.h"
+#include "shell/IMainDlg.h"
+#include "shell/IToolInterfaces.h"
+
+namespace shelltest {
+
+void Record(const std::string& call);
+
+class FakeMainDlg : public IMainDlg {
+public:
+    HWND window = nullptr;                // what GetHwnd answers
+    std::function<void()> whileModal;     // what the modal run does (the real one starts the client)
+
+    INT_PTR RunModal(CWinThread*) override {
+        Record("main.RunModal");
+        if (whileModal) whileModal();
+        return 0;
+    }
+    void CreateProcessHolder() override {}
+    void SelectTab(int tab) override { Record("main.SelectTab(" + std::to_string(tab) + ")"); }
+    void ShowTabPage(int) override {}
+    int GetCurrentTab() override { return MAINTAB_INDEX; }
+    void NotifyWebLogin(int) override {}
+    void BringToFront() override {}
+    void SetClientWindow(HWND) override {}
+    void AttachProcessWindow(HWND) override {}
+    HWND GetHwnd() override { return window; }
+    void ReflashAllPage() override {}
+    void UnLoginAllPage() override {}
+    void PostWebUnLogin() override {}
+    void NavigateTab(int, CString) override {}
+    void AttachClientWindow() override {}
+    void SetLoginState(BOOL logged) override { Record("main.SetLoginState(" + std::to_string(logged) + ")"); }
+    void SetLastLoginTime(CString text) override { Record(std::string("main.SetLastLoginTime(") + text.GetString() + ")"); }
+    void SetVersionText(CString) override {}
+    void SetPageLoaded(int, char) override {}
+    char IsPageLoaded(int) override { return 0; }
+    LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return -1; }
+    LRESULT PostMessage(UINT, WPARAM, LPARAM) override { return -1; }
+    void ReloadTabPage(int) override {}
+    BOOL IsClosing() override { return FALSE; }
+    void ExitClient() override { Record("main.ExitClient"); }
+    void RefreshMycode() override { Record("main.RefreshMycode"); }
+    void SetSoftwareUpdateCount(int count) override { Record("main.SetSoftwareUpdateCount(" + std::to_string(count) + ")"); }
+    void SetZixunNew(BOOL flag) override { Record("main.SetZixunNew(" + std::to_string(flag) + ")"); }
+};
+
+class FakeLogin : public IMIVLoginInterface {
+public:
+    int hallLogged = 0;  // what IsLogged(1) answers
+
+    ~FakeLogin() override { Record("login.~"); }
+    int IsLogged(int type) override { return type == 1 ? hallLogged : 0; }
+    void OnLogin(int, CString, CString, CString, CString) override {}
+    void OnLoginResult(int, CString, CString, CString, CString) override {}
+    LoginRecord* FindByAccount(CString) override { return nullptr; }
+    LoginRecord* GetRecord(int) override { return nullptr; }
+    LoginRecord* GetCurrentRecord() override { return nullptr; }
+    void SetCurrentType(int) override {}
+    int GetCurrentType() override { return 0; }
+    int HasRecord(int, CString) override { return 0; }
+    void SetRecord(LoginRecord* record) override { delete record; }
+    void SetRecordFields(int, int, CString, CString, CString) override {}
+    void GetFundAccount(CString&) override {}
+    void OnLoginEx(int, CString, CString, CString, CString) override {}
+    void Logout() override {}
+    void OnHallAccountInfo(CString) override {}
+    void GetAccountsJson(CString&) override {}
+    void SetPending(PendingFundOrder* order) override { delete order; }
+    void ProcessPending() override { Record("login.ProcessPending"); }
+    void ClearAll() override {}
+    void SendLoginRequestByIPC() override {}
+};
+
+class FakeIPCAdapter : public IIPCAdapterObject {
+public:
+    BOOL initResult = TRUE;
+
+    ~FakeIPCAdapter() override { Record("ipc.~"); }
+    BOOL InitIPCService() override { Record("ipc.InitIPCService"); return initResult; }
+    void StopIPCService() override { Record("ipc.StopIPCService"); }
+    CString GetServerName() override { return CString(); }
+    int SendToClientByIPC_1005(int, CString) override { return 0; }
+    int SendToClientByIPC_1007() override { return 0; }
+    int SendToClientByIPC_1014() override { return 0; }
+    int SendToClientByIPC_1018() override { return 0; }
+    int SendToClientByIPC_1015(int) override { return 0; }
+    int SendToClientByIPC_1012(int, CString) override { return 0; }
+    int SendToClientByIPC_1001() override { return 0; }
+    int SendToClientByIPC_1017(int, CString, CString, int, CString, float) override { return 0; }
+    int SendToClientByIPC_1011(int, CString, int, float, int) override { return 0; }
+    void SetClientWindow(HWND) override {}
+    HWND GetClientWindow() override { return nullptr; }
+    int SendToClientByIPC_Login(int, int, CString, int, CString) override { return 0; }
+    int SendToClientByIPC_1020(const BYTE*, int) override { return 0; }
+    int SendToClientByIPC_SelfCode(CString) override { return 0; }
+    int SendToClientByIPC_1021(int, int) override { return 0; }
+    int SendToClientByIPC_1019(const BYTE*, int) override { return 0; }
+    int SendToClientByIPC_4005(int, CString) override { return 0; }
+    int SendToClientByIPC_1024(int, CString, int, CString, int, float, int) override { return 0; }
+    int SendToClientByIPC_1026(CString) override { return 0; }
+};
+
+class FakeToolObject : public IMIVToolObject {
+public:
+    int loadResult = 1;
+
+    ~FakeToolObject() override { Record("tool.~"); }
+    int LoadWebPageConfig() override { Record("tool.LoadWebPageConfig"); return loadResult; }
+    // IDlgMgrInterface
+    void CreateProcessHolder() override {}
+    void SelectTab(int) override {}
+    void Reserved2(int) override {}
+    void Reserved3() override {}
+    WebPageConfig* GetWebPageConfig(CString) override { return nullptr; }
+    // IAutoPush
+    void AddPushmsg(PushRecord*) override {}
+    void UI_ProcessPushmsg() override { Record("push.UI_ProcessPushmsg"); }
+    void UI_ShowPushmsgDetail() override { Record("push.UI_ShowPushmsgDetail"); }
+    // IOtherInterface
+    void Reserved0(int, CString, CString) override {}
+    void GetVersion(char*, int) override {}
+    void SaveMycode(CString, BOOL) override {}
+    void FetchMycode(CString&) override {}
+    void OnWebMessage(int, const char*) override {}
+    int GetProxy(ProxyConfig*) override { return 0; }
+    int SetProxy(const ProxyConfig*) override { return 0; }
+    void SetVersionCheckState(int) override {}
+    int GetVersionCheckState() override { return 0; }
+    int ReBuiltNet() override { return 1; }
+    int Reserved10() override { return 1; }
+    BOOL GetEnableExitConfirmation() override { return TRUE; }
+    void SetEnableExitConfirmation(BOOL) override {}
+    BOOL GetExitWithSoftwareManager() override { return TRUE; }
+    void SetExitWithSoftwareManager(BOOL) override {}
+    int GetClientExitOptional() override { return 0; }
+    void SetClientExitOptional(int) override {}
+};
+
+class FakeGlobalConfig : public IMIVGlobalConfigObject {
+public:
+    BOOL loadResult = TRUE;
+
+    ~FakeGlobalConfig() override { Record("config.~"); }
+    BOOL Load() override { return loadResult; }
+    CString GetTitle() override { return "Title"; }
+    CString Replace(const char* text) override { return CString("[") + text + "]"; }
+    int GetDefaultIndex() override { return 0; }
+    CString GetToolbarType() override { return CString(); }
+    BOOL GetSplashWait() override { return FALSE; }
+    CString GetRegeditKey() override { return CString(); }
+    CString GetHomepage() override { return CString(); }
+};
+
+// A splash "thread" that never runs: its main window is a plain hidden window of the test's
+// thread, and its thread id is the test's, so thread messages to it reach the test's queue.
+class FakeSplashThread : public CWinThread {
+public:
+    FakeSplashThread();
+    ~FakeSplashThread() override;
+
+    CWnd window;
+};
+
+}  // namespace shelltest

@@ -1,0 +1,204 @@
+#include "pack_reader.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+namespace bundrel {
+
+namespace {
+
+// Smallest number of bytes a value of the type takes.
+int SmallestValue(char type) {
+    if (type == 'R') return 4 + 1;
+    if (type == 'C') return 2;
+    return 1;
+}
+
+}  // namespace
+
+const ColumnView* DatasetView::FindColumn(const char* columnName) {
+    if (!columnName) return nullptr;
+    if (namesInOrder.size() != columns.size()) {
+        try {
+            namesInOrder.resize(columns.size());
+            for (size_t i = 0; i < columns.size(); ++i) namesInOrder[i] = static_cast<int>(i);
+            std::sort(namesInOrder.begin(), namesInOrder.end(), [this](int a, int b) {
+                return strcmp(columns[a].name, columns[b].name) < 0;
+            });
+        } catch (const std::bad_alloc&) {
+            namesInOrder.clear();
+            for (const ColumnView& column : columns) {
+                if (strcmp(column.name, columnName) == 0) return &column;
+            }
+            return nullptr;
+        }
+    }
+    auto found = std::lower_bound(namesInOrder.begin(), namesInOrder.end(), columnName,
+                                  [this](int column, const char* wanted) {
+                                      return strcmp(columns[column].name, wanted) < 0;
+                                  });
+    if (found == namesInOrder.end() || strcmp(columns[*found].name, columnName) != 0) {
+        return nullptr;
+    }
+    return &columns[*found];
+}
+
+const ValueView* DatasetView::CurrentValue(int column) const {
+    if (column < 0 || column >= head.ColCount || row >= head.RowCount) return nullptr;
+    return &values[static_cast<size_t>(row) * head.ColCount + column];
+}
+
+void CPackReader::Reset() {
+    m_pBizPackHead = nullptr;
+    m_nDatasetCount = 0;
+    m_pCurrentDataset = nullptr;
+    m_nCurrentIndex = 0;
+    for (DatasetView& view : m_datasets) {
+        view.name = "";
+        view.head = DATASET_HEAD{0, 0, 0, 0};
+        view.columns.clear();
+        view.namesInOrder.clear();
+        view.values.clear();
+        view.row = 0;
+        view.end = 1;
+    }
+}
+
+int CPackReader::Attach(const void* pack, int length) {
+    Reset();
+    const unsigned char* bytes = static_cast<const unsigned char*>(pack);
+    if (!bytes || length <= kPackHeadLength) return -5;
+    if (bytes[0] != CurrentVersion) return -5;
+    int count = bytes[1];
+    if (count < 1 || count > MAX_DATASET) return -5;
+    int offset = bytes[2];
+    if (offset < kPackHeadLength) return -5;
+
+    for (int index = 0; index < count; ++index) {
+        DatasetView& view = m_datasets[index];
+        view.index = index;
+        int next = 0;
+        if (!ReadDataset(bytes, length, offset, view, &next)) {
+            Reset();
+            return -5;
+        }
+        offset = next;
+    }
+    m_pBizPackHead = bytes;
+    m_nDatasetCount = count;
+    m_nCurrentIndex = 0;
+    m_pCurrentDataset = &m_datasets[0];
+    return 0;
+}
+
+bool CPackReader::ReadDataset(const unsigned char* pack, int length, int offset,
+                              DatasetView& view, int* nextOffset) {
+    if (offset >= length) return false;
+    const unsigned char* nameEnd =
+        static_cast<const unsigned char*>(memchr(pack + offset, 0, length - offset));
+    if (!nameEnd) return false;
+    long long headOffset = nameEnd - pack + 1;
+    if (headOffset + kDatasetHeadLength > length) return false;
+    const unsigned char* head = pack + headOffset;
+    view.name = reinterpret_cast<const char*>(pack + offset);
+    view.head.ColCount = LoadBigEndian(head);
+    view.head.RowCount = LoadBigEndian(head + 4);
+    view.head.DataLen = LoadBigEndian(head + 8);
+    view.head.ReturnCode = LoadBigEndian(head + 12);
+
+    // Everything the head announces must lie inside the bytes received.
+    const int columnCount = view.head.ColCount;
+    const int rowCount = view.head.RowCount;
+    long long position = headOffset + kDatasetHeadLength;
+    const long long areaEnd = position + view.head.DataLen;
+    if (view.head.DataLen < 0 || areaEnd > length) return false;
+    if (columnCount < 0 || rowCount < 0) return false;
+    if (static_cast<long long>(columnCount) * (1 + kFieldTailLength) > view.head.DataLen) {
+        return false;
+    }
+
+    try {
+        view.columns.resize(columnCount);
+        long long smallestRow = 0;
+        for (int column = 0; column < columnCount; ++column) {
+            const unsigned char* name = pack + position;
+            const void* end = memchr(name, 0, static_cast<size_t>(areaEnd - position));
+            if (!end) return false;
+            position = static_cast<const unsigned char*>(end) - pack + 1;
+            if (position + kFieldTailLength > areaEnd) return false;
+            const unsigned char* tail = pack + position;
+            ColumnView& described = view.columns[column];
+            described.name = reinterpret_cast<const char*>(name);
+            described.index = column;
+            described.type = static_cast<char>(tail[0]);
+            described.width = LoadBigEndian(tail + 1);
+            described.scale = tail[5];
+            position += kFieldTailLength;
+            smallestRow += SmallestValue(described.type);
+        }
+        if (smallestRow > 0 && rowCount > (areaEnd - position) / smallestRow) return false;
+
+        view.values.resize(static_cast<size_t>(rowCount) * columnCount);
+        size_t valueIndex = 0;
+        for (int row = 0; row < rowCount; ++row) {
+            for (int column = 0; column < columnCount; ++column) {
+                const ColumnView& layout = view.columns[column];
+                ValueView& value = view.values[valueIndex++];
+                const unsigned char* at = pack + position;
+                long long left = areaEnd - position;
+                if (layout.type == 'R') {
+                    if (left < 4 + 1) return false;
+                    int rawLength = LoadBigEndian(at);
+                    if (rawLength < 0 || rawLength > layout.width) return false;
+                    if (4LL + rawLength + 1 > left || at[4 + rawLength] != 0) return false;
+                    value.start = reinterpret_cast<const char*>(at + 4);
+                    value.length = rawLength;
+                    position += 4LL + rawLength + 1;
+                } else if (layout.type == 'C') {
+                    if (left < 2 || at[1] != 0) return false;
+                    value.start = reinterpret_cast<const char*>(at);
+                    value.length = 1;
+                    position += 2;
+                } else {
+                    const void* end = memchr(at, 0, static_cast<size_t>(left));
+                    if (!end) return false;
+                    long long textLength = static_cast<const unsigned char*>(end) - at;
+                    value.start = reinterpret_cast<const char*>(at);
+                    value.length = static_cast<int>(textLength);
+                    position += textLength + 1;
+                }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    // Bytes left at the end of the area are skipped: the next dataset starts after it.
+    view.row = 0;
+    view.end = rowCount > 0 ? 0 : 1;
+    *nextOffset = static_cast<int>(areaEnd);
+    return true;
+}
+
+int CPackReader::SelectDataset(int index) {
+    if (!m_pBizPackHead || index < 0 || index >= m_nDatasetCount) return 0;
+    m_nCurrentIndex = index;
+    m_pCurrentDataset = &m_datasets[index];
+    return 1;
+}
+
+int CPackReader::SelectDataset(const char* name) {
+    if (!m_pBizPackHead) return 0;
+    if (!name || *name == '\0') return SelectDataset(0);
+    // Dataset 0 answers only to the empty name.
+    for (int index = 1; index < m_nDatasetCount; ++index) {
+        if (strcmp(m_datasets[index].name, name) == 0) return SelectDataset(index);
+    }
+    return 0;
+}
+
+}  // namespace bundrel

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "encrypt_module.h"
-#include "test_folder.h"
+#include <testsupport/ScratchFolder.h>
+#include <testsupport/Files.h>
 
 using imtest::EncryptModule;
-using imtest::TempFolder;
 
 namespace {
 
@@ -41,7 +41,7 @@ class LibraryCopy {
 public:
     explicit LibraryCopy(const char* keySetting = nullptr) {
         if (keySetting) {
-            imtest::WriteWholeFile(folder_.Path() + "PZEncrypt.ini",
+            testsupport::WriteWholeFile(folder_.Path() + "PZEncrypt.ini",
                                    std::string("[Encrypt]\r\nKey=") + keySetting + "\r\n");
         }
         folder_.CopyFromBuild("PZEncrypt.dll", folder_.Path());
@@ -51,7 +51,7 @@ public:
     const EncryptModule* operator->() const { return module_.get(); }
 
 private:
-    TempFolder folder_;
+    testsupport::ScratchFolder folder_;
     std::unique_ptr<EncryptModule> module_;
 };
 

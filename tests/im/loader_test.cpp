@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "command_line.h"
 #include "encrypt_module.h"
-#include "test_folder.h"
+#include <testsupport/ChildProcess.h>
+#include <testsupport/Files.h>
+#include <testsupport/ScratchFolder.h>
 
-using imtest::ChildProcess;
-using imtest::TempFolder;
-using imtest::WaitUntil;
+using testsupport::ChildProcess;
+using testsupport::RawCommandLine;
+using testsupport::WaitUntil;
 
 namespace {
 
@@ -27,7 +28,7 @@ public:
             root_.CopyFromBuild(name, im_);
         }
         if (keySetting) {
-            imtest::WriteWholeFile(im_ + "PZEncrypt.ini",
+            testsupport::WriteWholeFile(im_ + "PZEncrypt.ini",
                                    std::string("[Encrypt]\r\nKey=") + keySetting + "\r\n");
         }
     }
@@ -39,7 +40,7 @@ public:
     }
 
     std::unique_ptr<ChildProcess> Start(const std::string& commandLine) const {
-        return std::make_unique<ChildProcess>(im_ + "PZLoader.exe", commandLine, im_);
+        return std::make_unique<ChildProcess>(im_ + "PZLoader.exe", RawCommandLine{commandLine}, im_);
     }
 
     // The shell's form: a blank where the program name would be, then the ciphertext.
@@ -50,13 +51,13 @@ public:
     void SetResults(int init, int login) const {
         std::ostringstream ini;
         ini << "[Results]\r\nInit=" << init << "\r\nLogin=" << login << "\r\n";
-        imtest::WriteWholeFile(im_ + "PZStandIn.ini", ini.str());
+        testsupport::WriteWholeFile(im_ + "PZStandIn.ini", ini.str());
     }
 
     // The stand-in's log lines of one process, without the process id.
     std::vector<std::string> Calls(DWORD process) const {
         std::vector<std::string> lines;
-        std::istringstream log(imtest::ReadWholeFile(im_ + "PZStandIn.log"));
+        std::istringstream log(testsupport::ReadWholeFile(im_ + "PZStandIn.log"));
         std::string prefix = std::to_string(process) + " ";
         for (std::string line; std::getline(log, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -81,7 +82,7 @@ public:
     // Asks the stand-in to post the notification with these "wParam lParam" pairs.
     void Notify(DWORD process, const std::string& pairs) const {
         std::string name = im_ + "PZStandIn." + std::to_string(process) + ".post";
-        imtest::WriteWholeFile(name + ".tmp", pairs);
+        testsupport::WriteWholeFile(name + ".tmp", pairs);
         MoveFileExA((name + ".tmp").c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING);
     }
 
@@ -93,7 +94,7 @@ public:
     }
 
 private:
-    TempFolder root_;
+    testsupport::ScratchFolder root_;
     std::string im_;
 };
 

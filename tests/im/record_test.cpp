@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "PZRecord.h"
-#include "test_folder.h"
+#include <testsupport/Files.h>
+#include <testsupport/ScratchFolder.h>
 
 namespace {
 
@@ -49,7 +50,7 @@ std::string Exec(const char* sql, Rows* rows = nullptr) {
 class RecordTest : public ::testing::Test {
 protected:
     void TearDown() override { DB_Close(); }
-    imtest::TempFolder folder_;
+    testsupport::ScratchFolder folder_;
 };
 
 TEST_F(RecordTest, ExecBeforeOpenRunsInATemporaryDatabase) {
@@ -69,7 +70,7 @@ TEST_F(RecordTest, SecondOpenKeepsTheFirstDatabaseUntilClose) {
     EXPECT_EQ(1, DB_Open(second.c_str()));
     EXPECT_EQ("", Exec("CREATE TABLE kept(a)"));
     EXPECT_EQ(0, DB_Close());
-    EXPECT_FALSE(imtest::FileExists(second));
+    EXPECT_FALSE(testsupport::FileExists(second));
 
     ASSERT_EQ(1, DB_Open(first.c_str()));
     EXPECT_EQ("", Exec("SELECT * FROM kept"));
@@ -82,7 +83,7 @@ TEST_F(RecordTest, OpenAfterTheTemporaryDatabaseKeepsItUntilClose) {
     EXPECT_EQ("", Exec("CREATE TABLE temporary_only(a)"));
     EXPECT_EQ(1, DB_Open(file.c_str()));
     EXPECT_EQ("", Exec("SELECT * FROM temporary_only"));
-    EXPECT_FALSE(imtest::FileExists(file));
+    EXPECT_FALSE(testsupport::FileExists(file));
 }
 
 TEST_F(RecordTest, OpensAPathWithChineseCharacters) {

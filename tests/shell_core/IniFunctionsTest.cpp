@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include <testsupport/Files.h>
+#include <testsupport/ScratchFolder.h>
 
 namespace {
 const char kSample[] =
@@ -18,7 +19,7 @@ const char kSample[] =
 }  // namespace
 
 TEST(IniFunctionsTest, ListsTheKeyNamesOfASection) {
-    TempFolder folder;
+    testsupport::ScratchFolder folder("外壳测试");
     std::string path = folder.WriteFile("配置.ini", kSample);
     CStringArray names;
     names.Add("stale");
@@ -39,7 +40,7 @@ TEST(IniFunctionsTest, ListsTheKeyNamesOfASection) {
 }
 
 TEST(IniFunctionsTest, ReadsStringsOfAnyLength) {
-    TempFolder folder;
+    testsupport::ScratchFolder folder("外壳测试");
     const std::string longValue(1000, 'v');
     std::string path = folder.WriteFile("long.ini", "[s]\r\nlong=" + longValue + "\r\nexact=" + std::string(255, 'e') + "\r\n");
     EXPECT_EQ(1000, GetIniString("s", "long", "", path.c_str()).GetLength());
@@ -50,7 +51,7 @@ TEST(IniFunctionsTest, ReadsStringsOfAnyLength) {
 }
 
 TEST(IniFunctionsTest, ReadIniStringReportsMissingFilesAndEmptyValues) {
-    TempFolder folder;
+    testsupport::ScratchFolder folder("外壳测试");
     std::string path = folder.WriteFile("配置.ini", kSample);
     CString out("untouched");
     EXPECT_FALSE(ReadIniString("行情", "服务器", out, (folder.Path() + "missing.ini").c_str()));
@@ -64,7 +65,7 @@ TEST(IniFunctionsTest, ReadIniStringReportsMissingFilesAndEmptyValues) {
 }
 
 TEST(IniFunctionsTest, ReadIniIntTakesTheLargestIntAsMissing) {
-    TempFolder folder;
+    testsupport::ScratchFolder folder("外壳测试");
     std::string path = folder.WriteFile("配置.ini", kSample);
     struct Case { const char* key; BOOL found; int value; } cases[] = {
         {"端口", TRUE, 7709},
@@ -83,7 +84,7 @@ TEST(IniFunctionsTest, ReadIniIntTakesTheLargestIntAsMissing) {
 }
 
 TEST(IniFunctionsTest, WritesOnlyIntoExistingFiles) {
-    TempFolder folder;
+    testsupport::ScratchFolder folder("外壳测试");
     std::string path = folder.WriteFile("配置.ini", kSample);
     EXPECT_TRUE(WriteIniString("新节", "新键", "新值", path.c_str()));
     EXPECT_STREQ("新值", GetIniString("新节", "新键", "", path.c_str()));

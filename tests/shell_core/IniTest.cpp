@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include <testsupport/Files.h>
+#include <testsupport/ScratchFolder.h>
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         return out;
     }
 
-    TempFolder m_folder;
+    testsupport::ScratchFolder m_folder{"外壳测试"};
     std::string m_path;
     CIni m_ini;
 };
@@ -308,7 +309,7 @@ TEST_F(IniTest, CopiesMovesAndDeletesSectionsAndKeys) {
     EXPECT_TRUE(m_ini.IsSectionExist("数据"));
     EXPECT_TRUE(m_ini.DeleteSection("数据"));
     EXPECT_FALSE(m_ini.IsSectionExist("数据"));
-    EXPECT_NE(std::string::npos, ReadWholeFile(m_path).find("[移走]"));
+    EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(m_path).find("[移走]"));
 }
 
 TEST(IniPathTest, KeepsItsOwnCopyOfThePath) {

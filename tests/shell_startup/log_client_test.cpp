@@ -5,9 +5,11 @@
 
 #include "LogClient.h"
 #include "TestHost.h"
-#include "scratch_folder.h"
+#include <testsupport/ScratchFolder.h>
+#include <testsupport/Files.h>
 
 namespace shelltest {
+using namespace testsupport;
 namespace {
 
 std::string LogFile(const char* module) { return testhost::Folder() + "log\\" + module + ".log"; }

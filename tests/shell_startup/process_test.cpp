@@ -8,11 +8,13 @@
 #include <regex>
 #include <vector>
 
-#include "child_process.h"
-#include "scratch_folder.h"
+#include <testsupport/ChildProcess.h>
+#include <testsupport/ScratchFolder.h>
+#include <testsupport/Files.h>
 #include "shell/SyncMessages.h"
 
 namespace shelltest {
+using namespace testsupport;
 namespace {
 
 const DWORD kWaitMs = 30000;

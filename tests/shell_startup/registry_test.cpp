@@ -10,7 +10,8 @@
 #include "HostBinding.h"
 #include "TestHost.h"
 #include "TestService.h"
-#include "scratch_folder.h"
+#include <testsupport/ScratchFolder.h>
+#include <testsupport/Files.h>
 
 namespace {
 
@@ -137,11 +138,11 @@ TEST(ModuleLoaderTest, TakesTheFirstSearchFolderThatHoldsALoadableFile) {
         {"OrderE.dll", {"!", "trade\\"}, "trade\\"},
         {"OrderF.dll", {}, nullptr},
     };
-    shelltest::ScratchFolder scratch;
+    testsupport::ScratchFolder scratch;
     for (const Case& c : cases) {
         for (const std::string& place : c.placedIn) {
             if (place == "!") {
-                shelltest::WriteWholeFile(scratch.Path() + c.file, "not a module");
+                testsupport::WriteWholeFile(scratch.Path() + c.file, "not a module");
                 continue;
             }
             std::string folder = scratch.MakeFolder(place);

@@ -10,10 +10,12 @@
 #include "TestHost.h"
 #include "app_fixture.h"
 #include "fw/MessageBox.h"
-#include "scratch_folder.h"
+#include <testsupport/ScratchFolder.h>
+#include <testsupport/Files.h>
 #include "shell/SyncMessages.h"
 
 namespace shelltest {
+using namespace testsupport;
 namespace {
 
 class SyncWindowTest : public AppFixture {

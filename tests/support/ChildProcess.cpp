@@ -1,17 +1,28 @@
-#include "child_process.h"
+#include "testsupport/ChildProcess.h"
 
-#include "scratch_folder.h"
+#include <cstring>
 
-namespace shelltest {
+#include "testsupport/Files.h"
 
-ChildProcess::ChildProcess(const std::string& program, const std::string& arguments) {
+namespace testsupport {
+
+ChildProcess::ChildProcess(const std::string& program, const std::string& arguments, const std::string& folder) {
     std::string command = "\"" + program + "\"";
     if (!arguments.empty()) command += " " + arguments;
-    std::string folder = program.substr(0, program.find_last_of('\\') + 1);
-    STARTUPINFOA startup = {sizeof(startup)};
+    Start(program, command, folder);
+}
+
+ChildProcess::ChildProcess(const std::string& program, const RawCommandLine& commandLine, const std::string& folder) {
+    Start(program, commandLine.text, folder);
+}
+
+void ChildProcess::Start(const std::string& program, std::string command, const std::string& folder) {
+    std::string workFolder = folder.empty() ? program.substr(0, program.find_last_of('\\') + 1) : folder;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &process))
+    if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, workFolder.c_str(),
+                        &startup, &process))
         return;
     CloseHandle(process.hThread);
     m_process = process.hProcess;
@@ -23,7 +34,7 @@ ChildProcess::~ChildProcess() {
     if (m_process) CloseHandle(m_process);
 }
 
-bool ChildProcess::WaitForExit(DWORD timeoutMs, DWORD* code) {
+bool ChildProcess::WaitForExit(DWORD timeoutMs, DWORD* code) const {
     if (!m_process || WaitForSingleObject(m_process, timeoutMs) != WAIT_OBJECT_0) return false;
     if (code) GetExitCodeProcess(m_process, code);
     return true;
@@ -61,23 +72,14 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
 }  // namespace
 
 HWND WaitForWindowOf(DWORD processId, const char* classAndTitle, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        WindowSearch search = {processId, classAndTitle, nullptr};
-        EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) return search.found;
-        if (GetTickCount() - start > timeoutMs) return nullptr;
-        Sleep(50);
-    }
+    WindowSearch search = {processId, classAndTitle, nullptr};
+    WaitUntil(
+        [&] {
+            EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs);
+    return search.found;
 }
 
-bool WaitForFileText(const std::string& path, const std::string& text, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (ReadWholeFile(path).find(text) != std::string::npos) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(50);
-    }
-}
-
-}  // namespace shelltest
+}  // namespace testsupport

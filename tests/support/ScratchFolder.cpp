@@ -1,0 +1,77 @@
+#include "testsupport/ScratchFolder.h"
+
+#include <windows.h>
+
+#include "testsupport/Files.h"
+
+namespace testsupport {
+
+namespace {
+
+void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string path = folder + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path + "\\");
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(const std::string& prefix) {
+    static LONG counter = 0;
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    char suffix[64];
+    wsprintfA(suffix, "-%lu-%lu-%ld\\", GetCurrentProcessId(), GetTickCount(), InterlockedIncrement(&counter));
+    m_path = std::string(temp) + prefix + suffix;
+    CreateDirectoryA(m_path.c_str(), nullptr);
+}
+
+ScratchFolder::~ScratchFolder() { RemoveTree(m_path); }
+
+std::string ScratchFolder::MakeFolder(const std::string& relative) const {
+    std::string folder = m_path;
+    size_t start = 0;
+    while (start < relative.size()) {
+        size_t end = relative.find_first_of("\\/", start);
+        if (end == std::string::npos) end = relative.size();
+        if (end > start) {
+            folder += relative.substr(start, end - start) + "\\";
+            CreateDirectoryA(folder.c_str(), nullptr);
+        }
+        start = end + 1;
+    }
+    return folder;
+}
+
+std::string ScratchFolder::WriteFile(const std::string& relative, const std::string& content) const {
+    size_t slash = relative.find_last_of("\\/");
+    std::string folder = slash == std::string::npos ? m_path : MakeFolder(relative.substr(0, slash));
+    std::string path = folder + (slash == std::string::npos ? relative : relative.substr(slash + 1));
+    WriteWholeFile(path, content);
+    return path;
+}
+
+bool ScratchFolder::CopyIn(const std::string& sourceFolder, const std::string& name, const std::string& folder) const {
+    std::string target = folder.empty() ? m_path : folder;
+    return CopyFileA((sourceFolder + name).c_str(), (target + name).c_str(), FALSE) != 0;
+}
+
+bool ScratchFolder::CopyFromBuild(const std::string& name, const std::string& folder) const {
+    return CopyIn(ProgramFolder(), name, folder);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,33 @@
+// Small file and waiting helpers shared by the test programs.
+// Paths are ANSI (code page 936) with backslashes; folders carry a trailing "\".
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace testsupport {
+
+// Folder of the running test program with a trailing "\"; the built modules are there.
+std::string ProgramFolder();
+
+// The whole content of a file, or an empty text when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+bool WriteWholeFile(const std::string& path, const std::string& content);
+bool FileExists(const std::string& path);
+
+// Polls until the predicate holds or the time is up; the result of the last test.
+template <typename Predicate>
+bool WaitUntil(Predicate predicate, DWORD timeoutMs = 15000) {
+    DWORD start = GetTickCount();
+    while (!predicate()) {
+        if (GetTickCount() - start > timeoutMs) return predicate();
+        Sleep(20);
+    }
+    return true;
+}
+
+// Waits up to timeoutMs for the file to contain text.
+bool WaitForFileText(const std::string& path, const std::string& text, DWORD timeoutMs = 15000);
+
+}  // namespace testsupport

@@ -23,3 +23,6 @@ set_property(TARGET dep::ace PROPERTY INTERFACE_COMPILE_DEFINITIONS ACE_AS_STATI
 set_property(TARGET dep::ace PROPERTY INTERFACE_LINK_LIBRARIES ws2_32 mswsock netapi32 iphlpapi advapi32 user32)
 
 tavlen_import_static(dep::sqlite libsqlite3.a)
+
+tavlen_import_static(dep::lzma liblzma.a)
+set_property(TARGET dep::lzma PROPERTY INTERFACE_COMPILE_DEFINITIONS LZMA_API_STATIC)

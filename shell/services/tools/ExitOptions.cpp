@@ -1,0 +1,72 @@
+#include "ExitOptions.h"
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+
+#include "LogClient.h"
+#include "XmlElements.h"
+
+namespace {
+
+const char kErrorFormat[] = "处理退出配置出现错误。Error Code[%d]";
+
+}  // namespace
+
+CExitOptions::CExitOptions(const CString& path) : m_path(path) {}
+
+CExitOptions::~CExitOptions() = default;
+
+// Never NULL: a file that does not load gives a new, empty document.
+TiXmlDocument* CExitOptions::Document() {
+    if (m_document) return m_document.get();
+    m_document.reset(new TiXmlDocument);
+    if (!m_document->LoadFile(m_path.GetString())) {
+        m_document->Clear();
+        m_document->ClearError();
+        m_document->InsertEndChild(TiXmlDeclaration("1.0", "GB2312", "yes"));
+    }
+    return m_document.get();
+}
+
+int CExitOptions::Read(const char* attribute, int defaultValue, const char* label) {
+    int error = 0;
+    const TiXmlElement* cfg = nullptr;
+    TiXmlDocument* document = Document();
+    if (TiXmlElement* config = document->FirstChildElement("config"); !config) {
+        error = -2;
+    } else if (TiXmlElement* close = config->FirstChildElement("closecfg"); !close) {
+        error = -3;
+    } else if (TiXmlNode* node = close->FirstChild("cfg"); !node) {
+        error = -4;
+    } else if (!(cfg = node->ToElement())) {
+        error = -5;
+    }
+    if (error) {
+        LogLine(LOG_ERROR, __LINE__, label, kErrorFormat, error);
+        return defaultValue;
+    }
+    const char* value = cfg->Attribute(attribute);
+    return value ? atoi(value) : defaultValue;
+}
+
+void CExitOptions::Write(const char* attribute, int value, const char* label) {
+    int error = 0;
+    TiXmlElement* cfg = nullptr;
+    TiXmlDocument* document = Document();
+    TiXmlElement* config = ChildOrNewElement(document, "config", "其他配置文件");
+    TiXmlElement* close = config ? ChildOrNewElement(config, "closecfg", "关闭窗口配置文件") : nullptr;
+    TiXmlNode* node = close ? close->FirstChild("cfg") : nullptr;
+    if (close && !node) node = close->InsertEndChild(TiXmlElement("cfg"));
+    if (!node)
+        error = -2;
+    else if (!(cfg = node->ToElement()))
+        error = -3;
+    if (error) {
+        LogLine(LOG_ERROR, __LINE__, label, kErrorFormat, error);
+        return;
+    }
+    cfg->SetAttribute(attribute, value);
+    if (!document->SaveFile(m_path.GetString()))
+        LogLine(LOG_ERROR, __LINE__, label, "处理退出配置出现未知错误。");
+}

@@ -1,0 +1,107 @@
+#include "MycodeList.h"
+
+#include <cstdio>
+#include <string>
+
+#include "JsonText.h"
+#include "LogClient.h"
+
+namespace {
+
+// The "extend" array of a list text; NULL when the text does not parse or is not an object,
+// or when its "extend" is something other than an array. A missing "extend" is an empty list.
+const Json::Value* ExtendArray(const Json::Value& root) {
+    static const Json::Value kEmpty(Json::arrayValue);
+    if (!root.isObject()) return nullptr;
+    const Json::Value& extend = root["extend"];
+    if (extend.isNull()) return &kEmpty;
+    return extend.isArray() ? &extend : nullptr;
+}
+
+MycodeRecord RecordOf(const Json::Value& entry) {
+    MycodeRecord record;
+    record.markettype = MemberText(entry, "markettype").c_str();
+    record.code = MemberText(entry, "code").c_str();
+    record.sellprice = MemberText(entry, "sellprice").c_str();
+    record.buyprice = MemberText(entry, "buyprice").c_str();
+    return record;
+}
+
+}  // namespace
+
+CMycodeList::CMycodeList(const CString& path) : m_path(path) {}
+
+void CMycodeList::Save(const char* json, BOOL fromClient) {
+    Json::Value root;
+    if (!ParseJsonText(json, root)) {
+        LogLine(LOG_ERROR, __LINE__, "CMycodeList::Save", "code list text does not parse; the stored list is kept");
+        return;
+    }
+    const Json::Value* extend = ExtendArray(root);
+    if (!extend) {
+        LogLine(LOG_ERROR, __LINE__, "CMycodeList::Save", "code list text holds no list; the stored list is kept");
+        return;
+    }
+
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::map<CString, MycodeRecord> codes;
+    for (const Json::Value& entry : *extend) {
+        if (!entry.isObject()) continue;
+        MycodeRecord record = RecordOf(entry);
+        if (fromClient) record.buyprice = record.sellprice = "0";
+        codes[record.code] = record;
+    }
+    if (fromClient) {
+        Json::Value stored;
+        CString line = ReadStoredLine();
+        const Json::Value* storedEntries = ParseJsonText(line, stored) ? ExtendArray(stored) : nullptr;
+        if (storedEntries) {
+            for (const Json::Value& entry : *storedEntries) {
+                if (!entry.isObject()) continue;
+                MycodeRecord record = RecordOf(entry);
+                auto kept = codes.find(record.code);
+                if (kept != codes.end()) kept->second = record;
+            }
+        }
+    }
+    m_codes.swap(codes);
+
+    Json::Value list(Json::objectValue);
+    Json::Value& entries = list["extend"] = Json::Value(Json::arrayValue);
+    for (const auto& item : m_codes) {
+        Json::Value entry(Json::objectValue);  // members come out in name order
+        entry["buyprice"] = item.second.buyprice.GetString();
+        entry["code"] = item.second.code.GetString();
+        entry["markettype"] = item.second.markettype.GetString();
+        entry["sellprice"] = item.second.sellprice.GetString();
+        entries.append(entry);
+    }
+    if (!WriteStoredLine(WriteCompactJson(list)))
+        LogLine(LOG_ERROR, __LINE__, "CMycodeList::Save", "code list file cannot be written");
+}
+
+void CMycodeList::Fetch(CString& out) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    out = ReadStoredLine();
+}
+
+// The whole first line, however long the list has grown.
+CString CMycodeList::ReadStoredLine() const {
+    FILE* file = fopen(m_path, "rb");
+    if (!file) return CString();
+    std::string text;
+    char chunk[4096];
+    size_t count;
+    while ((count = fread(chunk, 1, sizeof(chunk), file)) > 0) text.append(chunk, count);
+    fclose(file);
+    size_t end = text.find_first_of("\r\n");
+    if (end != std::string::npos) text.resize(end);
+    return CString(text.c_str());
+}
+
+bool CMycodeList::WriteStoredLine(const std::string& line) const {
+    FILE* file = fopen(m_path, "wb");
+    if (!file) return false;
+    bool written = fwrite(line.data(), 1, line.size(), file) == line.size();
+    return fclose(file) == 0 && written;
+}

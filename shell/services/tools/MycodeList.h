@@ -1,0 +1,38 @@
+// The customer's own code list: securities with a buy and a sell price each, kept as one line of
+// JSON text ({"extend":[...]}, entries sorted by code) in config\mycode.xml.
+#pragma once
+
+#include <map>
+#include <mutex>
+
+#include "fw/String.h"
+
+struct MycodeRecord {
+    CString markettype;
+    CString code;
+    CString buyprice;
+    CString sellprice;
+};
+
+class CMycodeList {
+public:
+    explicit CMycodeList(const CString& path);
+    CMycodeList(const CMycodeList&) = delete;
+    CMycodeList& operator=(const CMycodeList&) = delete;
+
+    // Replaces the list with the entries of json and writes the file. A list from the quote
+    // client (fromClient) carries no prices: stored prices of codes it keeps survive, new codes
+    // get "0". A text that is not such a list changes neither the list nor the file.
+    void Save(const char* json, BOOL fromClient);
+    // The stored line, or an empty text when there is no file.
+    void Fetch(CString& out);
+
+private:
+    CString ReadStoredLine() const;
+    bool WriteStoredLine(const std::string& line) const;
+
+    CString m_path;
+    // Both the UI thread and the IPC receiving thread save: one rebuild and write at a time.
+    std::mutex m_lock;
+    std::map<CString, MycodeRecord> m_codes;  // by code, byte order
+};

@@ -1,0 +1,54 @@
+// A tool object over a scratch program folder, with the named objects it looks up registered in
+// the test host and removed again at the end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "MIVToolInterfaceImpl.h"
+#include "TestHost.h"
+#include "ToolFakes.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchFolder.h"
+
+namespace tooltest {
+
+class ToolFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        configFolder = folder.MakeFolder("config");
+        testhost::SetObject("MIVDebugConfig", static_cast<IMIVDebugConfig*>(&debugConfig));
+        testhost::SetObject("MIVGlobalConfig", static_cast<IMIVGLobalConfig*>(&globalConfig));
+        testhost::SetObject("MainDlgObj", static_cast<IMainDlg*>(&mainDlg));
+        testhost::SetObject("IIPCInterface", static_cast<IIPCInterface*>(&ipc));
+        Make();
+    }
+
+    void TearDown() override {
+        tool.reset();
+        for (const char* name : {"MIVDebugConfig", "MIVGlobalConfig", "MainDlgObj", "IIPCInterface"})
+            testhost::SetObject(name, nullptr);
+    }
+
+    // A new tool object (as after a restart of the program) over the same folder.
+    void Make(const ToolObjectHooks& hooks = ToolObjectHooks()) {
+        tool.reset();
+        tool.reset(new CMIVToolInterfaceImpl(folder.Path().c_str(), hooks));
+    }
+
+    std::string ConfigPath(const std::string& name) const { return configFolder + name; }
+    std::string ReadConfig(const std::string& name) const { return testsupport::ReadWholeFile(ConfigPath(name)); }
+    void WriteConfig(const std::string& name, const std::string& text) const { folder.WriteFile("config\\" + name, text); }
+
+    testsupport::ScratchFolder folder{"tools"};
+    std::string configFolder;
+    PlainFilesDebugConfig debugConfig;
+    FakeGlobalConfig globalConfig;
+    FakeMainDlg mainDlg;
+    FakeIPC ipc;
+    std::unique_ptr<CMIVToolInterfaceImpl> tool;
+};
+
+}  // namespace tooltest

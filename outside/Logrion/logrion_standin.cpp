@@ -1,12 +1,17 @@
 // Logrion stand-in. Each logger appends "<level>\t<text>" lines to "log\<module>.log" in the
 // folder of this library, flushed line by line so tests can read the file while the program runs.
 // "Logrion.ini" beside the library may set [Logrion] Level=n: levels below n are not enabled.
+// Loaded as a plug-in, it also serves "QVLogger": one object that writes a line for any module.
 #include <windows.h>
+
+#include <cstdarg>
+#include <cstring>
 
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "IQVLogger.h"
 #include "fw/String.h"
 
 namespace {
@@ -68,26 +73,69 @@ void CFileLogger::Log(int level, const CString& text) {
     CloseHandle(file);
 }
 
+// The logger of a module, counted once more; NULL for a name that is not a plain file name.
+CFileLogger* AcquireLogger(const char* moduleName) {
+    if (!moduleName || !*moduleName) return nullptr;
+    std::string name = moduleName;
+    // A module name is a file name here; anything that could leave the log folder gets no logger.
+    if (name.find_first_of("\\/:*?\"<>|") != std::string::npos || name == "." || name == "..") return nullptr;
+    std::lock_guard<std::mutex> hold(g_tableLock);
+    CFileLogger*& logger = g_loggers[name];
+    if (!logger) {
+        std::string folder = LibraryFolder();
+        std::string logFolder = folder + "log\\";
+        CreateDirectoryA(logFolder.c_str(), nullptr);
+        int level = GetPrivateProfileIntA("Logrion", "Level", 0, (folder + "Logrion.ini").c_str());
+        logger = new CFileLogger(logFolder + name + ".log", level);
+    }
+    ++logger->m_users;
+    return logger;
+}
+
+// The registry object "Logrion.QVLogger": slot 1 takes the caller's arguments as a va_list.
+class CServiceLogger final : public IQVLogger {
+public:
+    void Reserved0() override {}
+    void LogV(int level, const char* module, const char* format, va_list args) override;
+    void Reserved2() override {}
+};
+
+void CServiceLogger::LogV(int level, const char* module, const char* format, va_list args) {
+    CFileLogger* logger = nullptr;
+    try {
+        logger = AcquireLogger(module);
+        if (logger && format && logger->IsEnabled(level)) {
+            CString text;
+            text.FormatV(format, args);
+            logger->Log(level, text);
+        }
+    } catch (...) {
+    }
+    if (logger) logger->Release();
+}
+
+CServiceLogger g_serviceLogger;
+
 }  // namespace
 
 extern "C" void* __stdcall GetQvLogger(const char* moduleName) {
     try {
-        if (!moduleName || !*moduleName) return nullptr;
-        std::string name = moduleName;
-        // A module name is a file name here; anything that could leave the log folder gets no logger.
-        if (name.find_first_of("\\/:*?\"<>|") != std::string::npos || name == "." || name == "..") return nullptr;
-        std::lock_guard<std::mutex> hold(g_tableLock);
-        CFileLogger*& logger = g_loggers[name];
-        if (!logger) {
-            std::string folder = LibraryFolder();
-            std::string logFolder = folder + "log\\";
-            CreateDirectoryA(logFolder.c_str(), nullptr);
-            int level = GetPrivateProfileIntA("Logrion", "Level", 0, (folder + "Logrion.ini").c_str());
-            logger = new CFileLogger(logFolder + name + ".log", level);
-        }
-        ++logger->m_users;
-        return logger;
+        return AcquireLogger(moduleName);
     } catch (...) {
         return nullptr;
     }
+}
+
+// Plug-in entry points: the library answers the registry name "Logrion.QVLogger".
+extern "C" int __stdcall InitEntity() { return 1; }
+
+extern "C" void __stdcall UninitEntity() {}
+
+extern "C" void* __stdcall GetServiceObject(const char* objectName, const char* param) {
+    (void)param;
+    try {
+        if (objectName && strcmp(objectName, "QVLogger") == 0) return &g_serviceLogger;
+    } catch (...) {
+    }
+    return nullptr;
 }

@@ -1,9 +1,11 @@
 #include "LogClient.h"
 
+#include <cstdarg>
 #include <mutex>
 
 #include "shell/common/AppFolders.h"
 #include "HostBinding.h"
+#include "IQVLogger.h"
 
 namespace {
 
@@ -16,17 +18,6 @@ GetQvLoggerProc g_getQvLogger = nullptr;
 int g_liveClients = 0;
 
 CLogClient* g_mainClient = nullptr;
-
-// The object "Logrion.QVLogger" of the registry; only slot 1 is used.
-class IQVLogger {
-public:
-    virtual void Reserved0() = 0;
-    virtual void Log(int level, const char* module, const char* format, ...) = 0;
-    virtual void Reserved2() = 0;
-
-protected:
-    ~IQVLogger() {}
-};
 
 }  // namespace
 
@@ -97,12 +88,12 @@ void LogLine(int level, int line, const char* label, const char* format, ...) {
 }
 
 void LogToService(int level, const char* module, const char* format, ...) {
+    if (!format) return;
+    // Looked up at each use: the service may come and go with its module.
     IQVLogger* logger = static_cast<IQVLogger*>(HostGetObject("Logrion.QVLogger", ""));
-    if (!logger || !format) return;
-    CString text;
+    if (!logger) return;
     va_list args;
     va_start(args, format);
-    text.FormatV(format, args);
+    logger->LogV(level, module ? module : "", format, args);
     va_end(args);
-    logger->Log(level, module, "%s", text.GetString());
 }

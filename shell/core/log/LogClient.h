@@ -63,7 +63,7 @@ public:
 void LogLine(int level, int line, const char* label, const char* format, ...)
     __attribute__((format(ms_printf, 4, 5)));
 
-// Second road to the log: the object "Logrion.QVLogger" of the registry, slot 1, with the text
-// already formatted (a caller's text never becomes a format).
+// Second road to the log: the object "Logrion.QVLogger" of the registry, slot 1, which formats
+// the line itself (callers pass outside text through "%s", never as the format).
 void LogToService(int level, const char* module, const char* format, ...)
     __attribute__((format(ms_printf, 3, 4)));

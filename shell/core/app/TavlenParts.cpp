@@ -2,10 +2,48 @@
 // is skipped by the start-up.
 #include "TavlenParts.h"
 
+#include "ChildPrograms.h"
 #include "InterimMainDlg.h"
+#include "ProcessPluginManager.h"
+#include "TavlenApp.h"
+#include "shell/IIPCInterface.h"
+#include "shell/common/AppFolders.h"
+
+namespace {
+
+// The process's one launcher; made on first use (the start-up's kill of a left-over quote
+// client) and released at the end of the process, which ends the children flagged for it.
+CProcessPluginManager& Launcher() {
+    static CProcessPluginManager launcher;
+    return launcher;
+}
+
+// Objects of the application, looked up at each start as the registry hands them out.
+void* AppObject(const char* name) {
+    CTavlenApp* app = CTavlenApp::Instance();
+    return app ? app->GetObject(name) : nullptr;
+}
+
+CChildPrograms& ChildPrograms() {
+    static CChildPrograms children(Launcher(), ChildProgramLookups{
+        [] { return GetAppFolder(); },
+        [] { return static_cast<IIPCInterface*>(AppObject("IIPCInterface")); },
+        [] { return AppObject("MIVDebugConfig"); },
+        [] { return FindOwnSyncWindow(); },
+    });
+    return children;
+}
+
+}  // namespace
 
 ShellParts MakeTavlenParts() {
     ShellParts parts;
     parts.createMainDlg = [] { return static_cast<IMainDlg*>(new CInterimMainDlgObject); };
+
+    parts.killProcessByPath = [](const CString& executable) { Launcher().KillProcessByPath(executable); };
+    parts.startQuoteClient = [](BOOL killFirst) { return ChildPrograms().StartupTavlenApplication(killFirst); };
+    parts.startSoftwareManager = [](int mode) { return ChildPrograms().StartupSoftwareManager(mode); };
+    parts.startIMApplication = [](const CString& text) { return ChildPrograms().StartupIMApplication(text); };
+    parts.shutdownLauncher = [] { Launcher().Shutdown(); };
     return parts;
 }

@@ -1,0 +1,34 @@
+#include "start_record.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace standin {
+
+void RecordStart() {
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string file = program;
+    file = file.substr(0, file.find_last_of('\\') + 1) + "command_line.txt";
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+
+    // One write per record, so that a reader never sees half of one.
+    std::string record = std::to_string(GetCurrentProcessId()) + "\t" + std::to_string(show) + "\t" +
+                         GetCommandLineA() + "\t" + folder;
+    record += '\0';
+    HANDLE out = CreateFileA(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(out, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+    CloseHandle(out);
+}
+
+}  // namespace standin

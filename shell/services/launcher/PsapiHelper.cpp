@@ -1,0 +1,75 @@
+#include "PsapiHelper.h"
+
+#include <vector>
+
+namespace {
+
+// System libraries come from the system folder only, never from the program's or the current folder.
+HMODULE LoadSystemLibrary(const char* name) {
+    char folder[MAX_PATH] = {};
+    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    CString path(folder);
+    if (path.Right(1) != "\\") path += "\\";
+    path += name;
+    return LoadLibraryExA(path, nullptr, 0);
+}
+
+template <class Proc>
+Proc Bind(HMODULE library, const char* name) {
+    return reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// Enough for any real system: the list is not asked for beyond this many processes.
+const DWORD kMostProcesses = 1 << 20;
+
+}  // namespace
+
+CPsapiHelper::CPsapiHelper(DWORD firstCapacity) : m_firstCapacity(firstCapacity ? firstCapacity : 1) {
+    m_library = LoadSystemLibrary("PSAPI.DLL");
+    if (!m_library) return;
+    m_enumProcesses = Bind<EnumProcessesProc>(m_library, "EnumProcesses");
+    m_enumProcessModules = Bind<EnumProcessModulesProc>(m_library, "EnumProcessModules");
+    m_getModuleFileNameExA = Bind<GetModuleFileNameExAProc>(m_library, "GetModuleFileNameExA");
+    m_getModuleFileNameExW = Bind<GetModuleFileNameExWProc>(m_library, "GetModuleFileNameExW");
+}
+
+CPsapiHelper::~CPsapiHelper() {
+    if (m_library) FreeLibrary(m_library);
+}
+
+int CPsapiHelper::ForEachProcess(const Predicate& predicate) {
+    if (!m_library || !m_enumProcesses || !m_enumProcessModules || !m_getModuleFileNameExA) return -1;
+
+    // A full buffer may have cut the list short: ask again with more room.
+    std::vector<DWORD> ids;
+    DWORD returned = 0;
+    for (DWORD capacity = m_firstCapacity;; capacity *= 2) {
+        ids.assign(capacity, 0);
+        const DWORD bytes = capacity * sizeof(DWORD);
+        if (!m_enumProcesses(ids.data(), bytes, &returned)) return -2;
+        if (returned < bytes || capacity >= kMostProcesses) break;
+    }
+
+    const DWORD count = returned / sizeof(DWORD);
+    for (DWORD i = 0; i < count; ++i) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]);
+        if (!process) continue;
+        HMODULE mainModule = nullptr;
+        DWORD needed = 0;
+        if (m_enumProcessModules(process, &mainModule, sizeof(mainModule), &needed)) {
+            char path[MAX_PATH] = {};
+            m_getModuleFileNameExA(process, mainModule, path, MAX_PATH);
+            predicate(process, ids[i], CString(path));
+        }
+        CloseHandle(process);
+    }
+    return 0;
+}
+
+void CPsapiHelper::TerminateProcessById(DWORD processId, UINT exitCode) {
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
+    if (!process) return;
+    TerminateProcess(process, exitCode);
+    CloseHandle(process);
+}

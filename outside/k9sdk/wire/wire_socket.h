@@ -1,0 +1,20 @@
+// Reading and writing a non-blocking link socket in steps of at most 100 ms, so that a thread
+// blocked on a link notices when its owner gives the link up (a shutdown alone does not wake
+// a blocked receive everywhere).
+#pragma once
+
+#include <winsock2.h>
+
+#include <atomic>
+#include <string>
+
+namespace k9wire {
+
+// Makes the socket non-blocking; false when it cannot.
+bool MakeNonBlocking(SOCKET link);
+// Bytes received (above 0), 0 when the peer closed, -1 on failure or once giveUp is set.
+int ReceiveSome(SOCKET link, char* buffer, int size, const std::atomic<bool>& giveUp);
+// Sends every byte; false when the link fails or giveUp is set first.
+bool SendWhole(SOCKET link, const std::string& bytes, const std::atomic<bool>& giveUp);
+
+}  // namespace k9wire

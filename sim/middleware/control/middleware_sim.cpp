@@ -1,0 +1,50 @@
+#include "middleware_sim.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "testsupport/Files.h"
+
+namespace middlewaresim {
+
+CMiddlewareSim::CMiddlewareSim(const std::string& folder, const std::string& scenarioXml)
+    : m_folder(folder) {
+    std::string scenario = folder + "scenario.xml";
+    testsupport::WriteWholeFile(scenario, scenarioXml);
+    m_process.reset(new testsupport::ChildProcess(testsupport::ProgramFolder() + "MiddlewareSim.exe",
+                                                  "\"" + scenario + "\"", folder));
+    std::string portFile = folder + "middleware.port";
+    if (!m_process->Started()) return;
+    testsupport::WaitUntil([&] { return testsupport::FileExists(portFile) || !m_process->Running(); });
+    m_port = atoi(testsupport::ReadWholeFile(portFile).c_str());
+}
+
+std::string CMiddlewareSim::Servers() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+bool CMiddlewareSim::Command(const std::string& line, DWORD timeoutMs) {
+    char name[32];
+    snprintf(name, sizeof name, "%08d", ++m_commandsGiven);
+    std::string commands = m_folder + "middleware-commands\\";
+    std::string written = commands + name + ".tmp";
+    std::string command = commands + name + ".cmd";
+    if (!testsupport::WriteWholeFile(written, line + "\r\n")) return false;
+    if (!MoveFileA(written.c_str(), command.c_str())) return false;
+    return testsupport::WaitUntil([&] { return !testsupport::FileExists(command); }, timeoutMs);
+}
+
+std::string CMiddlewareSim::Log() const {
+    return testsupport::ReadWholeFile(m_folder + "middleware.log");
+}
+
+bool CMiddlewareSim::WaitForLog(const std::string& text, DWORD timeoutMs) const {
+    return testsupport::WaitForFileText(m_folder + "middleware.log", text, timeoutMs);
+}
+
+int CMiddlewareSim::CountInLog(const std::string& text) const {
+    std::string log = Log();
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace middlewaresim

@@ -1,6 +1,7 @@
 // The ".data" file format of our Squeezel stand-in and the whole-file reads and writes around it.
 // Layout, little-endian: "SQZL", uint16 version (1), uint16 method (8: zlib stream), uint32 plain
 // length, uint32 packed length, uint32 CRC-32 of the plain bytes, then the packed bytes.
+// scripts/squeezel-pack writes the same layout on the build machine: change both together.
 #pragma once
 
 #include <string>

@@ -57,6 +57,20 @@ TEST(SqueezelStandIn, ContentComesBackUnchanged) {
     }
 }
 
+// The program folder's configuration companions are made on the build machine by another
+// writer of the same format: the stand-in must read them back.
+TEST(SqueezelStandIn, ReadsTheCompanionsMadeForTheProgramFolder) {
+    SqueezelStandIn squeezel;
+    ASSERT_TRUE(squeezel.Loaded());
+    for (const char* name : {"global_config.xml.data", "WebPagecfg.xml.data"}) {
+        std::string path = testhost::Folder() + "..\\config\\" + name;
+        ASSERT_TRUE(testsupport::FileExists(path)) << name;
+        std::string text;
+        ASSERT_EQ(squeezel.DecompressToString(path, text), SQZ_OK) << name;
+        EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"GB2312\"?>", 0), 0u) << name;
+    }
+}
+
 TEST(SqueezelStandIn, SecondCallNeverWritesPastTheCallersBuffer) {
     SqueezelStandIn squeezel;
     testsupport::ScratchFolder scratch("squeezel-buffer");

@@ -8,6 +8,7 @@
 
 #include "launcher_fixture.h"
 #include <testsupport/ChildProcess.h>
+#include <testsupport/ProgramFiles.h>
 #include <testsupport/Files.h>
 
 namespace launchertest {
@@ -18,7 +19,7 @@ const DWORD kShellWaitMs = 30000;
 class ShellChildrenTest : public ScratchProgramTest {
 protected:
     void SetUp() override {
-        for (const char* file : {"Tavlen.exe", "framework.dll", "Logrion.dll", "SkinSE.dll"})
+        for (const std::string& file : testsupport::ShellProgramFiles())
             ASSERT_TRUE(scratch.CopyFromBuild(file)) << file;
         CopyBuilt("SoftwareCenter\\kvrn\\Tavlen.exe");
     }
@@ -38,10 +39,9 @@ TEST_F(ShellChildrenTest, EndsTheLeftOverQuoteClientAndStartsItsOwn) {
     ASSERT_TRUE(testsupport::WaitUntil([&] { return Log().find("成功启动行情客户端。") != std::string::npos; },
                                        kShellWaitMs));
 
-    const bool debugConfigMissing = Log().find("无法找到调试配置信息实现接口！") != std::string::npos;
-    StartRecord started;
-    if (!debugConfigMissing) {
-        started = WaitForStartRecord(QuoteFolder(), 2);
+    EXPECT_EQ(std::string::npos, Log().find("无法找到调试配置信息实现接口！"));
+    StartRecord started = WaitForStartRecord(QuoteFolder(), 2);
+    {
         const std::regex expected("\"" + std::regex_replace(QuoteFolder(), std::regex(R"([\\.^$|()\[\]{}*+?])"), R"(\$&)") +
                                   "Tavlen\\.exe\" Runbymiv=1 ServerName=[^ ]* CfgName=RW nomenu=true notlogin=true "
                                   "disable_crush=0");
@@ -56,11 +56,6 @@ TEST_F(ShellChildrenTest, EndsTheLeftOverQuoteClientAndStartsItsOwn) {
     ASSERT_TRUE(shell.WaitForExit(kShellWaitMs, &code));
     EXPECT_EQ(0u, code);
 
-    if (debugConfigMissing) {
-        EXPECT_EQ(1u, ReadStartRecords(QuoteFolder()).size());
-        GTEST_SKIP() << "the start-up stops at the missing debug configuration (\"MIVDebugConfig\") before the "
-                        "quote client: the left-over client's end was checked, its start could not be";
-    }
     EXPECT_TRUE(IsRunning(started.processId)) << "the quote client outlives the shell";
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <testsupport/ChildProcess.h>
+#include <testsupport/ProgramFiles.h>
 #include <testsupport/ScratchFolder.h>
 #include <testsupport/Files.h>
 #include "shell/SyncMessages.h"
@@ -27,7 +28,7 @@ const char kMendrowMutex[] = "{DC1D4804-318F-4c13-A1F4-46703F4CB463}";
 class ShellProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* file : {"Tavlen.exe", "framework.dll", "Logrion.dll", "SkinSE.dll"})
+        for (const std::string& file : ShellProgramFiles())
             ASSERT_TRUE(folder.CopyIn(ProgramFolder(), file)) << file;
     }
     std::string Shell() const { return folder.Path() + "Tavlen.exe"; }

@@ -67,6 +67,8 @@ std::string ScratchFolder::WriteFile(const std::string& relative, const std::str
 
 bool ScratchFolder::CopyIn(const std::string& sourceFolder, const std::string& name, const std::string& folder) const {
     std::string target = folder.empty() ? m_path : folder;
+    size_t slash = name.find_last_of('\\');
+    if (slash != std::string::npos && folder.empty()) MakeFolder(name.substr(0, slash));
     return CopyFileA((sourceFolder + name).c_str(), (target + name).c_str(), FALSE) != 0;
 }
 

@@ -4,9 +4,11 @@
 
 #include "ChildPrograms.h"
 #include "InterimMainDlg.h"
+#include "MIVToolObject.h"
 #include "ProcessPluginManager.h"
 #include "TavlenApp.h"
 #include "shell/IIPCInterface.h"
+#include "shell/MIVConfigObjects.h"
 #include "shell/common/AppFolders.h"
 
 namespace {
@@ -38,6 +40,9 @@ CChildPrograms& ChildPrograms() {
 
 ShellParts MakeTavlenParts() {
     ShellParts parts;
+    parts.createGlobalConfig = [] { return CreateMIVGlobalConfig(); };
+    parts.debugConfig = [] { return static_cast<void*>(GetMIVDebugConfig()); };
+    parts.createToolInterface = [] { return CreateMIVToolObject(); };
     parts.createMainDlg = [] { return static_cast<IMainDlg*>(new CInterimMainDlgObject); };
 
     parts.killProcessByPath = [](const CString& executable) { Launcher().KillProcessByPath(executable); };

@@ -20,7 +20,8 @@ public:
     std::string MakeFolder(const std::string& relative) const;
     // Writes the bytes as a file (relative name, its folders made) and returns its full path.
     std::string WriteFile(const std::string& relative, const std::string& content) const;
-    // Copies sourceFolder + name to folder + name (folder defaults to this folder); TRUE on success.
+    // Copies sourceFolder + name to folder + name (folder defaults to this folder, where the folders
+    // of a relative name are made); TRUE on success.
     bool CopyIn(const std::string& sourceFolder, const std::string& name, const std::string& folder = "") const;
     // Copies a file of the test program's folder (the build output) into folder.
     bool CopyFromBuild(const std::string& name, const std::string& folder = "") const;

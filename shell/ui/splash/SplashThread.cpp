@@ -1,0 +1,31 @@
+#include "SplashThread.h"
+
+#include "SplashWnd.h"
+#include "fw/Wnd.h"
+#include "shell/SyncMessages.h"
+#include "shell/common/WindowRaise.h"
+
+BOOL CSplashWinTHread::InitInstance() {
+    HandleThreadMessage(WMU_SPLASH_ACTIVATE, [this](WPARAM wParam, LPARAM) {
+        if (wParam == 1 && m_pMainWnd && m_pMainWnd->IsWindow()) BringWindowToFront(m_pMainWnd->GetSafeHwnd());
+    });
+    CSplashWnd* window = new CSplashWnd;
+    if (window->CreateSplash()) m_pMainWnd = window;
+    return TRUE;
+}
+
+int CSplashWinTHread::ExitInstance() {
+    CWnd* window = m_pMainWnd;
+    m_pMainWnd = nullptr;
+    if (window && window->IsWindow()) window->DestroyWindow();
+    return CWinThread::ExitInstance();
+}
+
+CWinThread* CreateSplashThread() {
+    CSplashWinTHread* thread = new CSplashWinTHread;
+    if (!thread->CreateThread(CREATE_SUSPENDED)) {
+        delete thread;
+        return nullptr;
+    }
+    return thread;
+}

@@ -1,0 +1,321 @@
+// The splash thread and window: the start-up poll, the network-failure box, the tab buttons,
+// banners, activation and closing, with recording stand-ins for every registry object.
+#include <gtest/gtest.h>
+
+#include "SplashThread.h"
+#include "SplashWnd.h"
+#include "TestHost.h"
+#include "shell/SyncMessages.h"
+#include "testsupport/Files.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using uitest::PumpUntil;
+using testsupport::WaitUntil;
+
+const UINT kShowMainDlg = 4011;   // the main window's "show yourself"
+
+// The shipped layout with the timeout and banner interval of a test.
+std::string Layout(int timeout, int bannerInterval) {
+    return "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<splash>\n"
+           "  <timeout>" + std::to_string(timeout) + "</timeout>\n"
+           "  <client l=\"0\" t=\"0\" w=\"480\" h=\"300\"/>\n"
+           "  <bkimage filename=\"bkimage.png\"/>\n"
+           "  <banners l=\"20\" t=\"20\" w=\"440\" h=\"110\" timeout=\"" + std::to_string(bannerInterval) + "\">\n"
+           "    <banner filename=\"banner1.png\" link=\"\"/>\n"
+           "    <banner filename=\"banner2.png\" link=\"\"/>\n"
+           "    <banner filename=\"banner3.png\" link=\"\"/>\n"
+           "  </banners>\n"
+           "  <loading_gif filename=\"loading.gif\" l=\"224\" t=\"196\" w=\"32\" h=\"32\"/>\n"
+           "  <tip_message text=\"正在初始化\" l=\"20\" t=\"250\" w=\"440\" h=\"30\" ftname=\"微软雅黑\" ftsize=\"14\" ftbold=\"true\"/>\n"
+           "  <btnico>\n"
+           "    <ico l=\"40\" t=\"180\" w=\"120\" h=\"40\" filename_normal=\"btn_index_normal.png\" filename_over=\"btn_index_over.png\" tabindex=\"1\"/>\n"
+           "    <ico l=\"180\" t=\"180\" w=\"120\" h=\"40\" filename_normal=\"btn_quote_normal.png\" filename_over=\"btn_quote_over.png\" tabindex=\"2\"/>\n"
+           "  </btnico>\n"
+           "</splash>\n";
+}
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+BOOL CALLBACK TakeSplashWindow(HWND window, LPARAM found) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (strcmp(name, "MIVSplashWindow") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+class SplashWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        face.CopySplashSamples();
+        const char* windowClass = AfxRegisterWndClass(0);
+        ASSERT_TRUE(mainWindow.CreateEx(0, windowClass, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+        mainWindow.HandleMessage(kShowMainDlg, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+            shown.push_back(std::make_pair(wParam, lParam));
+            return 0;
+        });
+        objects.main.window = mainWindow.m_hWnd;
+    }
+
+    void TearDown() override {
+        if (thread) {
+            // A splash still up goes with its thread.
+            PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+            EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 10000));
+            EXPECT_FALSE(IsWindow(splash));
+            CloseHandle(thread);
+        }
+    }
+
+    // Starts the splash thread as the application does (created suspended, then resumed) and
+    // waits for its window.
+    void StartSplash() {
+        CWinThread* splashThread = CreateSplashThread();
+        ASSERT_NE(nullptr, splashThread);
+        threadId = splashThread->m_nThreadID;
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), splashThread->m_hThread, GetCurrentProcess(), &thread, 0, FALSE,
+                                    DUPLICATE_SAME_ACCESS));
+        splashThread->ResumeThread();   // the object may be gone from here on
+        ASSERT_TRUE(WaitUntil([&] { return (splash = FindSplash()) != nullptr; }));
+        // The window is found while it is still being made; a sent message is only taken once
+        // the thread waits for messages, after the creation.
+        SendMessageA(splash, WM_NULL, 0, 0);
+    }
+
+    HWND FindSplash() const {
+        HWND found = nullptr;
+        EnumThreadWindows(threadId, &TakeSplashWindow, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    // The splash object, read right after a message sent to its thread has been handled.
+    CSplashWnd* Splash() {
+        SendMessageA(splash, WM_NULL, 0, 0);
+        return dynamic_cast<CSplashWnd*>(CWnd::FromHandlePermanent(splash));
+    }
+
+    bool IsStarted() { return IsWindow(splash) && Splash()->IsStarted(); }
+
+    bool Ended() {
+        bool ended = WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0;
+        CloseHandle(thread);
+        thread = nullptr;
+        return ended;
+    }
+
+    // The client is up and the middleware registered without upgrade.
+    void Connect() {
+        objects.ipc.clientWindow = mainWindow.m_hWnd;
+        objects.other.versionState = 2;
+    }
+
+    uitest::RegisteredObjects objects;
+    uitest::FaceFolder face;
+    CWnd mainWindow;
+    std::vector<std::pair<WPARAM, LPARAM>> shown;
+    HANDLE thread = nullptr;
+    DWORD threadId = 0;
+    HWND splash = nullptr;
+};
+
+TEST_F(SplashWindowTest, ShowsTheMainWindowOnceConnectedAndEnds) {
+    face.Write("splash\\config.xml", Layout(30000, 2000));
+    StartSplash();
+    EXPECT_EQ("初始化中... ...", uitest::TextOf(splash));
+    EXPECT_TRUE(IsWindowVisible(splash));
+    RECT rect;
+    GetWindowRect(splash, &rect);
+    EXPECT_EQ(480, rect.right - rect.left);
+    EXPECT_EQ(300, rect.bottom - rect.top);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(splash, 100)));   // the loading animation
+
+    Connect();
+    ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(1u, shown[0].first);
+    EXPECT_EQ(0, shown[0].second);
+    EXPECT_TRUE(Ended());
+    EXPECT_FALSE(IsWindow(splash));
+    EXPECT_TRUE(objects.log.Has("app.ResetSplashThread"));
+    EXPECT_FALSE(objects.log.Has("main.ExitClient"));
+}
+
+TEST_F(SplashWindowTest, ReportsNetworkFailureAndExitsWhenNotRegisteredInTime) {
+    const struct {
+        const char* name;
+        int timeout;
+        bool clientKnown;
+    } cases[] = {
+        {"timeout passed", 300, false},
+        {"client window known first", 30000, true},
+    };
+    int exits = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uitest::MessageBoxRecorder boxes;
+        face.Write("splash\\config.xml", Layout(c.timeout, 2000));
+        objects.ipc.clientWindow = c.clientKnown ? mainWindow.m_hWnd : nullptr;
+        StartSplash();
+        ++exits;
+        ASSERT_TRUE(WaitUntil([&] { return objects.log.Count("main.ExitClient") == exits; }));
+        auto seen = boxes.Boxes();
+        ASSERT_EQ(1u, seen.size());
+        EXPECT_EQ(splash, seen[0].owner);
+        EXPECT_EQ("网络连接失败，请检查您的网络连接情况后重试！", seen[0].text);
+        EXPECT_EQ("网络连接失败", seen[0].caption);
+        EXPECT_EQ(static_cast<UINT>(MB_OK), seen[0].type);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_FALSE(IsStarted());
+        TearDown();
+        thread = nullptr;
+    }
+}
+
+TEST_F(SplashWindowTest, LeavesTheProgramToTheUpgradeQuestionWhenUpgradeIsRequired) {
+    uitest::MessageBoxRecorder boxes;
+    face.Write("splash\\config.xml", Layout(30000, 2000));
+    objects.ipc.clientWindow = mainWindow.m_hWnd;
+    objects.other.versionState = 1;
+    StartSplash();
+    ASSERT_TRUE(WaitUntil([&] { return objects.other.stateQueries > 0; }));
+    Sleep(600);   // three more ticks, if the poll were still running
+    PumpUntil([] { return true; });
+    EXPECT_EQ(1, objects.other.stateQueries);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(objects.log.Has("main.ExitClient"));
+    EXPECT_TRUE(IsWindow(splash));
+    EXPECT_FALSE(IsStarted());
+}
+
+TEST_F(SplashWindowTest, WaitsForATabChoiceWhenConfiguredTo) {
+    face.Write("splash\\config.xml", Layout(30000, 2000));
+    objects.config.splashWait = TRUE;
+    StartSplash();
+    Connect();
+    ASSERT_TRUE(WaitUntil([&] { return IsStarted(); }));
+    EXPECT_EQ("Lumora测试", uitest::TextOf(splash));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(splash, 100)));
+    EXPECT_TRUE(shown.empty());
+
+    SendMessageA(splash, WM_MOUSEMOVE, 0, At(200, 200));   // over the second button
+    EXPECT_FALSE(Splash()->IsTabButtonHovered(0));
+    EXPECT_TRUE(Splash()->IsTabButtonHovered(1));
+    SendMessageA(splash, WM_MOUSEMOVE, 0, At(5, 5));
+    EXPECT_FALSE(Splash()->IsTabButtonHovered(1));
+
+    SendMessageA(splash, WM_LBUTTONDOWN, MK_LBUTTON, At(200, 200));
+    EXPECT_TRUE(Ended());
+    EXPECT_TRUE(objects.log.Has("sync.Post(4006,2,0)"));
+    EXPECT_TRUE(objects.log.Has("app.ResetSplashThread"));
+    EXPECT_TRUE(shown.empty());   // the sync window shows the main window with the tab
+}
+
+TEST_F(SplashWindowTest, CloseIsRefusedUntilTheStartUpIsThrough) {
+    face.Write("splash\\config.xml", Layout(30000, 2000));
+    objects.config.splashWait = TRUE;
+    StartSplash();
+    SendMessageA(splash, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(splash));
+    EXPECT_FALSE(objects.log.Has("app.CloseMainWindow"));
+
+    Connect();
+    ASSERT_TRUE(WaitUntil([&] { return IsStarted(); }));
+    SendMessageA(splash, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Ended());
+    std::vector<std::string> calls = objects.log.Calls();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ("app.CloseMainWindow", calls[0]);
+    EXPECT_EQ("app.ResetSplashThread", calls[1]);
+}
+
+TEST_F(SplashWindowTest, BannersCycleInFileOrderAndAnEmptyLinkDoesNothing) {
+    face.Write("splash\\config.xml", Layout(30000, 600000));
+    StartSplash();
+    EXPECT_EQ(0, Splash()->GetBannerIndex());
+    for (int expected : {1, 2, 0, 1}) {
+        SendMessageA(splash, WM_TIMER, 4097, 0);
+        EXPECT_EQ(expected, Splash()->GetBannerIndex());
+    }
+    SendMessageA(splash, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 50));
+    EXPECT_TRUE(IsWindow(splash));
+    EXPECT_TRUE(objects.log.Calls().empty());
+}
+
+TEST_F(SplashWindowTest, ActivationWithOneBringsTheSplashBack) {
+    face.Write("splash\\config.xml", Layout(30000, 2000));
+    StartSplash();
+    ShowWindow(splash, SW_HIDE);
+    ASSERT_FALSE(IsWindowVisible(splash));
+    PostThreadMessageA(threadId, WMU_SPLASH_ACTIVATE, 0, 0);
+    Sleep(300);
+    EXPECT_FALSE(IsWindowVisible(splash));
+    PostThreadMessageA(threadId, WMU_SPLASH_ACTIVATE, 1, 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(splash) != FALSE; }));
+}
+
+// A start-up that fails after the splash exists sends it WM_DESTROY from the UI thread: the splash
+// stops polling and lets the application forget it; the window itself goes with the thread.
+TEST_F(SplashWindowTest, StopsOnTheDestroyMessageOfAFailedStartUp) {
+    uitest::MessageBoxRecorder boxes;
+    face.Write("splash\\config.xml", Layout(200, 2000));
+    StartSplash();
+    SendMessageA(splash, WM_DESTROY, 0, 0);
+    EXPECT_TRUE(objects.log.Has("app.ResetSplashThread"));
+    EXPECT_EQ(nullptr, GetDlgItem(splash, 100));   // the animation is gone
+    int queries = objects.other.stateQueries;
+    Sleep(1000);   // the timeout has passed: a running poll would put up the failure box
+    EXPECT_EQ(queries, objects.other.stateQueries);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(IsWindow(splash));
+}
+
+TEST_F(SplashWindowTest, UnusableLayoutStillShowsASplashThatBringsUpTheMainWindow) {
+    const struct {
+        const char* name;
+        const char* content;   // NULL: no file
+    } cases[] = {
+        {"no file", nullptr},
+        {"broken file", "<splash><timeout>"},
+        {"no animation or banners", "<?xml version=\"1.0\"?><splash><timeout>30000</timeout></splash>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA((face.Path() + "splash\\config.xml").c_str());
+        if (c.content) face.Write("splash\\config.xml", c.content);
+        objects.ipc.clientWindow = nullptr;
+        objects.other.versionState = 0;
+        shown.clear();
+        StartSplash();
+        EXPECT_TRUE(IsWindowVisible(splash));
+        RECT rect;
+        GetWindowRect(splash, &rect);
+        EXPECT_EQ(480, rect.right - rect.left);
+        EXPECT_EQ(300, rect.bottom - rect.top);
+        SendMessageA(splash, WM_TIMER, 4097, 0);   // no banners to turn
+        EXPECT_EQ(0, Splash()->GetBannerIndex());
+
+        Connect();
+        ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }));
+        EXPECT_TRUE(Ended());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check: keeps the shipped splash up for a screenshot under Xvfb, first polling, then
+// with its tab buttons (one hovered). Run with --gtest_also_run_disabled_tests.
+TEST_F(SplashWindowTest, DISABLED_StaysUpForAScreenshot) {
+    objects.config.splashWait = TRUE;
+    StartSplash();
+    Sleep(5000);
+    Connect();
+    ASSERT_TRUE(WaitUntil([&] { return IsStarted(); }));
+    SendMessageA(splash, WM_MOUSEMOVE, 0, At(60, 190));
+    Sleep(5000);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "request_handlers.h"
 
+#include "file_chunk_handler.h"
+
 #include <stdio.h>
 
 namespace middlewaresim {
@@ -20,6 +22,7 @@ const HandlerEntry kHandlers[] = {
     {62004, HandleSubscription},
     {52811, HandlePushDetail},
     {790005, HandleMinimumVersion},
+    {kFileChunkFunction, HandleFileChunk},
 };
 
 }  // namespace

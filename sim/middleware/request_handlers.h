@@ -23,6 +23,7 @@ struct Reply {
     std::string errorText;
     int delayMs = 0;
     Tables rows;
+    bool closeLink = false;  // true: the link closes instead of an answer
 };
 
 // The reply to a request under the scenario.

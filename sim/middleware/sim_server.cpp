@@ -153,6 +153,10 @@ bool CSimServer::HandleRequestFrame(Link& link, const k9wire::Frame& frame) {
     }
 
     Reply reply = HandleRequest(request, m_scenario);
+    if (reply.closeLink) {
+        Log(link, "closed by handler on " + head);
+        return false;
+    }
     if (!reply.answer) return true;
     int delay = DelayOf(frame.function, reply.delayMs);
     if (delay > 0) Sleep(static_cast<DWORD>(delay));

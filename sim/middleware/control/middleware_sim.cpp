@@ -11,6 +11,9 @@ CMiddlewareSim::CMiddlewareSim(const std::string& folder, const std::string& sce
     : m_folder(folder) {
     std::string scenario = folder + "scenario.xml";
     testsupport::WriteWholeFile(scenario, scenarioXml);
+    // A folder used before holds the last run's port and log: start from neither.
+    DeleteFileA((folder + "middleware.port").c_str());
+    DeleteFileA((folder + "middleware.log").c_str());
     m_process.reset(new testsupport::ChildProcess(testsupport::ProgramFolder() + "MiddlewareSim.exe",
                                                   "\"" + scenario + "\"", folder));
     std::string portFile = folder + "middleware.port";

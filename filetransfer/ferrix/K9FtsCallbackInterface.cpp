@@ -1,0 +1,29 @@
+#include "K9FtsCallbackInterface.h"
+
+#include "library_state.h"
+
+namespace ferrix {
+
+unsigned long K9_CALL K9FtsCallbackInterface::QueryInterface(const char*, IKnown** ppv) {
+    // It answers to no interface id: nobody else is to hold it.
+    if (ppv) *ppv = nullptr;
+    return 1;
+}
+
+void K9_CALL K9FtsCallbackInterface::OnConnect(IK9Connection*) {
+    WriteLog(FTS_LOG_INFO, "JOBID=%d, k9 tcp连接成功\n", m_jobId);
+}
+
+void K9_CALL K9FtsCallbackInterface::OnRegister(IK9Connection*) {
+    WriteLog(FTS_LOG_INFO, "JOBID=%d, k9通道注册成功\n", m_jobId);
+}
+
+void K9_CALL K9FtsCallbackInterface::OnClose(IK9Connection*) {
+    WriteLog(FTS_LOG_INFO, "JOBID=%d, k9连接断开\n", m_jobId);
+}
+
+void K9_CALL K9FtsCallbackInterface::OnReceivedBiz(IK9Connection*, int, void*, int) {
+    WriteLog(FTS_LOG_INFO, "JOBID=%d, 接收到了异步非法的数据，该数据被丢弃\n", m_jobId);
+}
+
+}  // namespace ferrix

@@ -1,0 +1,27 @@
+// Where a file of a job lands. Names come from the server's lists, so they are taken only as
+// names inside the job's folder: never absolute, never with a drive, ':' or "..".
+#pragma once
+
+#include <string>
+
+#include "ferrix/FtsInterface.h"
+
+namespace ferrix {
+
+struct LocalFilePaths {
+    std::string folder;     // LocalPath with a trailing separator
+    std::string temporary;  // folder + ServerName + ".dat": the chunks as received
+    std::string finished;   // folder + LocalName
+};
+
+// False when LocalPath is empty or holds "..", or when ServerName or LocalName is not a safe
+// relative name or would resolve outside the folder.
+bool MakeLocalFilePaths(const FtsFileInfo& file, LocalFilePaths* paths);
+
+// A non-empty relative name (sub-folders allowed) without ':', a leading separator or "..".
+bool IsSafeRelativeName(const std::string& name);
+
+// Whether the full form of path lies strictly inside the full form of folder.
+bool StaysInside(const std::string& folder, const std::string& path);
+
+}  // namespace ferrix

@@ -1,0 +1,143 @@
+#include "file_chunk_handler.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <map>
+#include <mutex>
+
+#include <tinyxml.h>
+
+namespace middlewaresim {
+
+namespace {
+
+struct FileServerSettings {
+    std::string root;  // with a trailing "\"
+    int delayMs = 0;
+    int delayFrom = 0;
+    int dropAfter = -1;
+    int wrongStartAt = -1;
+    int noDataAt = -1;
+};
+
+int IntAttribute(const TiXmlElement* element, const char* name, int fallback) {
+    const char* text = element->Attribute(name);
+    return text ? atoi(text) : fallback;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool IsAbsolute(const std::string& path) {
+    return (!path.empty() && (path[0] == '\\' || path[0] == '/')) || path.find(':') != std::string::npos;
+}
+
+// False when the scenario has no <files> element.
+bool ReadSettings(const Scenario& scenario, FileServerSettings* settings) {
+    const TiXmlElement* root = scenario.Root();
+    const TiXmlElement* files = root ? root->FirstChildElement("files") : nullptr;
+    if (!files) return false;
+    std::string folder = files->Attribute("root") ? files->Attribute("root") : "";
+    if (!IsAbsolute(folder)) folder = FolderOf(root->GetDocument()->Value()) + folder;
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    settings->root = folder;
+    settings->delayMs = IntAttribute(files, "delay_ms", 0);
+    settings->delayFrom = IntAttribute(files, "delay_from", 0);
+    settings->dropAfter = IntAttribute(files, "drop_after", -1);
+    settings->wrongStartAt = IntAttribute(files, "wrong_start_at", -1);
+    settings->noDataAt = IntAttribute(files, "no_data_at", -1);
+    return true;
+}
+
+// A relative path below the root: no drive or ':', no leading separator, no ".." step.
+bool IsSafeServerPath(const std::string& path) {
+    if (IsAbsolute(path)) return false;
+    size_t start = 0;
+    for (;;) {
+        size_t end = path.find_first_of("\\/", start);
+        std::string step = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (step == "..") return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+bool ReadServerFile(const std::string& path, std::string* content) {
+    FILE* stream = fopen(path.c_str(), "rb");
+    if (!stream) return false;
+    content->clear();
+    char buffer[64 * 1024];
+    size_t read;
+    while ((read = fread(buffer, 1, sizeof buffer, stream)) > 0) content->append(buffer, read);
+    fclose(stream);
+    return true;
+}
+
+Reply FailureRows(int errorNo, const std::string& info) {
+    Reply reply;
+    reply.result = 1;
+    k9wire::PackTable table;
+    table.columns = {{"error_no", 'I'}, {"error_info", 'S'}};
+    table.rows.push_back({std::to_string(errorNo), info});
+    reply.rows.push_back(table);
+    return reply;
+}
+
+// The index of this 65023 request among those of its link.
+int TakeRequestIndex(int link) {
+    static std::mutex lock;
+    static std::map<int, int> counts;
+    std::lock_guard<std::mutex> hold(lock);
+    return counts[link]++;
+}
+
+}  // namespace
+
+Reply HandleFileChunk(const Request& request, const Scenario& scenario) {
+    int index = TakeRequestIndex(request.link);
+    FileServerSettings settings;
+    if (!ReadSettings(scenario, &settings)) return FailureRows(-3, "模拟器没有文件目录");
+    if (settings.dropAfter >= 0 && index >= settings.dropAfter) {
+        Reply reply;
+        reply.answer = false;
+        reply.closeLink = true;
+        return reply;
+    }
+
+    std::string serverPath = request.Field("vc_svr_path");
+    std::string serverFile = request.Field("vc_svr_file");
+    std::string relative = serverPath;
+    if (!relative.empty() && relative.back() != '/' && relative.back() != '\\') relative += '\\';
+    relative += serverFile;
+    if (serverFile.empty() || !IsSafeServerPath(relative)) return FailureRows(-2, "非法的文件路径:" + relative);
+    std::string content;
+    if (!ReadServerFile(settings.root + relative, &content)) return FailureRows(-1, "文件不存在:" + relative);
+
+    long long start = atoll(request.Field("l_start_pos").c_str());
+    long long length = atoll(request.Field("l_data_length").c_str());
+    if (start < 0 || start > static_cast<long long>(content.size()) || length <= 0) {
+        return FailureRows(-4, "请求位置超出文件:" + relative);
+    }
+    std::string slice = content.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+    bool last = start + static_cast<long long>(slice.size()) >= static_cast<long long>(content.size());
+
+    Reply reply;
+    if (settings.delayMs > 0 && index >= settings.delayFrom) reply.delayMs = settings.delayMs;
+    long long answeredStart = index == settings.wrongStartAt ? start + 1 : start;
+    k9wire::PackTable table;
+    table.columns.push_back({"l_start_pos", 'I'});
+    if (index != settings.noDataAt) table.columns.push_back({"vc_data", 'R'});
+    table.columns.push_back({"l_last_piece", 'I'});
+    std::vector<std::string> row;
+    row.push_back(std::to_string(answeredStart));
+    if (index != settings.noDataAt) row.push_back(slice);
+    row.push_back(last ? "1" : "0");
+    table.rows.push_back(row);
+    reply.rows.push_back(table);
+    return reply;
+}
+
+}  // namespace middlewaresim

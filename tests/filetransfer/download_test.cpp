@@ -1,0 +1,255 @@
+// Whole downloads through Ferrix.dll, the middleware library and the simulator's file server:
+// chunks, decoding, checksums, and the server's faults.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <testsupport/Files.h>
+#include <testsupport/ScratchFolder.h>
+
+#include "ferrix_module.h"
+#include "middleware_sim.h"
+#include "notice_recorder.h"
+#include "qvzlib.h"
+
+namespace {
+
+using fttest::AllBesides;
+using fttest::FerrixModule;
+using fttest::Notice;
+using fttest::NoticeRecorder;
+using middlewaresim::CMiddlewareSim;
+using testsupport::FileExists;
+using testsupport::ProgramFolder;
+using testsupport::ReadWholeFile;
+
+std::string Fixture(const std::string& name) { return ProgramFolder() + "filetransfer_fixtures\\" + name; }
+
+std::string Pattern(size_t count) {
+    std::string bytes(count, '\0');
+    for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 131) ^ (i >> 9));
+    return bytes;
+}
+
+uint32_t Crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string QvCompress(const std::string& bytes) {
+    HMODULE module = LoadLibraryExA((ProgramFolder() + "qvzlib.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    auto compress = reinterpret_cast<QvCompressFunc>(reinterpret_cast<void*>(GetProcAddress(module, "qv_compress")));
+    auto release = reinterpret_cast<QvFreeFunc>(reinterpret_cast<void*>(GetProcAddress(module, "qv_free")));
+    unsigned char* output = nullptr;
+    unsigned int length = 0;
+    std::string packed;
+    if (compress && compress(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
+                             &output, &length) == 0) {
+        packed.assign(reinterpret_cast<char*>(output), length);
+        release(output);
+    }
+    FreeLibrary(module);
+    return packed;
+}
+
+// The simulator on a folder of its own (a folder holds one simulator's port file and log),
+// serving what is put into its "files\soft\" folder.
+class FileServer {
+public:
+    explicit FileServer(const std::string& switches = "")
+        : m_files(m_folder.MakeFolder("files\\soft")),
+          m_sim(m_folder.Path(), "<scenario><files root=\"files\" " + switches + "/></scenario>") {}
+    void Put(const std::string& name, const std::string& bytes) { testsupport::WriteWholeFile(m_files + name, bytes); }
+    CMiddlewareSim& Sim() { return m_sim; }
+    std::string Servers() const { return m_sim.Servers(); }
+
+private:
+    testsupport::ScratchFolder m_folder{"文件服务"};
+    std::string m_files;
+    CMiddlewareSim m_sim;
+};
+
+class DownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_ferrix = std::make_unique<FerrixModule>(AllBesides());
+        ASSERT_TRUE(m_ferrix->Loaded());
+        ASSERT_EQ(FTS_INIT_OK, m_ferrix->FtsLibInit());
+    }
+    void TearDown() override { EndLibrary(); }
+
+    // Uses another program folder (the modules beside Ferrix.dll) from now on.
+    void UseModule(const std::vector<std::string>& besides, int expectedInit) {
+        EndLibrary();
+        m_ferrix = std::make_unique<FerrixModule>(besides);
+        ASSERT_TRUE(m_ferrix->Loaded());
+        EXPECT_EQ(expectedInit, m_ferrix->FtsLibInit());
+    }
+    // Ends the library; it waits for the job threads still on their way out.
+    void EndLibrary() {
+        if (m_ferrix) m_ferrix->FtsLibFini();
+        m_ferrix.reset();
+    }
+
+    FtsFileInfo Record(const std::string& localName, const std::string& serverName, size_t size, uint32_t crc = 0,
+                       bool compressed = false) {
+        FtsFileInfo file;
+        file.LocalPath = m_local.Path();
+        file.LocalName = localName;
+        file.ServerPath = "soft/";
+        file.ServerName = serverName;
+        file.Size = static_cast<int>(size);
+        file.CRC = static_cast<int>(crc);
+        file.IsCompress = compressed;
+        return file;
+    }
+
+    // A recorder for the next job; it lives as long as the test, as a job may still be
+    // returning from its last notice when the test reads it.
+    NoticeRecorder& NewRecorder() {
+        m_recorders.push_back(std::make_unique<NoticeRecorder>());
+        return *m_recorders.back();
+    }
+    NoticeRecorder& Notices() { return *m_recorders.back(); }
+
+    // Starts a job for the files and waits for its end; the job is released again.
+    Notice Download(const std::string& servers, const std::vector<FtsFileInfo>& files) {
+        NoticeRecorder& notices = NewRecorder();
+        IFtsOption* option = m_ferrix->NewFtsOption();
+        option->SetOption("", "", 0, "", "", servers.c_str());
+        IFtsTransferJob* job = m_ferrix->CreateTransferInstance(option);
+        job->AddRef();
+        job->SetCallBack(&notices);
+        for (const FtsFileInfo& file : files) job->AddFile(file);
+        Notice end;
+        if (job->Start() == 0) notices.WaitForEnd(&end, 30000);
+        job->Release();
+        option->Release();
+        return end;
+    }
+
+    testsupport::ScratchFolder m_local{"下载"};
+    std::unique_ptr<FerrixModule> m_ferrix;
+    std::vector<std::unique_ptr<NoticeRecorder>> m_recorders;
+};
+
+TEST_F(DownloadTest, FilesArriveWholeChunkByChunk) {
+    std::string big = Pattern(2 * 307200 + 1001);
+    std::string small = "update list";
+    FileServer server;
+    server.Put("big.srv", big);
+    server.Put("small.srv", small);
+    Notice end = Download(server.Servers(), {Record("程序.exe", "big.srv", big.size(), Crc32Of(big)),
+                                           Record("update.xml", "small.srv", small.size(), Crc32Of(small))});
+    EXPECT_EQ(FTS_NOTIFY_FINISHED, end.status);
+    EXPECT_EQ(big.size() + small.size(), end.downloaded);
+    EXPECT_EQ(big, ReadWholeFile(m_local.Path() + "程序.exe"));
+    EXPECT_EQ(small, ReadWholeFile(m_local.Path() + "update.xml"));
+    EXPECT_EQ(3, Notices().Count(FTS_NOTIFY_PROGRESS));
+    for (const char* start : {"l_start_pos=[0]", "l_start_pos=[307200]", "l_start_pos=[614400]"}) {
+        EXPECT_TRUE(server.Sim().WaitForLog(start)) << start;
+    }
+    EXPECT_EQ(1, server.Sim().CountInLog("vc_svr_file=[big.srv] l_zip_chunk=[0] l_start_pos=[614400] l_data_length=[307200]"));
+}
+
+TEST_F(DownloadTest, CompressedFileIsDecodedByTheLibrary) {
+    std::string original = ReadWholeFile(Fixture("sample.bin"));
+    FileServer server;
+    server.Put("sample.qv", QvCompress(original));
+    Notice end = Download(server.Servers(), {Record("sample.txt", "sample.qv", 0, Crc32Of(original), true)});
+    EXPECT_EQ(FTS_NOTIFY_FINISHED, end.status);
+    EXPECT_EQ(original, ReadWholeFile(m_local.Path() + "sample.txt"));
+}
+
+TEST_F(DownloadTest, WithoutTheCompressionLibraryLzmaExeDecodes) {
+    UseModule({"Log.dll", "lzma.exe"}, FTS_INIT_NO_COMPRESSION_LIBRARY);
+    std::string original = ReadWholeFile(Fixture("sample.bin"));
+    FileServer server;
+    server.Put("sample.lzma", ReadWholeFile(Fixture("sample.bin.lzma")));
+    Notice end = Download(server.Servers(), {Record("sample.txt", "sample.lzma", 0, Crc32Of(original), true)});
+    EXPECT_EQ(FTS_NOTIFY_FINISHED, end.status);
+    EXPECT_EQ(original, ReadWholeFile(m_local.Path() + "sample.txt"));
+    EXPECT_FALSE(FileExists(m_local.Path() + "sample.lzma.dat"));
+}
+
+TEST_F(DownloadTest, WithoutAnyDecoderACompressedFileFails) {
+    UseModule({"Log.dll"}, FTS_INIT_NO_COMPRESSION_LIBRARY);
+    FileServer server;
+    server.Put("sample.lzma", ReadWholeFile(Fixture("sample.bin.lzma")));
+    Notice end = Download(server.Servers(), {Record("sample.txt", "sample.lzma", 0, 0, true)});
+    EXPECT_EQ(FTS_NOTIFY_FAILED, end.status);
+    EXPECT_EQ(0, Notices().Count(FTS_NOTIFY_FINISHED));
+    EXPECT_FALSE(FileExists(m_local.Path() + "sample.txt"));
+}
+
+TEST_F(DownloadTest, ServerFaultsFailTheDownload) {
+    std::string bytes = Pattern(3 * 307200);
+    struct Case {
+        const char* what;
+        std::string switches;
+        std::string serverPath;
+        std::string serverName;
+        const char* fileName;
+        uint32_t crcFlip;
+    } cases[] = {
+        {"missing server file", "", "soft/", "missing.srv", "", 0},
+        {"parent step in the server path", "", "soft/../soft/", "a.srv", "", 0},
+        {"wrong l_start_pos", "wrong_start_at=\"1\"", "soft/", "a.srv", "a.bin", 0},
+        {"no vc_data", "no_data_at=\"2\"", "soft/", "a.srv", "a.bin", 0},
+        {"link dropped after a chunk", "drop_after=\"1\"", "soft/", "a.srv", "", 0},
+        {"wrong checksum", "", "soft/", "a.srv", "a.bin", 1},
+    };
+    for (const Case& c : cases) {
+        FileServer server(c.switches);
+        server.Put("a.srv", bytes);
+        FtsFileInfo file = Record("a.bin", c.serverName, bytes.size(), Crc32Of(bytes) ^ c.crcFlip);
+        file.ServerPath = c.serverPath;
+        Notice end = Download(server.Servers(), {file});
+        EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << c.what;
+        EXPECT_EQ(c.fileName, end.fileName) << c.what;
+        EXPECT_EQ(0, Notices().Count(FTS_NOTIFY_FINISHED)) << c.what;
+        EXPECT_FALSE(FileExists(m_local.Path() + "a.bin")) << c.what;
+    }
+}
+
+TEST_F(DownloadTest, AnswersSlowerThanTheReceiveWaitStillArrive) {
+    std::string bytes = Pattern(307200 + 5);
+    FileServer server("delay_ms=\"1300\" delay_from=\"1\"");
+    server.Put("a.srv", bytes);
+    EXPECT_EQ(FTS_NOTIFY_FINISHED, Download(server.Servers(), {Record("a.bin", "a.srv", bytes.size())}).status);
+    EXPECT_EQ(bytes, ReadWholeFile(m_local.Path() + "a.bin"));
+}
+
+TEST_F(DownloadTest, CancelledJobEndsWithoutNotice) {
+    FileServer server("delay_ms=\"2500\"");
+    server.Put("a.srv", Pattern(1000));
+    IFtsOption* option = m_ferrix->NewFtsOption();
+    option->SetOption("", "", 0, "", "", server.Servers().c_str());
+    IFtsTransferJob* job = m_ferrix->CreateTransferInstance(option);
+    job->AddRef();
+    NoticeRecorder& notices = NewRecorder();
+    job->SetCallBack(&notices);
+    job->AddFile(Record("a.bin", "a.srv", 1000));
+    ASSERT_EQ(0, job->Start());
+    ASSERT_TRUE(server.Sim().WaitForLog("request function=65023"));
+    EXPECT_EQ(0, job->Cancel());
+    job->Release();
+    option->Release();
+    // The library waits for the job's thread, which notices the cancel at its next receive wait.
+    EndLibrary();
+    EXPECT_TRUE(notices.Notices().empty());
+    EXPECT_FALSE(FileExists(m_local.Path() + "a.bin"));
+}
+
+TEST_F(DownloadTest, UnreachableServerGivesOneFailure) {
+    Notice end = Download("127.0.0.1:1", {Record("a.bin", "a.srv", 10)});
+    EXPECT_EQ(FTS_NOTIFY_FAILED, end.status);
+    EXPECT_EQ("", end.fileName);
+    EXPECT_EQ(1u, Notices().Notices().size());
+}
+
+}  // namespace

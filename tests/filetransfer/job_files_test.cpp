@@ -1,0 +1,190 @@
+// How a job puts a received file in place: decoded by the compression library or by lzma.exe,
+// checked against the record's CRC-32, and only ever inside the record's folder.
+// The job brings in ACE and with it winsock2.h, which must come before windows.h.
+#include <winsock2.h>
+
+#include <gtest/gtest.h>
+
+#include <testsupport/Files.h>
+#include <testsupport/ScratchFolder.h>
+
+#include "file_crc32.h"
+#include "job_run.h"
+#include "library_state.h"
+#include "qvzlib.h"
+
+namespace {
+
+using fttest::FileRecord;
+using fttest::JobRun;
+using fttest::Notice;
+using fttest::PatternBytes;
+using testsupport::FileExists;
+using testsupport::ProgramFolder;
+using testsupport::ReadWholeFile;
+
+std::string Fixture(const std::string& name) { return ProgramFolder() + "filetransfer_fixtures\\" + name; }
+
+// qvzlib.dll of the build, bound the way the library binds it.
+struct CompressionLibrary {
+    CompressionLibrary() {
+        module = LoadLibraryExA((ProgramFolder() + "qvzlib.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        uncompress = reinterpret_cast<QvUncompressFunc>(reinterpret_cast<void*>(GetProcAddress(module, "qv_uncompress")));
+        release = reinterpret_cast<QvFreeFunc>(reinterpret_cast<void*>(GetProcAddress(module, "qv_free")));
+        compress = reinterpret_cast<QvCompressFunc>(reinterpret_cast<void*>(GetProcAddress(module, "qv_compress")));
+    }
+    ~CompressionLibrary() { FreeLibrary(module); }
+    std::string Compress(const std::string& bytes) const {
+        unsigned char* output = nullptr;
+        unsigned int length = 0;
+        if (compress(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()), &output,
+                     &length) != 0) {
+            return std::string();
+        }
+        std::string packed(reinterpret_cast<char*>(output), length);
+        release(output);
+        return packed;
+    }
+    HMODULE module;
+    QvUncompressFunc uncompress;
+    QvFreeFunc release;
+    QvCompressFunc compress;
+};
+
+enum Decoder { kNoDecoding, kLibrary, kTool };
+const char* NameOf(Decoder decoder) {
+    return decoder == kNoDecoding ? "plain" : decoder == kLibrary ? "qvzlib" : "lzma.exe";
+}
+
+class JobFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_library.uncompress && m_library.compress);
+        m_original = ReadWholeFile(Fixture("sample.bin"));
+        m_lzma = ReadWholeFile(Fixture("sample.bin.lzma"));
+        ASSERT_GT(m_original.size(), 307200u);
+        ASSERT_FALSE(m_lzma.empty());
+        ferrix::UseLogger(&m_log);
+    }
+    void TearDown() override {
+        ferrix::UseLogger(nullptr);
+        ferrix::UseDecompressor(nullptr, nullptr);
+    }
+
+    // What the server holds for the original under that decoder, and the decoder put in use.
+    std::string ServerBytes(Decoder decoder) {
+        if (decoder == kLibrary) {
+            ferrix::UseDecompressor(m_library.uncompress, m_library.release);
+            return m_library.Compress(m_original);
+        }
+        ferrix::UseDecompressor(nullptr, nullptr);
+        return decoder == kTool ? m_lzma : m_original;
+    }
+
+    // Runs one job for the served bytes into folder\"程序.bin" and returns its end notice.
+    Notice Download(const std::string& folder, const std::string& served, Decoder decoder, int crc) {
+        JobRun run;
+        run.connection.Serve("soft/", "p.srv", served);
+        FtsFileInfo file = FileRecord(folder, "程序.bin", "p.srv", static_cast<int>(served.size()));
+        file.IsCompress = decoder != kNoDecoding;
+        file.CRC = crc;
+        run.job->AddFile(file);
+        Notice end = run.RunToEnd();
+        run.Finish();
+        return end;
+    }
+
+    int OriginalCrc() const { return static_cast<int>(ferrix::BufferCrc32(m_original.data(), m_original.size())); }
+
+    CompressionLibrary m_library;
+    std::string m_original;
+    std::string m_lzma;
+    fttest::RecordingLog m_log;
+};
+
+TEST_F(JobFilesTest, CompressedFilesAreDecodedIntoTheLocalName) {
+    for (Decoder decoder : {kLibrary, kTool}) {
+        testsupport::ScratchFolder folder("解压");
+        Notice end = Download(folder.Path(), ServerBytes(decoder), decoder, 0);
+        EXPECT_EQ(FTS_NOTIFY_FINISHED, end.status) << NameOf(decoder);
+        EXPECT_EQ(m_original, ReadWholeFile(folder.Path() + "程序.bin")) << NameOf(decoder);
+        EXPECT_FALSE(FileExists(folder.Path() + "p.srv.dat")) << NameOf(decoder);
+    }
+}
+
+TEST_F(JobFilesTest, UndecodableFileFailsAndLeavesNoOutput) {
+    for (Decoder decoder : {kLibrary, kTool}) {
+        testsupport::ScratchFolder folder;
+        ServerBytes(decoder);
+        std::string broken = PatternBytes(400000, 9);
+        Notice end = Download(folder.Path(), broken, decoder, 0);
+        EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << NameOf(decoder);
+        EXPECT_EQ("程序.bin", end.fileName) << NameOf(decoder);
+        EXPECT_FALSE(FileExists(folder.Path() + "程序.bin")) << NameOf(decoder);
+    }
+    EXPECT_NE(std::string::npos, m_log.Text().find("解压程序返回"));
+}
+
+TEST_F(JobFilesTest, FinishedFileMustMatchTheRecordsCrc) {
+    for (Decoder decoder : {kNoDecoding, kLibrary, kTool}) {
+        testsupport::ScratchFolder right;
+        EXPECT_EQ(FTS_NOTIFY_FINISHED, Download(right.Path(), ServerBytes(decoder), decoder, OriginalCrc()).status)
+            << NameOf(decoder);
+        EXPECT_EQ(m_original, ReadWholeFile(right.Path() + "程序.bin")) << NameOf(decoder);
+
+        testsupport::ScratchFolder wrong;
+        Notice end = Download(wrong.Path(), ServerBytes(decoder), decoder, OriginalCrc() ^ 0x10);
+        EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << NameOf(decoder);
+        EXPECT_EQ("程序.bin", end.fileName) << NameOf(decoder);
+        EXPECT_FALSE(FileExists(wrong.Path() + "程序.bin")) << NameOf(decoder);
+    }
+}
+
+TEST_F(JobFilesTest, NamesThatLeaveTheFolderFailBeforeAnythingIsTouched) {
+    testsupport::ScratchFolder outer("外层");
+    std::string folder = outer.MakeFolder("job");
+    // A partial file of that name outside the folder would be deleted by a first request.
+    std::string victim = outer.WriteFile("victim.dat", "keep me");
+    struct Case {
+        const char* what;
+        std::string localPath;
+        std::string localName;
+        std::string serverName;
+    } cases[] = {
+        {"parent in local name", folder, "..\\escaped.txt", "a.srv"},
+        {"deeper parent in local name", folder, "sub\\..\\..\\escaped.txt", "a.srv"},
+        {"slash parent in local name", folder, "../escaped.txt", "a.srv"},
+        {"absolute local name", folder, outer.Path() + "escaped.txt", "a.srv"},
+        {"rooted local name", folder, "\\escaped.txt", "a.srv"},
+        {"drive-relative local name", folder, "C:escaped.txt", "a.srv"},
+        {"stream in local name", folder, "a.txt:hidden", "a.srv"},
+        {"parent in server name", folder, "a.txt", "..\\victim"},
+        {"absolute server name", folder, "a.txt", outer.Path() + "victim"},
+        {"empty local name", folder, "", "a.srv"},
+        {"empty local path", "", "a.txt", "a.srv"},
+        {"parent in local path", folder + "..\\", "escaped.txt", "a.srv"},
+    };
+    for (const Case& c : cases) {
+        JobRun run;
+        run.connection.Serve("soft/", c.serverName, "payload");
+        run.job->AddFile(FileRecord(c.localPath, c.localName, c.serverName, 7));
+        Notice end = run.RunToEnd();
+        run.Finish();
+        EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << c.what;
+        EXPECT_TRUE(run.connection.Requests().empty()) << c.what;
+        EXPECT_FALSE(FileExists(outer.Path() + "escaped.txt")) << c.what;
+        EXPECT_EQ("keep me", ReadWholeFile(victim)) << c.what;
+    }
+}
+
+TEST_F(JobFilesTest, NamesWithSubFoldersInsideTheFolderAreAllowed) {
+    testsupport::ScratchFolder folder;
+    folder.MakeFolder("config");
+    JobRun run;
+    run.connection.Serve("soft/", "config/a.srv", "settings");
+    run.job->AddFile(FileRecord(folder.Path(), "config\\设置.xml", "config/a.srv", 8));
+    EXPECT_EQ(FTS_NOTIFY_FINISHED, run.RunToEnd().status);
+    EXPECT_EQ("settings", ReadWholeFile(folder.Path() + "config\\设置.xml"));
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "file_chunk_handler.h"
 
+#include <algorithm>
+
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -65,15 +67,22 @@ bool IsSafeServerPath(const std::string& path) {
     }
 }
 
-bool ReadServerFile(const std::string& path, std::string* content) {
+// Reads up to length bytes from start and the file's whole size; false when it cannot be opened.
+bool ReadServerSlice(const std::string& path, long long start, long long length, std::string* slice,
+                     long long* fileSize) {
     FILE* stream = fopen(path.c_str(), "rb");
     if (!stream) return false;
-    content->clear();
-    char buffer[64 * 1024];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, stream)) > 0) content->append(buffer, read);
+    slice->clear();
+    bool ok = _fseeki64(stream, 0, SEEK_END) == 0;
+    *fileSize = ok ? _ftelli64(stream) : -1;
+    if (ok && start >= 0 && start <= *fileSize && length > 0) {
+        long long count = std::min(length, *fileSize - start);
+        slice->resize(static_cast<size_t>(count));
+        ok = _fseeki64(stream, start, SEEK_SET) == 0 &&
+             (count == 0 || fread(&(*slice)[0], 1, slice->size(), stream) == slice->size());
+    }
     fclose(stream);
-    return true;
+    return ok && *fileSize >= 0;
 }
 
 Reply FailureRows(int errorNo, const std::string& info) {
@@ -113,16 +122,16 @@ Reply HandleFileChunk(const Request& request, const Scenario& scenario) {
     if (!relative.empty() && relative.back() != '/' && relative.back() != '\\') relative += '\\';
     relative += serverFile;
     if (serverFile.empty() || !IsSafeServerPath(relative)) return FailureRows(-2, "非法的文件路径:" + relative);
-    std::string content;
-    if (!ReadServerFile(settings.root + relative, &content)) return FailureRows(-1, "文件不存在:" + relative);
-
+    // Only the asked slice is read: a large file is served chunk by chunk without rereading it.
     long long start = atoll(request.Field("l_start_pos").c_str());
     long long length = atoll(request.Field("l_data_length").c_str());
-    if (start < 0 || start > static_cast<long long>(content.size()) || length <= 0) {
-        return FailureRows(-4, "请求位置超出文件:" + relative);
+    std::string slice;
+    long long fileSize = 0;
+    if (!ReadServerSlice(settings.root + relative, start, length, &slice, &fileSize)) {
+        return FailureRows(-1, "文件不存在:" + relative);
     }
-    std::string slice = content.substr(static_cast<size_t>(start), static_cast<size_t>(length));
-    bool last = start + static_cast<long long>(slice.size()) >= static_cast<long long>(content.size());
+    if (start < 0 || start > fileSize || length <= 0) return FailureRows(-4, "请求位置超出文件:" + relative);
+    bool last = start + static_cast<long long>(slice.size()) >= fileSize;
 
     Reply reply;
     if (settings.delayMs > 0 && index >= settings.delayFrom) reply.delayMs = settings.delayMs;

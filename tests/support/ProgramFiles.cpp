@@ -3,7 +3,7 @@
 namespace testsupport {
 
 std::vector<std::string> ShellProgramFiles() {
-    return {"Tavlen.exe", "framework.dll", "Logrion.dll", "SkinSE.dll", "Squeezel.dll",
+    return {"Tavlen.exe", "framework.dll", "Logrion.dll", "SkinSE.dll", "Squeezel.dll", "Ipcorn.dll",
             "config\\global_config.xml.data", "config\\WebPagecfg.xml.data"};
 }
 

@@ -3,6 +3,7 @@
 #include "TavlenParts.h"
 
 #include "ChildPrograms.h"
+#include "DatingIPCAdapter.h"
 #include "InterimMainDlg.h"
 #include "MIVToolObject.h"
 #include "ProcessPluginManager.h"
@@ -32,6 +33,10 @@ CChildPrograms& ChildPrograms() {
         [] { return static_cast<IIPCInterface*>(AppObject("IIPCInterface")); },
         [] { return AppObject("MIVDebugConfig"); },
         [] { return FindOwnSyncWindow(); },
+        [](DWORD processId) {
+            if (auto* adapter = dynamic_cast<IIPCAdapterObject*>(static_cast<IIPCInterface*>(AppObject("IIPCInterface"))))
+                adapter->SetClientProcessId(processId);
+        },
     });
     return children;
 }
@@ -43,6 +48,7 @@ ShellParts MakeTavlenParts() {
     parts.createGlobalConfig = [] { return CreateMIVGlobalConfig(); };
     parts.debugConfig = [] { return static_cast<void*>(GetMIVDebugConfig()); };
     parts.createToolInterface = [] { return CreateMIVToolObject(); };
+    parts.createIPCAdapter = [] { return CreateDatingIPCAdapter(); };
     parts.createMainDlg = [] { return static_cast<IMainDlg*>(new CInterimMainDlgObject); };
 
     parts.killProcessByPath = [](const CString& executable) { Launcher().KillProcessByPath(executable); };

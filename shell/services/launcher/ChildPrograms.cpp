@@ -77,7 +77,10 @@ int CChildPrograms::StartupTavlenApplication(BOOL killFirst) {
     }
     const CString commandLine = QuoteClientCommandLine(serverName);
     if (killFirst) m_launcher.KillProcessByPath(executable);
-    return m_launcher.RunProcess(executable, commandLine, nullptr, nullptr, FALSE);
+    DWORD processId = 0;
+    int result = m_launcher.RunProcess(executable, commandLine, nullptr, &processId, FALSE);
+    if (result == 0 && m_lookups.quoteClientStarted) m_lookups.quoteClientStarted(processId);
+    return result;
 }
 
 int CChildPrograms::StartupSoftwareManager(int mode) {

@@ -18,6 +18,8 @@ struct ChildProgramLookups {
     std::function<IIPCInterface*()> ipcInterface;   // the IPC adapter, NULL when absent
     std::function<void*()> debugConfig;             // "MIVDebugConfig", NULL when absent
     std::function<HWND()> syncWindow;               // the sync window, NULL when absent
+    // Told the id of each quote client started (the IPC link accepts only that process's peer).
+    std::function<void(DWORD processId)> quoteClientStarted;
 };
 
 class CChildPrograms {

@@ -6,8 +6,11 @@
 
 #include "fw/String.h"
 
+// Every SendToClientByIPC_* builds one packet and sends it to the client at once, also while an
+// earlier request is unanswered; the result is the IPC module's, negative when nothing was sent.
 class IIPCInterface {
 public:
+    // Empty before the server has started.
     virtual CString GetServerName() = 0;
     virtual int SendToClientByIPC_1005(int businessType, CString account) = 0;
     virtual int SendToClientByIPC_1007() = 0;
@@ -19,6 +22,8 @@ public:
     virtual int SendToClientByIPC_1017(int businessType, CString account, CString code, int direct,
                                        CString transcode, float balance) = 0;
     virtual int SendToClientByIPC_1011(int market, CString code, int direction, float price, int hands) = 0;
+    // Keeps the client's top window and has the main window adopt it; a window that is not the
+    // client's is refused. GetClientWindow: NULL once the window is gone.
     virtual void SetClientWindow(HWND window) = 0;
     virtual HWND GetClientWindow() = 0;
     virtual int SendToClientByIPC_Login(int functionId, int success, CString message, int businessType,
@@ -40,4 +45,8 @@ public:
     // TRUE when the IPC server runs (or already ran).
     virtual BOOL InitIPCService() = 0;
     virtual void StopIPCService() = 0;
+    // The id of the quote and trade client process the shell has just started (0: none). Any
+    // local program can read the server's name from that client's command line, so only a peer
+    // that reports a window of this process is taken as the client.
+    virtual void SetClientProcessId(DWORD processId) { (void)processId; }
 };

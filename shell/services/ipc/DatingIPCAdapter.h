@@ -1,0 +1,97 @@
+// The shell's end of the IPC link with the quote and trade client (registry object
+// "IIPCInterface"): it runs the named IPC server, sends packets to the one client and dispatches
+// the packets that client sends. Only a peer that has reported a window of the client process the
+// shell started is the client: nothing from any other peer is acted on.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "Ipcorn.h"
+#include "fw/String.h"
+#include "shell/IIPCInterface.h"
+
+class CIPCFieldMap;
+class CIPCLibrary;
+
+class CDatingIPCAdapter : public IIPCAdapterObject {
+public:
+    // programFolder: the folder (with its trailing backslash) of Ipcorn.dll and of config\setting.xml.
+    explicit CDatingIPCAdapter(const CString& programFolder);
+    // Stops the server, releases the module and tells a client window still there to leave
+    // ("CustomNotify", with a time limit).
+    ~CDatingIPCAdapter() override;
+    CDatingIPCAdapter(const CDatingIPCAdapter&) = delete;
+    CDatingIPCAdapter& operator=(const CDatingIPCAdapter&) = delete;
+
+    CString GetServerName() override;
+    int SendToClientByIPC_1005(int businessType, CString account) override;
+    int SendToClientByIPC_1007() override;
+    int SendToClientByIPC_1014() override;
+    int SendToClientByIPC_1018() override;
+    int SendToClientByIPC_1015(int mode) override;
+    int SendToClientByIPC_1012(int businessType, CString account) override;
+    int SendToClientByIPC_1001() override;
+    int SendToClientByIPC_1017(int businessType, CString account, CString code, int direct, CString transcode,
+                               float balance) override;
+    int SendToClientByIPC_1011(int market, CString code, int direction, float price, int hands) override;
+    void SetClientWindow(HWND window) override;
+    HWND GetClientWindow() override;
+    int SendToClientByIPC_Login(int functionId, int success, CString message, int businessType,
+                                CString account) override;
+    int SendToClientByIPC_1020(const BYTE* bytes, int count) override;
+    int SendToClientByIPC_SelfCode(CString list) override;
+    int SendToClientByIPC_1021(int window, int type) override;
+    int SendToClientByIPC_1019(const BYTE* bytes, int count) override;
+    int SendToClientByIPC_4005(int market, CString code) override;
+    int SendToClientByIPC_1024(int businessType, CString account, int market, CString code, int direction,
+                               float price, int hands) override;
+    int SendToClientByIPC_1026(CString params) override;
+
+    // Starts the server: TRUE when it runs (or already ran); FALSE after the error log of the
+    // failed step (-1 load, -2 initialise, -3 create, -4 custom data, -5 name, -6 callback, -7 start).
+    BOOL InitIPCService() override;
+    // Stops and destroys the server; a second call does nothing.
+    void StopIPCService() override;
+    // A peer that reported a window of this process before the id was known becomes the client now.
+    void SetClientProcessId(DWORD processId) override;
+
+    // The callback given to the IPC module; runs on the module's thread.
+    static int CALLBACK IPCCallBack(int server, int event, IPC_EVENT_INFO* info);
+    // Dispatch of one received packet.
+    void OnIPCDataReceive(IPC_EVENT_INFO* info);
+    // The client left: its logins end.
+    void OnClientDisconnected();
+
+private:
+    void OnClientConnected(int peer);
+    void OnPeerDisconnected(int peer);
+    // TRUE when the packet comes from the client. A peer not yet the client becomes it when this
+    // is its 4001 with a window of the client process; else its 4001 window is kept for
+    // SetClientProcessId.
+    BOOL AcceptFrom(int peer, WORD functionId, const CIPCFieldMap& fields);
+    // TRUE for a window of the client process the shell started.
+    BOOL IsClientProcessWindow(HWND window) const;
+    void SetClientWindowThroughRegistry(HWND window);
+    // Builds the packet and sends it to the client (peer 0: the client); negative when not sent.
+    int Send(WORD functionId, const CIPCFieldMap& fields, int peer = 0);
+
+    const CString m_programFolder;
+    std::unique_ptr<CIPCLibrary> m_library;  // held from a successful start to the destructor
+    int m_server = 0;
+    CString m_serverName;
+    std::atomic<int> m_clientPeer{0};
+    std::atomic<HWND> m_clientWindow{nullptr};
+    std::atomic<DWORD> m_clientProcessId{0};
+    // Peers not (yet) the client, with the window their 4001 reported. Guarded by m_peersLock,
+    // never held while calling out.
+    std::map<int, HWND> m_unprovenWindows;
+    std::mutex m_peersLock;
+};
+
+// The adapter of the main program, over its own folder.
+IIPCAdapterObject* CreateDatingIPCAdapter();

@@ -14,6 +14,14 @@ namespace {
 
 thread_local CWnd* t_creating = nullptr;
 
+// The message of the innermost window procedure running on this thread.
+struct CurrentMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+thread_local CurrentMessage t_current = {0, 0, 0};
+
 void ReleaseTemporary(void* wrapper) {
     CWnd* wnd = static_cast<CWnd*>(wrapper);
     wnd->m_hWnd = nullptr;
@@ -37,6 +45,21 @@ void FwReportException(const char* where, const char* what) {
     char line[512];
     std::snprintf(line, sizeof line, "framework: exception caught in %s: %s\n", where, what ? what : "unknown");
     ::OutputDebugStringA(line);
+}
+
+// ---------------------------------------------------------------- current message
+
+FwCurrentMessageScope::FwCurrentMessageScope(UINT message, WPARAM wParam, LPARAM lParam)
+    : m_message(t_current.message), m_wParam(t_current.wParam), m_lParam(t_current.lParam) {
+    t_current = CurrentMessage{message, wParam, lParam};
+}
+
+FwCurrentMessageScope::~FwCurrentMessageScope() { t_current = CurrentMessage{m_message, m_wParam, m_lParam}; }
+
+void FwCurrentMessageScope::Current(UINT* message, WPARAM* wParam, LPARAM* lParam) {
+    *message = t_current.message;
+    *wParam = t_current.wParam;
+    *lParam = t_current.lParam;
 }
 
 // ---------------------------------------------------------------- create hook
@@ -102,7 +125,7 @@ void CWnd::FinishNcDestroy(HWND handle) {
 
 // ---------------------------------------------------------------- life
 
-CWnd::CWnd() : m_hWnd(nullptr), m_superProc(nullptr), m_current{0, 0, 0} {}
+CWnd::CWnd() : m_hWnd(nullptr), m_superProc(nullptr) {}
 
 CWnd::~CWnd() {
     if (!m_hWnd) return;
@@ -301,7 +324,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
-LRESULT CWnd::Default() { return DefWindowProc(m_current.message, m_current.wParam, m_current.lParam); }
+LRESULT CWnd::Default() {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    FwCurrentMessageScope::Current(&message, &wParam, &lParam);
+    return DefWindowProc(message, wParam, lParam);
+}
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 

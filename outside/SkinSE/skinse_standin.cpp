@@ -1,5 +1,9 @@
 // SkinSE stand-in: every export is __stdcall, takes any argument (NULL texts included), may be
-// called in any order and any number of times, and only records what it was asked.
+// called in any order and any number of times, and records what it was asked.
+// It draws only what a screenshot needs to be read: a window of this process that is bound to an
+// item is subclassed, and after its own painting the window gets its sub-item texts ("title.text"
+// at its top left, "static.normal" over a static) and, for a push button without text, the last
+// part of its item name. Windows of other processes are recorded but not touched.
 // SkinSE_Test_Dump writes the record as text lines:
 //   "folder\t<name>"                      last skin folder loaded
 //   "bind\t<hwnd>\t<item>"                current item of a window (hwnd in decimal)
@@ -28,10 +32,118 @@ struct SkinRecord {
 
 std::mutex g_lock;
 SkinRecord g_record;
+// Windows this library subclassed, with the procedure each had before.
+std::map<HWND, WNDPROC> g_subclassed;
+
+LRESULT CALLBACK SkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 std::string Text(const char* text) { return text ? text : ""; }
 
 std::string HandleText(HWND window) { return std::to_string(reinterpret_cast<UINT_PTR>(window)); }
+
+// What a window of this process shows beside its own painting.
+struct Overlay {
+    std::string item;
+    std::string title;    // "title.text"
+    std::string status;   // "static.normal"
+};
+
+Overlay OverlayOf(HWND window) {
+    Overlay overlay;
+    std::lock_guard<std::mutex> hold(g_lock);
+    auto binding = g_record.bindings.find(window);
+    if (binding != g_record.bindings.end()) overlay.item = binding->second;
+    auto title = g_record.subItems.find(std::make_pair(window, std::string("title.text")));
+    if (title != g_record.subItems.end()) overlay.title = title->second.second;
+    auto status = g_record.subItems.find(std::make_pair(window, std::string("static.normal")));
+    if (status != g_record.subItems.end()) overlay.status = status->second.second;
+    return overlay;
+}
+
+bool IsTextlessPushButton(HWND window) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpiA(className, "Button") != 0 || GetWindowTextLengthA(window) > 0) return false;
+    LONG_PTR kind = GetWindowLongPtrA(window, GWL_STYLE) & BS_TYPEMASK;
+    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
+}
+
+void DrawOverlay(HWND window) {
+    Overlay overlay = OverlayOf(window);
+    std::string label;
+    if (IsTextlessPushButton(window) && !overlay.item.empty())
+        label = overlay.item.substr(overlay.item.find_last_of('.') + 1);
+    if (overlay.title.empty() && overlay.status.empty() && label.empty()) return;
+
+    HDC dc = GetDC(window);
+    if (!dc) return;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    HGDIOBJ previousFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    RECT client;
+    GetClientRect(window, &client);
+    if (!overlay.title.empty()) {
+        RECT titleRect = {client.left + 8, client.top + 4, client.right - 8, client.top + 22};
+        DrawTextA(dc, overlay.title.c_str(), -1, &titleRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    if (!overlay.status.empty())
+        DrawTextA(dc, overlay.status.c_str(), -1, &client, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (!label.empty())
+        DrawTextA(dc, label.c_str(), -1, &client, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(dc, previousFont);
+    ReleaseDC(window, dc);
+}
+
+// Puts SkinProc in front of the window's procedure, once; only windows of this process.
+void Subclass(HWND window) {
+    DWORD process = 0;
+    if (!IsWindow(window) || (GetWindowThreadProcessId(window, &process), process != GetCurrentProcessId())) return;
+    WNDPROC current = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+    if (current == &SkinProc) return;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        g_subclassed[window] = current;
+    }
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinProc));
+}
+
+// Gives the window its procedure back when SkinProc is still in front of it.
+void Unsubclass(HWND window, WNDPROC previous) {
+    if (previous && IsWindow(window) &&
+        reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)) == &SkinProc)
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+}
+
+WNDPROC TakeSubclass(HWND window) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    auto it = g_subclassed.find(window);
+    if (it == g_subclassed.end()) return nullptr;
+    WNDPROC previous = it->second;
+    g_subclassed.erase(it);
+    return previous;
+}
+
+LRESULT CALLBACK SkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC previous = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        auto it = g_subclassed.find(window);
+        if (it != g_subclassed.end()) previous = it->second;
+    }
+    if (!previous) return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        Unsubclass(window, TakeSubclass(window));
+        return CallWindowProcA(previous, window, message, wParam, lParam);
+    }
+    LRESULT result = CallWindowProcA(previous, window, message, wParam, lParam);
+    if (message == WM_PAINT) {
+        try {
+            DrawOverlay(window);
+        } catch (...) {
+        }
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -60,9 +172,14 @@ int __stdcall SkinSE_LoadSkinResourceFromFolder(const char* folder) {
 
 int __stdcall SkinSE_SubclassWindow(HWND window, const char* item) {
     try {
-        std::lock_guard<std::mutex> hold(g_lock);
-        g_record.bindings[window] = Text(item);
-        g_record.calls.push_back("SkinSE_SubclassWindow\t" + HandleText(window) + "\t" + Text(item));
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            g_record.bindings[window] = Text(item);
+            g_record.calls.push_back("SkinSE_SubclassWindow\t" + HandleText(window) + "\t" + Text(item));
+        }
+        // A new item changes the look at once.
+        Subclass(window);
+        if (IsWindow(window)) InvalidateRect(window, nullptr, TRUE);
         return 1;
     } catch (...) {
         return 0;
@@ -71,9 +188,12 @@ int __stdcall SkinSE_SubclassWindow(HWND window, const char* item) {
 
 int __stdcall SkinSE_UnsubclassWindow(HWND window) {
     try {
-        std::lock_guard<std::mutex> hold(g_lock);
-        g_record.bindings.erase(window);
-        g_record.calls.push_back("SkinSE_UnsubclassWindow\t" + HandleText(window));
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            g_record.bindings.erase(window);
+            g_record.calls.push_back("SkinSE_UnsubclassWindow\t" + HandleText(window));
+        }
+        Unsubclass(window, TakeSubclass(window));
         return 1;
     } catch (...) {
         return 0;
@@ -82,9 +202,12 @@ int __stdcall SkinSE_UnsubclassWindow(HWND window) {
 
 int __stdcall SkinSE_DirectUI_SetSubItemValue(HWND window, const char* subItem, const char* text, int flag) {
     try {
-        std::lock_guard<std::mutex> hold(g_lock);
-        g_record.subItems[std::make_pair(window, Text(subItem))] = std::make_pair(flag, Text(text));
-        g_record.calls.push_back("SkinSE_DirectUI_SetSubItemValue\t" + HandleText(window) + "\t" + Text(subItem));
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            g_record.subItems[std::make_pair(window, Text(subItem))] = std::make_pair(flag, Text(text));
+            g_record.calls.push_back("SkinSE_DirectUI_SetSubItemValue\t" + HandleText(window) + "\t" + Text(subItem));
+        }
+        if (IsWindow(window)) InvalidateRect(window, nullptr, TRUE);
         return 1;
     } catch (...) {
         return 0;
@@ -126,10 +249,15 @@ int __stdcall SkinSE_Menu_SetItemImage(const char* itemId, const char* picturePa
 
 int __stdcall UnstallSkinSE() {
     try {
-        std::lock_guard<std::mutex> hold(g_lock);
-        g_record.bindings.clear();
-        g_record.subItems.clear();
-        g_record.calls.push_back("UnstallSkinSE");
+        std::map<HWND, WNDPROC> subclassed;
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            g_record.bindings.clear();
+            g_record.subItems.clear();
+            g_record.calls.push_back("UnstallSkinSE");
+            subclassed.swap(g_subclassed);
+        }
+        for (const auto& window : subclassed) Unsubclass(window.first, window.second);
         return 1;
     } catch (...) {
         return 0;

@@ -18,6 +18,23 @@ typedef std::function<LRESULT(WPARAM, LPARAM)> FwMessageHandler;
 // Notes an exception that a window procedure or thread caught (written to the debugger output).
 void FwReportException(const char* where, const char* what);
 
+// The message the calling thread's innermost window procedure is handling, which Default passes
+// on; set for the life of the scope, then the one further out is current again.
+class FwCurrentMessageScope {
+public:
+    FwCurrentMessageScope(UINT message, WPARAM wParam, LPARAM lParam);
+    ~FwCurrentMessageScope();
+    FwCurrentMessageScope(const FwCurrentMessageScope&) = delete;
+    FwCurrentMessageScope& operator=(const FwCurrentMessageScope&) = delete;
+
+    static void Current(UINT* message, WPARAM* wParam, LPARAM* lParam);
+
+private:
+    UINT m_message;
+    WPARAM m_wParam;
+    LPARAM m_lParam;
+};
+
 class CWnd {
 public:
     CWnd();
@@ -165,19 +182,18 @@ public:
     // The window procedure's entry. Defined here so that it is compiled into the module of each
     // window class: an exception from that module's handlers is caught in that module, as no
     // exception can unwind through another module's frames.
+    // The message being handled is kept by the thread, not by this object: a handler may
+    // destroy the window and so delete the object before its procedure returns.
     virtual LRESULT GuardedWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-        CurrentMessage outer = m_current;
-        m_current = CurrentMessage{message, wParam, lParam};
-        LRESULT result = 0;
+        FwCurrentMessageScope current(message, wParam, lParam);
         try {
-            result = WindowProc(message, wParam, lParam);
+            return WindowProc(message, wParam, lParam);
         } catch (const std::exception& e) {
             FwReportException("window procedure", e.what());
         } catch (...) {
             FwReportException("window procedure", nullptr);
         }
-        m_current = outer;
-        return result;
+        return 0;
     }
 
     // ---- handlers named for their messages; each default passes the message on (Default)
@@ -211,12 +227,6 @@ public:
     virtual void OnMouseLeave();
 
 private:
-    struct CurrentMessage {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-
     void SetMessageHandler(UINT message, FwMessageHandler handler);
     const FwMessageHandler* FindMessageHandler(UINT message) const;
     void AttachForCreate(HWND handle);
@@ -227,7 +237,6 @@ private:
     friend class FwCreateHookScope;
 
     WNDPROC m_superProc;
-    CurrentMessage m_current;
     std::vector<std::pair<UINT, FwMessageHandler>> m_handlers;
 };
 

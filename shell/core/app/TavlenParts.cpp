@@ -4,7 +4,8 @@
 
 #include "ChildPrograms.h"
 #include "DatingIPCAdapter.h"
-#include "InterimMainDlg.h"
+#include "MainDlgInterfaceImpl.h"
+#include "MiddlewareParts.h"
 #include "MIVToolObject.h"
 #include "ProcessPluginManager.h"
 #include "TavlenApp.h"
@@ -47,9 +48,21 @@ ShellParts MakeTavlenParts() {
     ShellParts parts;
     parts.createGlobalConfig = [] { return CreateMIVGlobalConfig(); };
     parts.debugConfig = [] { return static_cast<void*>(GetMIVDebugConfig()); };
-    parts.createToolInterface = [] { return CreateMIVToolObject(); };
+    parts.createToolInterface = [] {
+        ToolObjectHooks hooks;
+        hooks.rebuildNet = [] { return MiddlewareReBuildNet(); };
+        return CreateMIVToolObject(hooks);
+    };
+    parts.createLoginInterface = [] { return CreateMIVLoginInterface(); };
+    parts.buildNet = [] { return MiddlewareBuildNet(); };
     parts.createIPCAdapter = [] { return CreateDatingIPCAdapter(); };
-    parts.createMainDlg = [] { return static_cast<IMainDlg*>(new CInterimMainDlgObject); };
+    parts.createMainDlg = [] {
+        MainDlgHooks hooks;
+        hooks.killQuoteClient = [] {
+            if (CTavlenApp* app = CTavlenApp::Instance()) app->KillQuoteClient();
+        };
+        return CreateMainDlgObject(hooks);
+    };
 
     parts.killProcessByPath = [](const CString& executable) { Launcher().KillProcessByPath(executable); };
     parts.startQuoteClient = [](BOOL killFirst) { return ChildPrograms().StartupTavlenApplication(killFirst); };

@@ -2,4 +2,3 @@
 #pragma once
 
 #define IDR_MAINFRAME 128
-#define IDD_MAINDLG 103

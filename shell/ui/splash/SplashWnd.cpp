@@ -13,6 +13,7 @@
 #include "shell/IMIVWinApp.h"
 #include "shell/IMainDlg.h"
 #include "shell/IToolInterfaces.h"
+#include "shell/MainDlgMessages.h"
 #include "shell/SyncMessages.h"
 #include "shell/common/AppFolders.h"
 #include "shell/common/Fonts.h"
@@ -28,8 +29,6 @@ const UINT_PTR kPollTimer = 4096;
 const UINT_PTR kBannerTimer = 4097;
 const UINT kPollMs = 200;
 const UINT kAnimationId = 100;
-// The main window's own message that makes it appear (wParam 1).
-const UINT kShowMainDlgMessage = 4011;
 const int kChineseCharset = 134;
 
 // Version-check states of IOtherInterface::GetVersionCheckState.
@@ -215,7 +214,7 @@ void CSplashWnd::PollStartup() {
     if (m_animation && m_animation->m_hWnd) m_animation->ShowWindow(SW_HIDE);
     KillTimer(kPollTimer);
     if (!config || !config->GetSplashWait()) {
-        if (main) ::PostMessageA(main->GetHwnd(), kShowMainDlgMessage, 1, 0);
+        if (main) ::PostMessageA(main->GetHwnd(), WMU_SHOW_MAINDLG, 1, 0);
         CloseSplash();
         return;
     }

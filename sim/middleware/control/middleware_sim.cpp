@@ -18,8 +18,11 @@ CMiddlewareSim::CMiddlewareSim(const std::string& folder, const std::string& sce
                                                   "\"" + scenario + "\"", folder));
     std::string portFile = folder + "middleware.port";
     if (!m_process->Started()) return;
-    testsupport::WaitUntil([&] { return testsupport::FileExists(portFile) || !m_process->Running(); });
-    m_port = atoi(testsupport::ReadWholeFile(portFile).c_str());
+    // The file may be seen before its number is written: wait for a number, not for the file.
+    testsupport::WaitUntil([&] {
+        m_port = atoi(testsupport::ReadWholeFile(portFile).c_str());
+        return m_port > 0 || !m_process->Running();
+    });
 }
 
 std::string CMiddlewareSim::Servers() const { return "127.0.0.1:" + std::to_string(m_port); }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "shell/MainDlgMessages.h"
+
 enum {
     WMU_SYNC_PUSHMSG = 4001,
     WMU_SYNC_PUSHMSG_DETAIL = 4002,
@@ -21,8 +23,6 @@ enum {
 // Thread message to the splash thread: bring the splash window to the front.
 enum { WMU_SPLASH_ACTIVATE = 3024 };
 
-// Main window command message and the command that opens the pop-up page.
-enum { WMU_MAINDLG_CMD = WM_USER + 1, MDC_POPUP_PAGE = 3 };
 
 // wParam of WMU_SOFTWARE_MANAGER_MSG as the software manager sends it.
 enum { SMM_EXIT_FOR_UPGRADE = 0, SMM_UPGRADE_COUNT = 1 };

@@ -1,0 +1,100 @@
+#include "SoftwareCatalogue.h"
+
+#include <io.h>
+#include <windows.h>
+
+#include <tinyxml.h>
+
+#include "LogClient.h"
+#include "shell/common/AppFolders.h"
+
+namespace {
+
+int IntAttribute(const TiXmlElement* element, const char* name) {
+    int value = 0;
+    return element->QueryIntAttribute(name, &value) == TIXML_SUCCESS ? value : 0;
+}
+
+CString TextAttribute(const TiXmlElement* element, const char* name) {
+    const char* value = element->Attribute(name);
+    return value ? CString(value) : CString();
+}
+
+// The part after the last path separator.
+CString BaseName(const CString& name) {
+    int slash = name.ReverseFind('\\');
+    int other = name.ReverseFind('/');
+    if (other > slash) slash = other;
+    return name.Mid(slash + 1);
+}
+
+bool Exists(const CString& path) { return _access(path, 0) == 0; }
+
+}  // namespace
+
+CString SoftwareCataloguePath() { return GetAppFolder() + "software\\config\\software.xml"; }
+
+CString SoftwareResourceFolder() { return GetAppFolder() + "software\\resource\\"; }
+
+int ReadSoftwareCatalogue(const CString& path, std::vector<SoftwareEntry>& entries, const char* label) {
+    if (!Exists(path)) return 0;
+    TiXmlDocument document;
+    if (!document.LoadFile(path.GetString())) return -1;
+
+    entries.clear();
+    const TiXmlElement* application = document.FirstChildElement("application");
+    const TiXmlElement* record = application ? application->FirstChildElement("record") : nullptr;
+    const TiXmlElement* item = record ? record->FirstChildElement("item") : nullptr;
+    for (; item; item = item->NextSiblingElement()) {
+        int state = IntAttribute(item, "state");
+        SoftwareEntry entry;
+        entry.id = IntAttribute(item, "id");
+        if (entry.id == 0 || state <= 1) continue;
+        entry.name = TextAttribute(item, "name");
+        entry.ico = TextAttribute(item, "ico");
+        entry.locver = TextAttribute(item, "locver");
+        entry.version = TextAttribute(item, "version");
+        LogLine(LOG_INFO, __LINE__, label, "[软件入口]加载 id=%d,name=%s,m_szIco=%s,nState=%d", entry.id,
+                entry.name.GetString(), entry.ico.GetString(), state);
+        entries.push_back(entry);
+    }
+    return static_cast<int>(entries.size());
+}
+
+CString SoftwareIconPath(const CString& resourceFolder, const CString& ico) {
+    // The catalogue comes from outside the program: its name must not lead out of the folder.
+    CString base = BaseName(ico);
+    bool usable = !base.IsEmpty() && base != "." && base != ".." && base.Find(':') < 0;
+    if (usable && Exists(resourceFolder + base)) return resourceFolder + base;
+    return resourceFolder + "noimage.png";
+}
+
+CString MenuIconCopyPath(const CString& iconPath) {
+    int nameStart = iconPath.ReverseFind('\\') + 1;
+    int dot = iconPath.ReverseFind('.');
+    CString stem = dot >= nameStart ? iconPath.Left(dot) : iconPath;
+    return stem + "_ico.png";
+}
+
+void OpenSoftwareManagerFor(int id, const char* label) {
+    CString folder = GetAppFolder();
+    CString program = folder + "software\\Kitharn.exe";
+    CString commandLine;
+    if (id <= 0)
+        commandLine.Format("\"%s\"", program.GetString());
+    else
+        commandLine.Format("\"%s\" -softid %d", program.GetString(), id);
+    LogLine(LOG_INFO, __LINE__, label, "[软件入口]打开 软件:%d 程序:%s", id, commandLine.GetString());
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process = {};
+    if (::CreateProcessA(program, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
+                         &process)) {
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    }
+    commandLine.ReleaseBuffer();
+}

@@ -1,0 +1,417 @@
+#include "main_test_support.h"
+
+#include <windows.h>
+
+#include <gdiplus.h>
+#include <gtest/gtest.h>
+
+#include "HostBinding.h"
+#include "TestHost.h"
+#include "fw/Thread.h"
+
+namespace maintest {
+
+namespace {
+
+// GDI+ for the whole test program, as the application starts it for the whole process.
+class GdiplusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
+    }
+    void TearDown() override { Gdiplus::GdiplusShutdown(m_token); }
+
+private:
+    ULONG_PTR m_token = 0;
+};
+
+::testing::Environment* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+
+std::string Number(INT_PTR value) { return std::to_string(static_cast<long long>(value)); }
+
+std::string WindowText(HWND window) { return Number(reinterpret_cast<INT_PTR>(window)); }
+
+bool IsWindowOfProcess(HWND window, DWORD process) {
+    DWORD owner = 0;
+    return window && ::IsWindow(window) && (GetWindowThreadProcessId(window, &owner), owner == process);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- call log
+
+void CallLog::Add(const std::string& call) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_calls.push_back(call);
+}
+
+std::vector<std::string> CallLog::Calls() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_calls;
+}
+
+std::vector<std::string> CallLog::CallsOf(const std::string& prefix) const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<std::string> calls;
+    for (const std::string& call : m_calls)
+        if (call.compare(0, prefix.size(), prefix) == 0) calls.push_back(call);
+    return calls;
+}
+
+bool CallLog::Has(const std::string& call) const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (const std::string& seen : m_calls)
+        if (seen == call) return true;
+    return false;
+}
+
+void CallLog::Clear() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_calls.clear();
+}
+
+// ---------------------------------------------------------------- stand-ins
+
+int FakeApp::StartupMIVClient() {
+    m_log.Add("app.StartupMIVClient");
+    return startupResult;
+}
+
+int FakeApp::StartupTavlenApplication(BOOL killFirst) {
+    m_log.Add("app.StartupTavlenApplication(" + Number(killFirst) + ")");
+    return 0;
+}
+
+int FakeApp::StartupSoftwareManager(int mode) {
+    m_log.Add("app.StartupSoftwareManager(" + Number(mode) + ")");
+    return 0;
+}
+
+int FakeApp::StartupIMApplication(CString text) {
+    m_log.Add("app.StartupIMApplication(" + std::string(text.GetString()) + ")");
+    return 0;
+}
+
+int FakeIPC::SendToClientByIPC_1005(int businessType, CString account) {
+    m_log.Add("ipc.1005(" + Number(businessType) + "," + account.GetString() + ")");
+    return 0;
+}
+
+int FakeIPC::SendToClientByIPC_1014() {
+    m_log.Add("ipc.1014");
+    return 0;
+}
+
+int FakeIPC::SendToClientByIPC_1015(int mode) {
+    m_log.Add("ipc.1015(" + Number(mode) + ")");
+    return 0;
+}
+
+int FakeIPC::SendToClientByIPC_1021(int window, int type) {
+    m_log.Add("ipc.1021(" + Number(window) + "," + Number(type) + ")");
+    return 0;
+}
+
+void FakeIPC::SetClientWindow(HWND window) {
+    if (!IsWindowOfProcess(window, clientProcess)) return;
+    m_clientWindow = window;
+    if (IMainDlg* main = static_cast<IMainDlg*>(HostGetObject("MainDlgObj", ""))) main->AttachProcessWindow(window);
+}
+
+HWND FakeIPC::GetClientWindow() {
+    HWND window = m_clientWindow;
+    return window && ::IsWindow(window) ? window : nullptr;
+}
+
+void FakeLogin::SetCurrentType(int type) { m_log.Add("login.SetCurrentType(" + Number(type) + ")"); }
+
+void FakeLogin::Logout() { m_log.Add("login.Logout"); }
+
+WebPageConfig* FakePages::GetWebPageConfig(CString key) {
+    auto it = table.find(key);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+void FakeOther::GetVersion(char* buffer, int size) {
+    if (buffer && size > 0) lstrcpynA(buffer, version.c_str(), size);
+}
+
+CString FakeGlobalConfig::Replace(const char* text) {
+    CString replaced = text;
+    replaced.Replace("Lumora", "Tavlen");
+    return replaced;
+}
+
+RegisteredObjects::RegisteredObjects() {
+    Register("MIVWinApp", static_cast<IMIVWinApp*>(&app));
+    Register("IIPCInterface", static_cast<IIPCInterface*>(&ipc));
+    Register("ILoginInterface", static_cast<IMIVLoginInterface*>(&login));
+    Register("IDlgMgrInterface", static_cast<IDlgMgrInterface*>(&pages));
+    Register("IOTHERINTERFACE", static_cast<IOtherInterface*>(&other));
+    Register("MIVGlobalConfig", static_cast<IMIVGLobalConfig*>(&config));
+}
+
+RegisteredObjects::~RegisteredObjects() {
+    for (const std::string& name : m_names) testhost::SetObject(name.c_str(), nullptr);
+}
+
+void RegisteredObjects::Register(const char* name, void* object) {
+    testhost::SetObject(name, object);
+    m_names.push_back(name);
+}
+
+void RegisteredObjects::Unregister(const char* name) { testhost::SetObject(name, nullptr); }
+
+// ---------------------------------------------------------------- pages and hooks
+
+RecordingPage* RecordingPage::Make(CallLog& log, CWnd* parent, UINT id, const RECT& rect) {
+    RecordingPage* page = new RecordingPage(log);
+    return page->CreatePage(parent, id, rect) ? page : nullptr;
+}
+
+void RecordingPage::Record(const std::string& call) { m_log.Add("page" + Number(GetPageId()) + "." + call); }
+
+void RecordingPage::NavigatePage(const CString& url) {
+    CBlankTabPage::NavigatePage(url);
+    Record("Navigate(" + std::string(url.GetString()) + ")");
+}
+
+void RecordingPage::ReflashPage() { Record("Reflash"); }
+
+void RecordingPage::UpdateForLoginState(const CString& url) {
+    CBlankTabPage::UpdateForLoginState(url);
+    Record("UpdateForLoginState(" + std::string(url.GetString()) + ")");
+}
+
+void RecordingPage::SendAccountsToPage() { Record("SendAccounts"); }
+
+void RecordingPage::SendLoginRecordToPage(int businessType) { Record("SendLoginRecord(" + Number(businessType) + ")"); }
+
+void RecordingPage::CallWebUnLogin() { Record("CallWebUnLogin"); }
+
+void RecordingPage::SendMycodeToPage() { Record("SendMycode"); }
+
+MainDlgHooks RecordingHooks(CallLog& log) {
+    MainDlgHooks hooks;
+    hooks.killQuoteClient = [&log] { log.Add("hooks.KillQuoteClient"); };
+    hooks.endProcess = [&log](UINT code) { log.Add("hooks.EndProcess(" + Number(code) + ")"); };
+    hooks.createTabPage = [&log](CWnd* parent, UINT id, const RECT& rect) -> ITabPage* {
+        return RecordingPage::Make(log, parent, id, rect);
+    };
+    return hooks;
+}
+
+// ---------------------------------------------------------------- recorders
+
+MessageBoxRecorder::MessageBoxRecorder(int answer) : m_answer(answer) {
+    m_previous = FwSetMessageBoxHook([this](HWND owner, const char* text, const char* caption, UINT type) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_boxes.push_back(Box{owner, text ? text : "", caption ? caption : "", type});
+        return m_answer.load();
+    });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { FwSetMessageBoxHook(std::move(m_previous)); }
+
+std::vector<MessageBoxRecorder::Box> MessageBoxRecorder::Boxes() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_boxes;
+}
+
+MenuRecorder::MenuRecorder() {
+    m_previous = FwSetTrackMenuHook([this](HMENU menu, UINT flags, int x, int y, HWND owner) -> UINT {
+        Menu seen{{}, flags, x, y, owner, SkinDump()};
+        int count = GetMenuItemCount(menu);
+        for (int i = 0; i < count; ++i) {
+            char text[256] = {};
+            GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+            UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+            seen.items.push_back(Item{GetMenuItemID(menu, i), text, (state & MF_SEPARATOR) != 0});
+        }
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_menus.push_back(seen);
+        return m_answer.load();
+    });
+}
+
+MenuRecorder::~MenuRecorder() { FwSetTrackMenuHook(std::move(m_previous)); }
+
+std::vector<MenuRecorder::Menu> MenuRecorder::Menus() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_menus;
+}
+
+TrayRecorder::TrayRecorder() {
+    m_previous = FwSetNotifyIconHook([this](DWORD message, const NOTIFYICONDATAA* data) -> BOOL {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_calls.push_back(Call{message, data->hWnd, data->uID, data->uFlags, data->uCallbackMessage, data->szTip});
+        return TRUE;
+    });
+}
+
+TrayRecorder::~TrayRecorder() { FwSetNotifyIconHook(std::move(m_previous)); }
+
+std::vector<TrayRecorder::Call> TrayRecorder::Calls() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_calls;
+}
+
+void TrayRecorder::Clear() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_calls.clear();
+}
+
+// ---------------------------------------------------------------- modal runs
+
+namespace {
+
+struct ModalRun {
+    CMainDlg* dialog;
+    const std::function<void(CMainDlg&)>* action;
+    UINT_PTR timer;
+};
+ModalRun* g_run = nullptr;
+
+bool QuitWaiting() {
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
+void CALLBACK RunAction(HWND, UINT, UINT_PTR, DWORD) {
+    ModalRun* run = g_run;
+    if (!run || !run->timer) return;
+    KillTimer(nullptr, run->timer);
+    run->timer = 0;
+    if (!run->dialog->m_hWnd) return;
+    (*run->action)(*run->dialog);
+    if (run->dialog->m_hWnd && !QuitWaiting()) run->dialog->EndDialog(static_cast<int>(kEndedByTest));
+}
+
+}  // namespace
+
+INT_PTR RunModally(CMainDlgInterfaceImpl& main, const std::function<void(CMainDlg&)>& action, bool* quitLeft) {
+    ModalRun run{main.GetDialog(), &action, 0};
+    g_run = &run;
+    run.timer = SetTimer(nullptr, 0, 10, &RunAction);
+    INT_PTR result = main.RunModal(nullptr);
+    if (run.timer) KillTimer(nullptr, run.timer);
+    g_run = nullptr;
+    bool quit = TakeQuit();
+    if (quitLeft) *quitLeft = quit;
+    return result;
+}
+
+namespace {
+PromptAnswerer* g_answerer = nullptr;
+
+BOOL CALLBACK FindPrompt(HWND window, LPARAM found) {
+    if (TextOf(window) == "提示关闭" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+PromptAnswerer::PromptAnswerer(std::function<void(HWND)> action) : m_action(std::move(action)) {
+    g_answerer = this;
+    m_timer = SetTimer(nullptr, 0, 20, &PromptAnswerer::Tick);
+}
+
+PromptAnswerer::~PromptAnswerer() {
+    KillTimer(nullptr, m_timer);
+    g_answerer = nullptr;
+}
+
+void CALLBACK PromptAnswerer::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    PromptAnswerer* answerer = g_answerer;
+    if (!answerer || answerer->m_answered) return;
+    HWND prompt = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindPrompt, reinterpret_cast<LPARAM>(&prompt));
+    if (!prompt) return;
+    answerer->m_answered = true;
+    answerer->m_action(prompt);
+}
+
+// ---------------------------------------------------------------- messages
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return done();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (msg.message == WM_QUIT) return done();
+            PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+            if (!FwPreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        }
+        Sleep(5);
+    }
+    return true;
+}
+
+void PumpFor(DWORD ms) {
+    DWORD start = GetTickCount();
+    PumpUntil([&] { return GetTickCount() - start >= ms; }, ms + 1000);
+}
+
+bool TakeQuit() {
+    MSG msg;
+    bool taken = false;
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) taken = true;
+    return taken;
+}
+
+void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+std::string TextOf(HWND window) {
+    char text[512] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// ---------------------------------------------------------------- skin record
+
+std::string SkinDump() {
+    typedef int(__stdcall * DumpProc)(char*, int);
+    HMODULE skin = GetModuleHandleA((testhost::Folder() + "SkinSE.dll").c_str());
+    auto dump = skin ? reinterpret_cast<DumpProc>(reinterpret_cast<void*>(GetProcAddress(skin, "SkinSE_Test_Dump")))
+                     : nullptr;
+    if (!dump) return "";
+    std::string text(dump(nullptr, 0) + 1, '\0');
+    text.resize(dump(&text[0], static_cast<int>(text.size())));
+    return text;
+}
+
+namespace {
+std::string LineValue(const std::string& dump, const std::string& key) {
+    size_t at = dump.find("\n" + key);
+    if (at == std::string::npos) return "";
+    size_t begin = at + 1 + key.size();
+    return dump.substr(begin, dump.find('\n', begin) - begin);
+}
+}  // namespace
+
+std::string SkinItemOf(HWND window) { return LineValue(SkinDump(), "bind\t" + WindowText(window) + "\t"); }
+
+std::string SubItemOf(HWND window, const std::string& name) {
+    return LineValue(SkinDump(), "sub\t" + WindowText(window) + "\t" + name + "\t");
+}
+
+std::vector<std::string> SkinCalls() {
+    std::string dump = SkinDump();
+    std::vector<std::string> calls;
+    for (size_t at = dump.find("\ncall\t"); at != std::string::npos; at = dump.find("\ncall\t", at + 1)) {
+        size_t begin = at + 6;
+        calls.push_back(dump.substr(begin, dump.find('\n', begin) - begin));
+    }
+    return calls;
+}
+
+std::string Folder() { return testhost::Folder(); }
+
+}  // namespace maintest

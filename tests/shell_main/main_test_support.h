@@ -1,0 +1,354 @@
+// What the main window tests share: recording stand-ins for the registry objects the window looks
+// up, recorders for message boxes, menus and the tray, pages that record what the window asks of
+// them, the skin stand-in's record, and a driver that runs the window modally with a test's
+// action from inside its loop.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BlankTabPage.h"
+#include "MainDlg.h"
+#include "MainDlgInterfaceImpl.h"
+#include "fw/Menu.h"
+#include "fw/MessageBox.h"
+#include "fw/TrayIcon.h"
+#include "shell/IIPCInterface.h"
+#include "shell/IMIVGlobalConfig.h"
+#include "shell/IMIVLoginInterface.h"
+#include "shell/IMIVWinApp.h"
+#include "shell/IToolInterfaces.h"
+
+namespace maintest {
+
+// A thread-safe list of calls, "<object>.<call>(<args>)".
+class CallLog {
+public:
+    void Add(const std::string& call);
+    std::vector<std::string> Calls() const;
+    // The calls that start with prefix, in order.
+    std::vector<std::string> CallsOf(const std::string& prefix) const;
+    bool Has(const std::string& call) const;
+    void Clear();
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_calls;
+};
+
+class FakeApp : public IMIVWinApp, public IMIVMessageSync {
+public:
+    explicit FakeApp(CallLog& log) : m_log(log) {}
+    std::atomic<int> startupResult{0};
+
+    int StartupMIVClient() override;
+    int StartupTavlenApplication(BOOL killFirst) override;
+    int StartupSoftwareManager(int mode) override;
+    int StartupIMApplication(CString text) override;
+    int ActivateMainWindow() override { return 0; }
+    int CloseMainWindow() override { return 0; }
+    HICON GetAppIcon() override { return ::LoadIconA(nullptr, IDI_APPLICATION); }
+    void ResetSplashThread() override {}
+    LRESULT SendSyncMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    int PostSyncMessage(UINT, WPARAM, LPARAM) override { return 0; }
+
+private:
+    CallLog& m_log;
+};
+
+// The IPC link: like the real one it takes as the client's window only a window of the client's
+// process, and then has "MainDlgObj" adopt it.
+class FakeIPC : public IIPCInterface {
+public:
+    explicit FakeIPC(CallLog& log) : m_log(log) {}
+    std::atomic<DWORD> clientProcess{0};
+
+    CString GetServerName() override { return CString(); }
+    int SendToClientByIPC_1005(int businessType, CString account) override;
+    int SendToClientByIPC_1007() override { return 0; }
+    int SendToClientByIPC_1014() override;
+    int SendToClientByIPC_1018() override { return 0; }
+    int SendToClientByIPC_1015(int mode) override;
+    int SendToClientByIPC_1012(int, CString) override { return 0; }
+    int SendToClientByIPC_1001() override { return 0; }
+    int SendToClientByIPC_1017(int, CString, CString, int, CString, float) override { return 0; }
+    int SendToClientByIPC_1011(int, CString, int, float, int) override { return 0; }
+    void SetClientWindow(HWND window) override;
+    HWND GetClientWindow() override;
+    int SendToClientByIPC_Login(int, int, CString, int, CString) override { return 0; }
+    int SendToClientByIPC_1020(const BYTE*, int) override { return 0; }
+    int SendToClientByIPC_SelfCode(CString) override { return 0; }
+    int SendToClientByIPC_1021(int window, int type) override;
+    int SendToClientByIPC_1019(const BYTE*, int) override { return 0; }
+    int SendToClientByIPC_4005(int, CString) override { return 0; }
+    int SendToClientByIPC_1024(int, CString, int, CString, int, float, int) override { return 0; }
+    int SendToClientByIPC_1026(CString) override { return 0; }
+
+    // Takes the window as checked without asking (a link that already knows it).
+    void SetCheckedWindow(HWND window) { m_clientWindow = window; }
+
+private:
+    CallLog& m_log;
+    std::atomic<HWND> m_clientWindow{nullptr};
+};
+
+class FakeLogin : public IMIVLoginInterface {
+public:
+    explicit FakeLogin(CallLog& log) : m_log(log) {}
+    std::set<int> logged;        // business types logged in
+    bool hasCurrent = false;     // GetCurrentRecord answers current
+    LoginRecord current;
+    CString fundAccount;
+
+    int IsLogged(int type) override { return logged.count(type) ? 1 : 0; }
+    void OnLogin(int, CString, CString, CString, CString) override {}
+    void OnLoginResult(int, CString, CString, CString, CString) override {}
+    LoginRecord* FindByAccount(CString) override { return nullptr; }
+    LoginRecord* GetRecord(int) override { return nullptr; }
+    LoginRecord* GetCurrentRecord() override { return hasCurrent ? &current : nullptr; }
+    void SetCurrentType(int type) override;
+    int GetCurrentType() override { return 0; }
+    int HasRecord(int, CString) override { return 0; }
+    void SetRecord(LoginRecord* record) override { delete record; }
+    void SetRecordFields(int, int, CString, CString, CString) override {}
+    void GetFundAccount(CString& out) override { out = fundAccount; }
+    void OnLoginEx(int, CString, CString, CString, CString) override {}
+    void Logout() override;
+    void OnHallAccountInfo(CString) override {}
+    void GetAccountsJson(CString&) override {}
+    void SetPending(PendingFundOrder* order) override { delete order; }
+    void ProcessPending() override {}
+    void ClearAll() override {}
+    void SendLoginRequestByIPC() override {}
+
+private:
+    CallLog& m_log;
+};
+
+// "IDlgMgrInterface": the page table.
+class FakePages : public IDlgMgrInterface {
+public:
+    std::map<CString, WebPageConfig> table;
+
+    void CreateProcessHolder() override {}
+    void SelectTab(int) override {}
+    void Reserved2(int) override {}
+    void Reserved3() override {}
+    WebPageConfig* GetWebPageConfig(CString key) override;
+};
+
+// "IOTHERINTERFACE": the exit options and the installed version.
+class FakeOther : public IOtherInterface {
+public:
+    std::atomic<int> exitType{0};
+    std::atomic<BOOL> exitConfirmation{FALSE};
+    std::atomic<BOOL> withSoftwareManager{FALSE};
+    std::string version = "6.1.0.8";
+
+    void Reserved0(int, CString, CString) override {}
+    void GetVersion(char* buffer, int size) override;
+    void SaveMycode(CString, BOOL) override {}
+    void FetchMycode(CString&) override {}
+    void OnWebMessage(int, const char*) override {}
+    int GetProxy(ProxyConfig*) override { return 0; }
+    int SetProxy(const ProxyConfig*) override { return 0; }
+    void SetVersionCheckState(int) override {}
+    int GetVersionCheckState() override { return 0; }
+    int ReBuiltNet() override { return 0; }
+    int Reserved10() override { return 0; }
+    BOOL GetEnableExitConfirmation() override { return exitConfirmation; }
+    void SetEnableExitConfirmation(BOOL enable) override { exitConfirmation = enable; }
+    BOOL GetExitWithSoftwareManager() override { return withSoftwareManager; }
+    void SetExitWithSoftwareManager(BOOL exitToo) override { withSoftwareManager = exitToo; }
+    int GetClientExitOptional() override { return exitType; }
+    void SetClientExitOptional(int option) override { exitType = option; }
+
+    virtual ~FakeOther() {}
+};
+
+// "MIVGlobalConfig": its replacement table turns "Lumora" into "Tavlen".
+class FakeGlobalConfig : public IMIVGLobalConfig {
+public:
+    int defaultIndex = 0;
+    CString toolbarType;
+    CString homepage;
+
+    CString GetTitle() override { return "Tavlen测试"; }
+    CString Replace(const char* text) override;
+    int GetDefaultIndex() override { return defaultIndex; }
+    CString GetToolbarType() override { return toolbarType; }
+    BOOL GetSplashWait() override { return FALSE; }
+    CString GetRegeditKey() override { return CString(); }
+    CString GetHomepage() override { return homepage; }
+    virtual ~FakeGlobalConfig() {}
+};
+
+// Every stand-in above, in the test host's registry under its name while this lives.
+class RegisteredObjects {
+public:
+    RegisteredObjects();
+    ~RegisteredObjects();
+    RegisteredObjects(const RegisteredObjects&) = delete;
+    RegisteredObjects& operator=(const RegisteredObjects&) = delete;
+
+    void Register(const char* name, void* object);
+    void Unregister(const char* name);
+
+    CallLog log;
+    FakeApp app{log};
+    FakeIPC ipc{log};
+    FakeLogin login{log};
+    FakePages pages;
+    FakeOther other;
+    FakeGlobalConfig config;
+
+private:
+    std::vector<std::string> m_names;
+};
+
+// A page that shows nothing and records what the main window asks of it, as
+// "page<id>.<call>(<args>)" in the log.
+class RecordingPage : public CBlankTabPage {
+public:
+    static RecordingPage* Make(CallLog& log, CWnd* parent, UINT id, const RECT& rect);
+
+    void NavigatePage(const CString& url) override;
+    void ReflashPage() override;
+    void UpdateForLoginState(const CString& url) override;
+    void SendAccountsToPage() override;
+    void SendLoginRecordToPage(int businessType) override;
+    void CallWebUnLogin() override;
+    void SendMycodeToPage() override;
+
+private:
+    explicit RecordingPage(CallLog& log) : m_log(log) {}
+    void Record(const std::string& call);
+    CallLog& m_log;
+};
+
+// Hooks of the main window that record into the log ("hooks.KillQuoteClient",
+// "hooks.EndProcess(<code>)") and make recording pages.
+MainDlgHooks RecordingHooks(CallLog& log);
+
+// Records every message box and answers it.
+class MessageBoxRecorder {
+public:
+    struct Box {
+        HWND owner;
+        std::string text;
+        std::string caption;
+        UINT type;
+    };
+    explicit MessageBoxRecorder(int answer = IDOK);
+    ~MessageBoxRecorder();
+    std::vector<Box> Boxes() const;
+    void SetAnswer(int answer) { m_answer = answer; }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<Box> m_boxes;
+    std::atomic<int> m_answer;
+    FwMessageBoxHook m_previous;
+};
+
+// Records every tracked menu and answers it with a command (0: none).
+class MenuRecorder {
+public:
+    struct Item {
+        UINT id;
+        std::string text;
+        bool separator;
+    };
+    struct Menu {
+        std::vector<Item> items;
+        UINT flags;
+        int x, y;
+        HWND owner;
+        std::string skinCallsBefore;   // the skin stand-in's menu state when the menu was up
+    };
+    MenuRecorder();
+    ~MenuRecorder();
+    std::vector<Menu> Menus() const;
+    void Answer(UINT command) { m_answer = command; }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<Menu> m_menus;
+    std::atomic<UINT> m_answer{0};
+    FwTrackMenuHook m_previous;
+};
+
+// Records the tray icon calls and answers TRUE.
+class TrayRecorder {
+public:
+    struct Call {
+        DWORD message;
+        HWND window;
+        UINT id;
+        UINT flags;
+        UINT callbackMessage;
+        std::string tip;
+    };
+    TrayRecorder();
+    ~TrayRecorder();
+    std::vector<Call> Calls() const;
+    void Clear();
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<Call> m_calls;
+    FwNotifyIconHook m_previous;
+};
+
+// Runs main modally (RunModal without an application) and calls action with its window from
+// inside the modal loop. When the action leaves the window running and no quit is waiting, the
+// window is ended with kEndedByTest. A quit message left for the loop further out is taken from
+// the queue; *quitLeft tells whether there was one.
+const INT_PTR kEndedByTest = 77;
+INT_PTR RunModally(CMainDlgInterfaceImpl& main, const std::function<void(CMainDlg&)>& action,
+                   bool* quitLeft = nullptr);
+
+// Answers the exit prompt ("提示关闭") of this thread from a timer, once, with action.
+class PromptAnswerer {
+public:
+    explicit PromptAnswerer(std::function<void(HWND)> action);
+    ~PromptAnswerer();
+    bool Answered() const { return m_answered; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    std::function<void(HWND)> m_action;
+    bool m_answered = false;
+    UINT_PTR m_timer;
+};
+
+// Dispatches this thread's messages (through the framework's pre-translation) until done() holds;
+// stops at a quit message, which it leaves in the queue. False when done() did not come.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+void PumpFor(DWORD ms);
+// Takes a waiting quit message from the queue; true when there was one.
+bool TakeQuit();
+
+void Click(HWND dialog, int id);
+std::string TextOf(HWND window);
+
+// The skin stand-in's record.
+std::string SkinDump();
+std::string SkinItemOf(HWND window);
+// "<flag>\t<text>" of a window's sub-item, "" when never set.
+std::string SubItemOf(HWND window, const std::string& name);
+// The "call" lines of the record, in order.
+std::vector<std::string> SkinCalls();
+
+// The test host's program folder with its trailing backslash.
+std::string Folder();
+
+}  // namespace maintest

@@ -1,0 +1,211 @@
+// The more-functions menu: the installed programs of the software manager's catalogue with their
+// icons scaled to 18 x 18 beside the pictures, icon names kept inside the resource folder, and the
+// software manager started for the chosen program.
+#include <windows.h>
+
+#include <gdiplus.h>
+#include <gtest/gtest.h>
+
+#include "CxImage.h"
+#include "MainResources.h"
+#include "SoftwareCatalogue.h"
+#include "main_test_support.h"
+#include "shell/IMainDlg.h"
+#include "testsupport/Files.h"
+
+namespace {
+
+using maintest::Click;
+using maintest::MenuRecorder;
+using maintest::RunModally;
+
+void DeleteTree(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                DeleteTree(folder + name + "\\");
+            else
+                DeleteFileA((folder + name).c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+bool WritePng(const std::string& path, int size) {
+    UINT count = 0, bytes = 0;
+    Gdiplus::GetImageEncodersSize(&count, &bytes);
+    std::vector<BYTE> buffer(bytes);
+    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    Gdiplus::GetImageEncoders(count, bytes, encoders);
+    for (UINT i = 0; i < count; ++i) {
+        if (std::wstring(encoders[i].MimeType) != L"image/png") continue;
+        Gdiplus::Bitmap picture(size, size, PixelFormat32bppARGB);
+        Gdiplus::Graphics graphics(&picture);
+        Gdiplus::SolidBrush brush(Gdiplus::Color(255, 200, 40, 40));
+        graphics.FillRectangle(&brush, 0, 0, size, size);
+        std::wstring wide(path.begin(), path.end());
+        return picture.Save(wide.c_str(), &encoders[i].Clsid, nullptr) == Gdiplus::Ok;
+    }
+    return false;
+}
+
+// software\ of the test host's program folder: the catalogue, the pictures and a software
+// manager that records its command line; removed at the end.
+class SoftwareFolder {
+public:
+    SoftwareFolder() : m_root(maintest::Folder() + "software\\") {
+        CreateDirectoryA(m_root.c_str(), nullptr);
+        CreateDirectoryA((m_root + "config\\").c_str(), nullptr);
+        CreateDirectoryA(Resources().c_str(), nullptr);
+        CopyFileA((maintest::Folder() + "shell_main_helper.exe").c_str(), (m_root + "Kitharn.exe").c_str(), FALSE);
+    }
+    ~SoftwareFolder() { DeleteTree(m_root); }
+
+    std::string Resources() const { return m_root + "resource\\"; }
+    void WriteCatalogue(const std::string& items) {
+        testsupport::WriteWholeFile(m_root + "config\\software.xml",
+                                    "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<application><record>" + items +
+                                        "</record></application>\n");
+    }
+    void RemoveCatalogue() { DeleteFileA((m_root + "config\\software.xml").c_str()); }
+    // The command lines the software manager was started with, one a line.
+    std::string Starts() {
+        testsupport::WaitUntil([&] { return testsupport::FileExists(m_root + "Kitharn.exe.args.txt"); }, 10000);
+        return testsupport::ReadWholeFile(m_root + "Kitharn.exe.args.txt");
+    }
+
+private:
+    std::string m_root;
+};
+
+class SoftwareMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main.reset(new CMainDlgInterfaceImpl(maintest::RecordingHooks(objects.log)));
+        objects.Register("MainDlgObj", static_cast<IMainDlg*>(main.get()));
+    }
+    void TearDown() override { main.reset(); }
+
+    std::vector<std::string> Items(const MenuRecorder::Menu& menu) {
+        std::vector<std::string> items;
+        for (const auto& item : menu.items) items.push_back(std::to_string(item.id) + " " + item.text);
+        return items;
+    }
+
+    maintest::RegisteredObjects objects;
+    maintest::TrayRecorder tray;
+    SoftwareFolder software;
+    std::unique_ptr<CMainDlgInterfaceImpl> main;
+};
+
+TEST_F(SoftwareMenuTest, WithoutInstalledProgramsOneItemOpensTheSoftwareManager) {
+    software.WriteCatalogue("<item id=\"4\" name=\"未装\" state=\"1\" ico=\"a.png\"/>");
+    MenuRecorder menus;
+    menus.Answer(ID_SOFTWARE_FIRST);
+    RunModally(*main, [&](CMainDlg& dialog) {
+        Click(dialog.m_hWnd, IDC_RADIO_MOREFUNCTION);
+        maintest::PumpFor(30);
+    });
+    ASSERT_EQ(1u, menus.Menus().size());
+    EXPECT_EQ(std::vector<std::string>{"5000 更多功能"}, Items(menus.Menus()[0]));
+    std::string starts = software.Starts();
+    EXPECT_NE(std::string::npos, starts.find("Kitharn.exe")) << starts;
+    EXPECT_EQ(std::string::npos, starts.find("-softid")) << starts;
+}
+
+TEST_F(SoftwareMenuTest, InstalledProgramsBecomeItemsWithTheirScaledIcons) {
+    ASSERT_TRUE(WritePng(software.Resources() + "quote.png", 40));
+    ASSERT_TRUE(WritePng(software.Resources() + "noimage.png", 32));
+    ASSERT_TRUE(WritePng(software.Resources() + "Chart.PNG", 24));
+    software.WriteCatalogue(
+        "<item id=\"3\" name=\"行情宝\" state=\"3\" ico=\"quote.png\"/>"
+        "<item id=\"7\" name=\"资讯通\" state=\"2\" ico=\"missing.png\"/>"
+        "<item id=\"8\" name=\"图表\" state=\"3\" ico=\"Chart.PNG\"/>"
+        "<item id=\"0\" name=\"无号\" state=\"3\" ico=\"quote.png\"/>"
+        "<item id=\"9\" name=\"未装\" state=\"1\" ico=\"quote.png\"/>");
+    MenuRecorder menus;
+    menus.Answer(ID_SOFTWARE_FIRST + 7);
+    RunModally(*main, [&](CMainDlg& dialog) {
+        Click(dialog.m_hWnd, IDC_RADIO_MOREFUNCTION);
+        maintest::PumpFor(30);
+    });
+    ASSERT_EQ(1u, menus.Menus().size());
+    EXPECT_EQ((std::vector<std::string>{"5003 行情宝", "5007 资讯通", "5008 图表"}), Items(menus.Menus()[0]));
+
+    const std::string resources = software.Resources();
+    std::string dump = menus.Menus()[0].skinCallsBefore;
+    EXPECT_NE(std::string::npos, dump.find("menu.image\t5003\t" + resources + "quote_ico.png\n")) << dump;
+    EXPECT_NE(std::string::npos, dump.find("menu.image\t5007\t" + resources + "noimage_ico.png\n")) << dump;
+    EXPECT_NE(std::string::npos, dump.find("menu.image\t5008\t" + resources + "Chart_ico.png\n")) << dump;
+    for (const char* copy : {"quote_ico.png", "noimage_ico.png", "Chart_ico.png"}) {
+        CxImage picture;
+        ASSERT_TRUE(picture.Load((resources + copy).c_str(), CXIMAGE_FORMAT_PNG)) << copy;
+        EXPECT_EQ(18u, picture.GetWidth()) << copy;
+        EXPECT_EQ(18u, picture.GetHeight()) << copy;
+    }
+    // The catalogue's own picture is left as it was.
+    CxImage chart;
+    ASSERT_TRUE(chart.Load((resources + "Chart.PNG").c_str(), CXIMAGE_FORMAT_PNG));
+    EXPECT_EQ(24u, chart.GetWidth());
+
+    EXPECT_NE(std::string::npos, software.Starts().find("Kitharn.exe\" -softid 7"));
+}
+
+TEST_F(SoftwareMenuTest, ALaterMissingOrBrokenCatalogueKeepsTheLastEntries) {
+    software.WriteCatalogue("<item id=\"3\" name=\"行情宝\" state=\"3\" ico=\"quote.png\"/>");
+    RunModally(*main, [&](CMainDlg& dialog) {
+        EXPECT_EQ(1, dialog.GetSoftwareInfo());
+        software.RemoveCatalogue();
+        EXPECT_EQ(0, dialog.GetSoftwareInfo());
+        ASSERT_EQ(1u, dialog.GetSoftwareEntries().size());
+        software.WriteCatalogue("<item id=\"5\" name=");
+        EXPECT_EQ(-1, dialog.GetSoftwareInfo());
+        ASSERT_EQ(1u, dialog.GetSoftwareEntries().size());
+        EXPECT_EQ(3, dialog.GetSoftwareEntries()[0].id);
+        EXPECT_EQ("行情宝", std::string(dialog.GetSoftwareEntries()[0].name));
+    });
+}
+
+TEST(SoftwareIconPath, TakesOnlyTheBaseNameInsideTheResourceFolder) {
+    SoftwareFolder software;
+    const std::string resources = software.Resources();
+    testsupport::WriteWholeFile(resources + "evil.png", "x");
+    testsupport::WriteWholeFile(resources + "good.png", "x");
+    const struct {
+        const char* ico;
+        const char* file;
+    } cases[] = {
+        {"good.png", "good.png"},
+        {"..\\..\\evil.png", "evil.png"},
+        {"../../evil.png", "evil.png"},
+        {"C:\\Windows\\evil.png", "evil.png"},
+        {"c:evil.png", "noimage.png"},
+        {"..", "noimage.png"},
+        {"", "noimage.png"},
+        {"gone.png", "noimage.png"},
+        {"sub\\", "noimage.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resources + c.file, std::string(SoftwareIconPath(resources.c_str(), c.ico))) << c.ico;
+}
+
+TEST(MenuIconCopyPath, NamesTheCopyBesideThePictureWhateverItsExtension) {
+    const struct {
+        const char* picture;
+        const char* copy;
+    } cases[] = {
+        {"C:\\p\\software\\resource\\a.png", "C:\\p\\software\\resource\\a_ico.png"},
+        {"C:\\p\\software\\resource\\A.PNG", "C:\\p\\software\\resource\\A_ico.png"},
+        {"C:\\p\\software\\resource\\pic.png.png", "C:\\p\\software\\resource\\pic.png_ico.png"},
+        {"C:\\p\\soft.d\\resource\\icon", "C:\\p\\soft.d\\resource\\icon_ico.png"},
+        {"C:\\p\\software\\resource\\b.bmp", "C:\\p\\software\\resource\\b_ico.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.copy, std::string(MenuIconCopyPath(c.picture))) << c.picture;
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "MiddlewareFakes.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/SyncMessages.h"
+
+namespace mwtest {
+
+void CallRecord::Add(const std::string& call) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_calls.push_back(call);
+}
+
+std::vector<std::string> CallRecord::Calls() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_calls;
+}
+
+void CallRecord::Clear() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_calls.clear();
+}
+
+std::vector<std::string> CallRecord::Starting(const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& call : Calls())
+        if (call.compare(0, prefix.size(), prefix) == 0) found.push_back(call);
+    return found;
+}
+
+bool CallRecord::WaitFor(const std::string& prefix, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (!Starting(prefix).empty()) return true;
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(20);
+    }
+}
+
+CallRecord& Calls() {
+    static CallRecord record;
+    return record;
+}
+
+std::string Hex(const BYTE* bytes, int count) {
+    std::string text;
+    char digits[4];
+    for (int i = 0; bytes && i < count; ++i) {
+        sprintf(digits, "%02X", bytes[i]);
+        text += digits;
+    }
+    return text;
+}
+
+int FakeIPC::SendToClientByIPC_1017(int businessType, CString account, CString code, int direct, CString transcode,
+                                   float balance) {
+    char text[256];
+    sprintf(text, "ipc.1017(%d,%s,%s,%d,%s,%.2f)", businessType, account.GetString(), code.GetString(), direct,
+            transcode.GetString(), static_cast<double>(balance));
+    Calls().Add(text);
+    return 0;
+}
+
+int FakeIPC::SendToClientByIPC_Login(int functionId, int success, CString message, int businessType,
+                                     CString account) {
+    Calls().Add("ipc." + std::to_string(functionId) + "(" + std::to_string(success) + "," + message.GetString() + "," +
+                std::to_string(businessType) + "," + account.GetString() + ")");
+    return 0;
+}
+
+int FakeIPC::SendToClientByIPC_1020(const BYTE* bytes, int count) {
+    Calls().Add("ipc.1020(" + Hex(bytes, count) + ")");
+    return 0;
+}
+
+int FakeIPC::SendToClientByIPC_1019(const BYTE* bytes, int count) {
+    Calls().Add("ipc.1019(" + Hex(bytes, count) + ")");
+    return 0;
+}
+
+void FakeMainDlg::ShowTabPage(int tab) { Calls().Add("main.ShowTabPage(" + std::to_string(tab) + ")"); }
+
+void FakeMainDlg::NotifyWebLogin(int flag) { Calls().Add("main.NotifyWebLogin(" + std::to_string(flag) + ")"); }
+
+void FakeMainDlg::PostWebUnLogin() { Calls().Add("main.PostWebUnLogin"); }
+
+int FakeMessageSync::PostSyncMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    std::string call = "sync." + std::to_string(msg) + "(";
+    if (msg == WMU_SYNC_LOGIN_STATE)
+        call += std::to_string(wParam) + "," + reinterpret_cast<const char*>(lParam);
+    else if (msg == WMU_SYNC_POPUP_PAGE || msg == WMU_SYNC_NO_FUND_ACCOUNT)
+        call += std::string(reinterpret_cast<const char*>(wParam)) + "," + std::to_string(lParam);
+    else
+        call += std::to_string(wParam) + "," + std::to_string(lParam);
+    Calls().Add(call + ")");
+    return TRUE;
+}
+
+void FakeOther::GetVersion(char* buffer, int size) {
+    if (version.empty() || size <= 0) return;
+    lstrcpynA(buffer, version.c_str(), size);
+}
+
+int FakeOther::GetProxy(ProxyConfig* out) {
+    *out = proxy;
+    return proxyAnswer;
+}
+
+void FakeOther::SetVersionCheckState(int state) {
+    versionCheckState = state;
+    Calls().Add("other.SetVersionCheckState(" + std::to_string(state) + ")");
+}
+
+int FakeWinApp::StartupSoftwareManager(int mode) {
+    Calls().Add("app.StartupSoftwareManager(" + std::to_string(mode) + ")");
+    return 0;
+}
+
+void FakeLogin::OnLoginResult(int ok, CString accountsJson, CString lastLogin, CString accountText, CString message) {
+    Calls().Add("login.OnLoginResult(" + std::to_string(ok) + "," + accountsJson.GetString() + "," +
+                lastLogin.GetString() + "," + accountText.GetString() + "," + message.GetString() + ")");
+}
+
+void FakeLogin::ClearAll() { Calls().Add("login.ClearAll"); }
+
+}  // namespace mwtest

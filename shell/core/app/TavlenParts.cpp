@@ -6,6 +6,7 @@
 #include "DatingIPCAdapter.h"
 #include "MainDlgInterfaceImpl.h"
 #include "MiddlewareParts.h"
+#include "SplashThread.h"
 #include "MIVToolObject.h"
 #include "ProcessPluginManager.h"
 #include "TavlenApp.h"
@@ -53,6 +54,7 @@ ShellParts MakeTavlenParts() {
         hooks.rebuildNet = [] { return MiddlewareReBuildNet(); };
         return CreateMIVToolObject(hooks);
     };
+    parts.createSplashThread = [] { return CreateSplashThread(); };
     parts.createLoginInterface = [] { return CreateMIVLoginInterface(); };
     parts.buildNet = [] { return MiddlewareBuildNet(); };
     parts.createIPCAdapter = [] { return CreateDatingIPCAdapter(); };

@@ -87,7 +87,11 @@ void ClientLink::OnPacket(const std::string& bytes) {
         return;
     }
     Record(DescribePacket(packet));
-    if (packet.functionId == 1014 || packet.functionId == 1005) Answer(packet);
+    if (packet.functionId == 1014 || packet.functionId == 1005) {
+        Answer(packet);
+    } else if (m_options.loginAtStart && !m_loggedInAtStart.exchange(true)) {
+        Answer(ClientPacket());
+    }
 }
 
 void ClientLink::Answer(const ClientPacket& request) {

@@ -43,6 +43,7 @@ private:
     PFN_IPC_C_Disconnect m_disconnect = nullptr;
     PFN_IPC_SendData m_send = nullptr;
     std::atomic<int> m_connection{0};
+    std::atomic<bool> m_loggedInAtStart{false};
     std::mutex m_recordLock;
 };
 

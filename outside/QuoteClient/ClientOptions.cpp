@@ -58,6 +58,7 @@ ClientOptions ReadClientOptions(const std::string& commandLine, const std::strin
     options.extra = value("Extra");
     options.clientId = value("ClientId");
     options.hangOnNotify = value("HangOnNotify") == "1";
+    options.loginAtStart = value("LoginAtStart") == "1";
     return options;
 }
 

@@ -22,10 +22,13 @@ struct ClientOptions {
     std::string extra;
     std::string clientId;
     bool hangOnNotify = false;  // "CustomNotify" is never answered (a hung client)
+    // The customer logs in from the client's own login box as soon as the shell has taken the
+    // client (its first packet): the login answer goes out unasked.
+    bool loginAtStart = false;
 };
 
 // Scenario keys, section [Client]: Answer (1008, 1006 or none), Account, Password, LoginType,
-// Extra, ClientId, HangOnNotify (0 or 1); the same names on the command line win.
+// Extra, ClientId, HangOnNotify and LoginAtStart (0 or 1); the same names on the command line win.
 ClientOptions ReadClientOptions(const std::string& commandLine, const std::string& scenarioFile);
 
 }  // namespace standin

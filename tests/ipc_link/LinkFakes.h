@@ -13,6 +13,7 @@
 #include "shell/IMIVWinApp.h"
 #include "shell/IMainDlg.h"
 #include "shell/IToolInterfaces.h"
+#include <shellfakes/NullObjects.h>
 
 namespace linktest {
 
@@ -36,38 +37,16 @@ CallRecord& Calls();
 
 std::string WindowText(HWND window);  // the handle as the decimal the wire carries
 
-class FakeMainDlg : public IMainDlg {
+class FakeMainDlg : public shellfakes::NullMainDlg {
 public:
     HWND window = nullptr;  // what GetHwnd answers
 
-    INT_PTR RunModal(CWinThread*) override { return 0; }
-    void CreateProcessHolder() override {}
-    void SelectTab(int) override {}
     void ShowTabPage(int tab) override;
-    int GetCurrentTab() override { return 0; }
-    void NotifyWebLogin(int) override {}
-    void BringToFront() override {}
     void SetClientWindow(HWND window) override;
     void AttachProcessWindow(HWND window) override;
     HWND GetHwnd() override { return window; }
-    void ReflashAllPage() override {}
-    void UnLoginAllPage() override {}
-    void PostWebUnLogin() override {}
-    void NavigateTab(int, CString) override {}
-    void AttachClientWindow() override {}
-    void SetLoginState(BOOL) override {}
-    void SetLastLoginTime(CString) override {}
-    void SetVersionText(CString) override {}
-    void SetPageLoaded(int, char) override {}
-    char IsPageLoaded(int) override { return 0; }
     LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return -1; }
     LRESULT PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void ReloadTabPage(int) override {}
-    BOOL IsClosing() override { return FALSE; }
-    void ExitClient() override {}
-    void RefreshMycode() override {}
-    void SetSoftwareUpdateCount(int) override {}
-    void SetZixunNew(BOOL) override {}
 };
 
 class FakeLogin : public IMIVLoginInterface {

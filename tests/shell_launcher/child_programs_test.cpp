@@ -12,6 +12,7 @@
 #include "shell/IIPCInterface.h"
 #include "shell/SyncMessages.h"
 #include <testsupport/Files.h>
+#include <shellfakes/NullObjects.h>
 
 namespace launchertest {
 namespace {
@@ -19,29 +20,10 @@ namespace {
 using testsupport::WaitUntil;
 
 // The IPC adapter as far as the start of the quote client uses it.
-class FakeIPC : public IIPCInterface {
+class FakeIPC : public shellfakes::NullIPC {
 public:
     CString serverName;
     CString GetServerName() override { return serverName; }
-    int SendToClientByIPC_1005(int, CString) override { return 0; }
-    int SendToClientByIPC_1007() override { return 0; }
-    int SendToClientByIPC_1014() override { return 0; }
-    int SendToClientByIPC_1018() override { return 0; }
-    int SendToClientByIPC_1015(int) override { return 0; }
-    int SendToClientByIPC_1012(int, CString) override { return 0; }
-    int SendToClientByIPC_1001() override { return 0; }
-    int SendToClientByIPC_1017(int, CString, CString, int, CString, float) override { return 0; }
-    int SendToClientByIPC_1011(int, CString, int, float, int) override { return 0; }
-    void SetClientWindow(HWND) override {}
-    HWND GetClientWindow() override { return nullptr; }
-    int SendToClientByIPC_Login(int, int, CString, int, CString) override { return 0; }
-    int SendToClientByIPC_1020(const BYTE*, int) override { return 0; }
-    int SendToClientByIPC_SelfCode(CString) override { return 0; }
-    int SendToClientByIPC_1021(int, int) override { return 0; }
-    int SendToClientByIPC_1019(const BYTE*, int) override { return 0; }
-    int SendToClientByIPC_4005(int, CString) override { return 0; }
-    int SendToClientByIPC_1024(int, CString, int, CString, int, float, int) override { return 0; }
-    int SendToClientByIPC_1026(CString) override { return 0; }
 };
 
 class ChildProgramsTest : public ScratchProgramTest {

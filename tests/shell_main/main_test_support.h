@@ -26,6 +26,7 @@
 #include "shell/IMIVLoginInterface.h"
 #include "shell/IMIVWinApp.h"
 #include "shell/IToolInterfaces.h"
+#include <shellfakes/NullObjects.h>
 
 namespace maintest {
 
@@ -66,31 +67,17 @@ private:
 
 // The IPC link: like the real one it takes as the client's window only a window of the client's
 // process, and then has "MainDlgObj" adopt it.
-class FakeIPC : public IIPCInterface {
+class FakeIPC : public shellfakes::NullIPC {
 public:
     explicit FakeIPC(CallLog& log) : m_log(log) {}
     std::atomic<DWORD> clientProcess{0};
 
-    CString GetServerName() override { return CString(); }
     int SendToClientByIPC_1005(int businessType, CString account) override;
-    int SendToClientByIPC_1007() override { return 0; }
     int SendToClientByIPC_1014() override;
-    int SendToClientByIPC_1018() override { return 0; }
     int SendToClientByIPC_1015(int mode) override;
-    int SendToClientByIPC_1012(int, CString) override { return 0; }
-    int SendToClientByIPC_1001() override { return 0; }
-    int SendToClientByIPC_1017(int, CString, CString, int, CString, float) override { return 0; }
-    int SendToClientByIPC_1011(int, CString, int, float, int) override { return 0; }
     void SetClientWindow(HWND window) override;
     HWND GetClientWindow() override;
-    int SendToClientByIPC_Login(int, int, CString, int, CString) override { return 0; }
-    int SendToClientByIPC_1020(const BYTE*, int) override { return 0; }
-    int SendToClientByIPC_SelfCode(CString) override { return 0; }
     int SendToClientByIPC_1021(int window, int type) override;
-    int SendToClientByIPC_1019(const BYTE*, int) override { return 0; }
-    int SendToClientByIPC_4005(int, CString) override { return 0; }
-    int SendToClientByIPC_1024(int, CString, int, CString, int, float, int) override { return 0; }
-    int SendToClientByIPC_1026(CString) override { return 0; }
 
     // Takes the window as checked without asking (a link that already knows it).
     void SetCheckedWindow(HWND window) { m_clientWindow = window; }

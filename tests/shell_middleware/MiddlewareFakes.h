@@ -15,6 +15,7 @@
 #include "shell/IMIVWinApp.h"
 #include "shell/IMainDlg.h"
 #include "shell/IToolInterfaces.h"
+#include <shellfakes/NullObjects.h>
 
 namespace mwtest {
 
@@ -40,63 +41,24 @@ CallRecord& Calls();
 // Upper-case hexadecimal of bytes.
 std::string Hex(const BYTE* bytes, int count);
 
-class FakeIPC : public IIPCInterface {
+class FakeIPC : public shellfakes::NullIPC {
 public:
-    CString GetServerName() override { return CString(); }
-    int SendToClientByIPC_1005(int, CString) override { return 0; }
-    int SendToClientByIPC_1007() override { return 0; }
-    int SendToClientByIPC_1014() override { return 0; }
-    int SendToClientByIPC_1018() override { return 0; }
-    int SendToClientByIPC_1015(int) override { return 0; }
-    int SendToClientByIPC_1012(int, CString) override { return 0; }
-    int SendToClientByIPC_1001() override { return 0; }
     int SendToClientByIPC_1017(int businessType, CString account, CString code, int direct, CString transcode,
                                float balance) override;
-    int SendToClientByIPC_1011(int, CString, int, float, int) override { return 0; }
-    void SetClientWindow(HWND) override {}
-    HWND GetClientWindow() override { return nullptr; }
     // "ipc.<id>(success,message,type,account)"
     int SendToClientByIPC_Login(int functionId, int success, CString message, int businessType,
                                 CString account) override;
     int SendToClientByIPC_1020(const BYTE* bytes, int count) override;
-    int SendToClientByIPC_SelfCode(CString) override { return 0; }
-    int SendToClientByIPC_1021(int, int) override { return 0; }
     int SendToClientByIPC_1019(const BYTE* bytes, int count) override;
-    int SendToClientByIPC_4005(int, CString) override { return 0; }
-    int SendToClientByIPC_1024(int, CString, int, CString, int, float, int) override { return 0; }
-    int SendToClientByIPC_1026(CString) override { return 0; }
 };
 
-class FakeMainDlg : public IMainDlg {
+class FakeMainDlg : public shellfakes::NullMainDlg {
 public:
-    INT_PTR RunModal(CWinThread*) override { return 0; }
-    void CreateProcessHolder() override {}
-    void SelectTab(int) override {}
     void ShowTabPage(int tab) override;
-    int GetCurrentTab() override { return 0; }
     void NotifyWebLogin(int flag) override;
-    void BringToFront() override {}
-    void SetClientWindow(HWND) override {}
-    void AttachProcessWindow(HWND) override {}
-    HWND GetHwnd() override { return nullptr; }
-    void ReflashAllPage() override {}
-    void UnLoginAllPage() override {}
     void PostWebUnLogin() override;
-    void NavigateTab(int, CString) override {}
-    void AttachClientWindow() override {}
-    void SetLoginState(BOOL) override {}
-    void SetLastLoginTime(CString) override {}
-    void SetVersionText(CString) override {}
-    void SetPageLoaded(int, char) override {}
-    char IsPageLoaded(int) override { return 0; }
     LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return -1; }
     LRESULT PostMessage(UINT, WPARAM, LPARAM) override { return -1; }
-    void ReloadTabPage(int) override {}
-    BOOL IsClosing() override { return FALSE; }
-    void ExitClient() override {}
-    void RefreshMycode() override {}
-    void SetSoftwareUpdateCount(int) override {}
-    void SetZixunNew(BOOL) override {}
 };
 
 // Codes 4007, 4008 and 4010 are recorded with the text their pointer names, read during the call.

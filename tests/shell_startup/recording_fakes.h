@@ -16,12 +16,13 @@
 #include "shell/IMIVLoginInterface.h"
 #include "shell/IMainDlg.h"
 #include "shell/IToolInterfaces.h"
+#include <shellfakes/NullObjects.h>
 
 namespace shelltest {
 
 void Record(const std::string& call);
 
-class FakeMainDlg : public IMainDlg {
+class FakeMainDlg : public shellfakes::NullMainDlg {
 public:
     HWND window = nullptr;                // what GetHwnd answers
     std::function<void()> whileModal;     // what the modal run does (the real one starts the client)
@@ -31,29 +32,13 @@ public:
         if (whileModal) whileModal();
         return 0;
     }
-    void CreateProcessHolder() override {}
     void SelectTab(int tab) override { Record("main.SelectTab(" + std::to_string(tab) + ")"); }
-    void ShowTabPage(int) override {}
     int GetCurrentTab() override { return MAINTAB_INDEX; }
-    void NotifyWebLogin(int) override {}
-    void BringToFront() override {}
-    void SetClientWindow(HWND) override {}
-    void AttachProcessWindow(HWND) override {}
     HWND GetHwnd() override { return window; }
-    void ReflashAllPage() override {}
-    void UnLoginAllPage() override {}
-    void PostWebUnLogin() override {}
-    void NavigateTab(int, CString) override {}
-    void AttachClientWindow() override {}
     void SetLoginState(BOOL logged) override { Record("main.SetLoginState(" + std::to_string(logged) + ")"); }
     void SetLastLoginTime(CString text) override { Record(std::string("main.SetLastLoginTime(") + text.GetString() + ")"); }
-    void SetVersionText(CString) override {}
-    void SetPageLoaded(int, char) override {}
-    char IsPageLoaded(int) override { return 0; }
     LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return -1; }
     LRESULT PostMessage(UINT, WPARAM, LPARAM) override { return -1; }
-    void ReloadTabPage(int) override {}
-    BOOL IsClosing() override { return FALSE; }
     void ExitClient() override { Record("main.ExitClient"); }
     void RefreshMycode() override { Record("main.RefreshMycode"); }
     void SetSoftwareUpdateCount(int count) override { Record("main.SetSoftwareUpdateCount(" + std::to_string(count) + ")"); }
@@ -87,33 +72,13 @@ public:
     void SendLoginRequestByIPC() override {}
 };
 
-class FakeIPCAdapter : public IIPCAdapterObject {
+class FakeIPCAdapter : public shellfakes::NullIPC {
 public:
     BOOL initResult = TRUE;
 
     ~FakeIPCAdapter() override { Record("ipc.~"); }
     BOOL InitIPCService() override { Record("ipc.InitIPCService"); return initResult; }
     void StopIPCService() override { Record("ipc.StopIPCService"); }
-    CString GetServerName() override { return CString(); }
-    int SendToClientByIPC_1005(int, CString) override { return 0; }
-    int SendToClientByIPC_1007() override { return 0; }
-    int SendToClientByIPC_1014() override { return 0; }
-    int SendToClientByIPC_1018() override { return 0; }
-    int SendToClientByIPC_1015(int) override { return 0; }
-    int SendToClientByIPC_1012(int, CString) override { return 0; }
-    int SendToClientByIPC_1001() override { return 0; }
-    int SendToClientByIPC_1017(int, CString, CString, int, CString, float) override { return 0; }
-    int SendToClientByIPC_1011(int, CString, int, float, int) override { return 0; }
-    void SetClientWindow(HWND) override {}
-    HWND GetClientWindow() override { return nullptr; }
-    int SendToClientByIPC_Login(int, int, CString, int, CString) override { return 0; }
-    int SendToClientByIPC_1020(const BYTE*, int) override { return 0; }
-    int SendToClientByIPC_SelfCode(CString) override { return 0; }
-    int SendToClientByIPC_1021(int, int) override { return 0; }
-    int SendToClientByIPC_1019(const BYTE*, int) override { return 0; }
-    int SendToClientByIPC_4005(int, CString) override { return 0; }
-    int SendToClientByIPC_1024(int, CString, int, CString, int, float, int) override { return 0; }
-    int SendToClientByIPC_1026(CString) override { return 0; }
 };
 
 class FakeToolObject : public IMIVToolObject {

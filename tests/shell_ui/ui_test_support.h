@@ -19,6 +19,7 @@
 #include "shell/IMIVWinApp.h"
 #include "shell/IMainDlg.h"
 #include "shell/IToolInterfaces.h"
+#include <shellfakes/NullObjects.h>
 
 namespace uitest {
 
@@ -53,68 +54,27 @@ private:
     CallLog& m_log;
 };
 
-class FakeMainDlg : public IMainDlg {
+class FakeMainDlg : public shellfakes::NullMainDlg {
 public:
     explicit FakeMainDlg(CallLog& log) : m_log(log) {}
     HWND window = nullptr;   // GetHwnd
 
-    INT_PTR RunModal(CWinThread*) override { return 0; }
-    void CreateProcessHolder() override {}
-    void SelectTab(int) override {}
-    void ShowTabPage(int) override {}
     int GetCurrentTab() override { return MAINTAB_INDEX; }
-    void NotifyWebLogin(int) override {}
-    void BringToFront() override {}
-    void SetClientWindow(HWND) override {}
-    void AttachProcessWindow(HWND) override {}
     HWND GetHwnd() override { return window; }
-    void ReflashAllPage() override {}
-    void UnLoginAllPage() override {}
-    void PostWebUnLogin() override {}
-    void NavigateTab(int, CString) override {}
-    void AttachClientWindow() override {}
-    void SetLoginState(BOOL) override {}
-    void SetLastLoginTime(CString) override {}
-    void SetVersionText(CString) override {}
-    void SetPageLoaded(int, char) override {}
-    char IsPageLoaded(int) override { return 0; }
     LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return -1; }
     LRESULT PostMessage(UINT, WPARAM, LPARAM) override { return -1; }
-    void ReloadTabPage(int) override {}
-    BOOL IsClosing() override { return FALSE; }
     void ExitClient() override { m_log.Add("main.ExitClient"); }
-    void RefreshMycode() override {}
-    void SetSoftwareUpdateCount(int) override {}
-    void SetZixunNew(BOOL) override {}
 
 private:
     CallLog& m_log;
 };
 
-class FakeIPC : public IIPCInterface {
+class FakeIPC : public shellfakes::NullIPC {
 public:
     std::atomic<HWND> clientWindow{nullptr};
 
-    CString GetServerName() override { return CString(); }
-    int SendToClientByIPC_1005(int, CString) override { return 0; }
-    int SendToClientByIPC_1007() override { return 0; }
-    int SendToClientByIPC_1014() override { return 0; }
-    int SendToClientByIPC_1018() override { return 0; }
-    int SendToClientByIPC_1015(int) override { return 0; }
-    int SendToClientByIPC_1012(int, CString) override { return 0; }
-    int SendToClientByIPC_1001() override { return 0; }
-    int SendToClientByIPC_1017(int, CString, CString, int, CString, float) override { return 0; }
-    int SendToClientByIPC_1011(int, CString, int, float, int) override { return 0; }
     void SetClientWindow(HWND window) override { clientWindow = window; }
     HWND GetClientWindow() override { return clientWindow; }
-    int SendToClientByIPC_Login(int, int, CString, int, CString) override { return 0; }
-    int SendToClientByIPC_1020(const BYTE*, int) override { return 0; }
-    int SendToClientByIPC_SelfCode(CString) override { return 0; }
-    int SendToClientByIPC_1021(int, int) override { return 0; }
-    int SendToClientByIPC_1019(const BYTE*, int) override { return 0; }
-    int SendToClientByIPC_4005(int, CString) override { return 0; }
-    int SendToClientByIPC_1024(int, CString, int, CString, int, float, int) override { return 0; }
-    int SendToClientByIPC_1026(CString) override { return 0; }
 };
 
 // "IOTHERINTERFACE": the version-check state and the exit options, each write logged.

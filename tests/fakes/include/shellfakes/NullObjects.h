@@ -1,0 +1,71 @@
+// Do-nothing implementations of the shell's named objects for tests: every operation does
+// nothing and answers 0, NULL, FALSE or an empty text. A fake derives from one and overrides
+// what its test records or answers.
+#pragma once
+
+#include <windows.h>
+
+#include "shell/IIPCInterface.h"
+#include "shell/IMainDlg.h"
+
+namespace shellfakes {
+
+class NullIPC : public IIPCAdapterObject {
+public:
+    BOOL InitIPCService() override { return TRUE; }
+    void StopIPCService() override {}
+    CString GetServerName() override { return CString(); }
+    int SendToClientByIPC_1005(int, CString) override { return 0; }
+    int SendToClientByIPC_1007() override { return 0; }
+    int SendToClientByIPC_1014() override { return 0; }
+    int SendToClientByIPC_1018() override { return 0; }
+    int SendToClientByIPC_1015(int) override { return 0; }
+    int SendToClientByIPC_1012(int, CString) override { return 0; }
+    int SendToClientByIPC_1001() override { return 0; }
+    int SendToClientByIPC_1017(int, CString, CString, int, CString, float) override { return 0; }
+    int SendToClientByIPC_1011(int, CString, int, float, int) override { return 0; }
+    void SetClientWindow(HWND) override {}
+    HWND GetClientWindow() override { return nullptr; }
+    int SendToClientByIPC_Login(int, int, CString, int, CString) override { return 0; }
+    int SendToClientByIPC_1020(const BYTE*, int) override { return 0; }
+    int SendToClientByIPC_SelfCode(CString) override { return 0; }
+    int SendToClientByIPC_1021(int, int) override { return 0; }
+    int SendToClientByIPC_1019(const BYTE*, int) override { return 0; }
+    int SendToClientByIPC_4005(int, CString) override { return 0; }
+    int SendToClientByIPC_1024(int, CString, int, CString, int, float, int) override { return 0; }
+    int SendToClientByIPC_1026(CString) override { return 0; }
+};
+
+class NullMainDlg : public IMainDlg {
+public:
+    INT_PTR RunModal(CWinThread*) override { return 0; }
+    void CreateProcessHolder() override {}
+    void SelectTab(int) override {}
+    void ShowTabPage(int) override {}
+    int GetCurrentTab() override { return 0; }
+    void NotifyWebLogin(int) override {}
+    void BringToFront() override {}
+    void SetClientWindow(HWND) override {}
+    void AttachProcessWindow(HWND) override {}
+    HWND GetHwnd() override { return nullptr; }
+    void ReflashAllPage() override {}
+    void UnLoginAllPage() override {}
+    void PostWebUnLogin() override {}
+    void NavigateTab(int, CString) override {}
+    void AttachClientWindow() override {}
+    void SetLoginState(BOOL) override {}
+    void SetLastLoginTime(CString) override {}
+    void SetVersionText(CString) override {}
+    void SetPageLoaded(int, char) override {}
+    char IsPageLoaded(int) override { return 0; }
+    LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    LRESULT PostMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    void ReloadTabPage(int) override {}
+    BOOL IsClosing() override { return FALSE; }
+    void ExitClient() override {}
+    void RefreshMycode() override {}
+    void SetSoftwareUpdateCount(int) override {}
+    void SetZixunNew(BOOL) override {}
+};
+
+}  // namespace shellfakes

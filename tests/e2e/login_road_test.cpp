@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include <testsupport/ChildProcess.h>
@@ -54,6 +55,39 @@ public:
     }
     ~InstalledVersion() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey); }
 };
+
+struct WindowSearch {
+    DWORD shell;
+    const char* text;  // a child's text to find; NULL: any child of another program
+    HWND found;
+};
+
+BOOL CALLBACK SearchChild(HWND child, LPARAM param) {
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(child, &owner);
+    char text[64] = {};
+    GetWindowTextA(child, text, sizeof text);
+    if (search->text ? (owner == search->shell && strcmp(text, search->text) == 0) : owner != search->shell)
+        search->found = child;
+    return search->found == nullptr;
+}
+
+BOOL CALLBACK SearchShellWindow(HWND window, LPARAM param) {
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->shell && IsWindowVisible(window)) EnumChildWindows(window, &SearchChild, param);
+    return search->found == nullptr;
+}
+
+// A child window of a visible window of the shell: the one with that text, or (text NULL) one
+// that belongs to another program, as the adopted quote client's window does.
+HWND FindInShell(DWORD shell, const char* text) {
+    WindowSearch search = {shell, text, nullptr};
+    EnumWindows(&SearchShellWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 class LoginRoadTest : public ::testing::Test {
 protected:
@@ -109,6 +143,13 @@ TEST_F(LoginRoadTest, AGoodPasswordEndsInSuccessAndAWrongOneInError) {
         EXPECT_TRUE(testsupport::WaitUntil([&] { return ClientRecord().find(c.answer) != std::string::npos; }, kWaitMs))
             << c.password << "\nclient: " << ClientRecord() << "\nmiddleware: " << sim.Log();
         EXPECT_TRUE(sim.WaitForLog("function=710200")) << c.password;
+        // The quote tab holds the client's window inside the main window.
+        HWND quoteTab = nullptr;
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return (quoteTab = FindInShell(shell.Id(), "快速行情")) != nullptr; },
+                                           kWaitMs));
+        PostMessageA(quoteTab, BM_CLICK, 0, 0);
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return FindInShell(shell.Id(), nullptr) != nullptr; }, kWaitMs))
+            << "the main window shows the quote client's window in its quote tab";
         // The password reaches the middleware only as its digest.
         EXPECT_EQ(std::string::npos, sim.Log().find(c.password));
 

@@ -49,28 +49,12 @@ public:
     LRESULT PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 
-class FakeLogin : public IMIVLoginInterface {
+class FakeLogin : public shellfakes::NullLogin {
 public:
-    int IsLogged(int) override { return 0; }
-    void OnLogin(int, CString, CString, CString, CString) override {}
-    void OnLoginResult(int, CString, CString, CString, CString) override {}
-    LoginRecord* FindByAccount(CString) override { return nullptr; }
-    LoginRecord* GetRecord(int) override { return nullptr; }
-    LoginRecord* GetCurrentRecord() override { return nullptr; }
     void SetCurrentType(int type) override;
-    int GetCurrentType() override { return 0; }
-    int HasRecord(int, CString) override { return 0; }
-    void SetRecord(LoginRecord* record) override { delete record; }
-    void SetRecordFields(int, int, CString, CString, CString) override {}
-    void GetFundAccount(CString&) override {}
     void OnLoginEx(int type, CString account, CString extra, CString password, CString clientId) override;
     void Logout() override;
     void OnHallAccountInfo(CString accountText) override;
-    void GetAccountsJson(CString&) override {}
-    void SetPending(PendingFundOrder* order) override { delete order; }
-    void ProcessPending() override {}
-    void ClearAll() override {}
-    void SendLoginRequestByIPC() override {}
 };
 
 class FakeOther : public IOtherInterface {

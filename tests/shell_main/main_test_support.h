@@ -87,7 +87,7 @@ private:
     std::atomic<HWND> m_clientWindow{nullptr};
 };
 
-class FakeLogin : public IMIVLoginInterface {
+class FakeLogin : public shellfakes::NullLogin {
 public:
     explicit FakeLogin(CallLog& log) : m_log(log) {}
     std::set<int> logged;        // business types logged in
@@ -96,25 +96,10 @@ public:
     CString fundAccount;
 
     int IsLogged(int type) override { return logged.count(type) ? 1 : 0; }
-    void OnLogin(int, CString, CString, CString, CString) override {}
-    void OnLoginResult(int, CString, CString, CString, CString) override {}
-    LoginRecord* FindByAccount(CString) override { return nullptr; }
-    LoginRecord* GetRecord(int) override { return nullptr; }
     LoginRecord* GetCurrentRecord() override { return hasCurrent ? &current : nullptr; }
     void SetCurrentType(int type) override;
-    int GetCurrentType() override { return 0; }
-    int HasRecord(int, CString) override { return 0; }
-    void SetRecord(LoginRecord* record) override { delete record; }
-    void SetRecordFields(int, int, CString, CString, CString) override {}
     void GetFundAccount(CString& out) override { out = fundAccount; }
-    void OnLoginEx(int, CString, CString, CString, CString) override {}
     void Logout() override;
-    void OnHallAccountInfo(CString) override {}
-    void GetAccountsJson(CString&) override {}
-    void SetPending(PendingFundOrder* order) override { delete order; }
-    void ProcessPending() override {}
-    void ClearAll() override {}
-    void SendLoginRequestByIPC() override {}
 
 private:
     CallLog& m_log;

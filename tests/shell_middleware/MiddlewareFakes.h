@@ -107,29 +107,11 @@ public:
 };
 
 // Records the two calls the middleware makes on the login state.
-class FakeLogin : public IMIVLoginInterface {
+class FakeLogin : public shellfakes::NullLogin {
 public:
-    int IsLogged(int) override { return 0; }
-    void OnLogin(int, CString, CString, CString, CString) override {}
     // "login.OnLoginResult(ok,json,last,account,message)"
     void OnLoginResult(int ok, CString accountsJson, CString lastLogin, CString accountText, CString message) override;
-    LoginRecord* FindByAccount(CString) override { return nullptr; }
-    LoginRecord* GetRecord(int) override { return nullptr; }
-    LoginRecord* GetCurrentRecord() override { return nullptr; }
-    void SetCurrentType(int) override {}
-    int GetCurrentType() override { return 0; }
-    int HasRecord(int, CString) override { return 0; }
-    void SetRecord(LoginRecord* record) override { delete record; }
-    void SetRecordFields(int, int, CString, CString, CString) override {}
-    void GetFundAccount(CString&) override {}
-    void OnLoginEx(int, CString, CString, CString, CString) override {}
-    void Logout() override {}
-    void OnHallAccountInfo(CString) override {}
-    void GetAccountsJson(CString&) override {}
-    void SetPending(PendingFundOrder* order) override { delete order; }
-    void ProcessPending() override {}
     void ClearAll() override;
-    void SendLoginRequestByIPC() override {}
 };
 
 // Configuration files are read as plain files.

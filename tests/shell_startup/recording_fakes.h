@@ -45,31 +45,13 @@ public:
     void SetZixunNew(BOOL flag) override { Record("main.SetZixunNew(" + std::to_string(flag) + ")"); }
 };
 
-class FakeLogin : public IMIVLoginInterface {
+class FakeLogin : public shellfakes::NullLogin {
 public:
     int hallLogged = 0;  // what IsLogged(1) answers
 
     ~FakeLogin() override { Record("login.~"); }
     int IsLogged(int type) override { return type == 1 ? hallLogged : 0; }
-    void OnLogin(int, CString, CString, CString, CString) override {}
-    void OnLoginResult(int, CString, CString, CString, CString) override {}
-    LoginRecord* FindByAccount(CString) override { return nullptr; }
-    LoginRecord* GetRecord(int) override { return nullptr; }
-    LoginRecord* GetCurrentRecord() override { return nullptr; }
-    void SetCurrentType(int) override {}
-    int GetCurrentType() override { return 0; }
-    int HasRecord(int, CString) override { return 0; }
-    void SetRecord(LoginRecord* record) override { delete record; }
-    void SetRecordFields(int, int, CString, CString, CString) override {}
-    void GetFundAccount(CString&) override {}
-    void OnLoginEx(int, CString, CString, CString, CString) override {}
-    void Logout() override {}
-    void OnHallAccountInfo(CString) override {}
-    void GetAccountsJson(CString&) override {}
-    void SetPending(PendingFundOrder* order) override { delete order; }
     void ProcessPending() override { Record("login.ProcessPending"); }
-    void ClearAll() override {}
-    void SendLoginRequestByIPC() override {}
 };
 
 class FakeIPCAdapter : public shellfakes::NullIPC {

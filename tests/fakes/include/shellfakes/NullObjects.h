@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "shell/IIPCInterface.h"
+#include "shell/IMIVLoginInterface.h"
 #include "shell/IMainDlg.h"
 
 namespace shellfakes {
@@ -66,6 +67,31 @@ public:
     void RefreshMycode() override {}
     void SetSoftwareUpdateCount(int) override {}
     void SetZixunNew(BOOL) override {}
+};
+
+// Records handed to it (SetRecord, SetPending) are deleted, as the login state owns them.
+class NullLogin : public IMIVLoginInterface {
+public:
+    int IsLogged(int) override { return 0; }
+    void OnLogin(int, CString, CString, CString, CString) override {}
+    void OnLoginResult(int, CString, CString, CString, CString) override {}
+    LoginRecord* FindByAccount(CString) override { return nullptr; }
+    LoginRecord* GetRecord(int) override { return nullptr; }
+    LoginRecord* GetCurrentRecord() override { return nullptr; }
+    void SetCurrentType(int) override {}
+    int GetCurrentType() override { return 0; }
+    int HasRecord(int, CString) override { return 0; }
+    void SetRecord(LoginRecord* record) override { delete record; }
+    void SetRecordFields(int, int, CString, CString, CString) override {}
+    void GetFundAccount(CString&) override {}
+    void OnLoginEx(int, CString, CString, CString, CString) override {}
+    void Logout() override {}
+    void OnHallAccountInfo(CString) override {}
+    void GetAccountsJson(CString&) override {}
+    void SetPending(PendingFundOrder* order) override { delete order; }
+    void ProcessPending() override {}
+    void ClearAll() override {}
+    void SendLoginRequestByIPC() override {}
 };
 
 }  // namespace shellfakes

@@ -23,3 +23,13 @@ CString AppendChar(const CString& text, char ch) {
     result.AppendChar(ch);
     return result;
 }
+
+std::wstring AnsiToWide(const char* text) {
+    if (!text || !*text) return std::wstring();
+    int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(length, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], length);
+    wide.resize(length - 1);
+    return wide;
+}

@@ -5,19 +5,11 @@
 #include <string>
 
 #include "shell/common/AppFolders.h"
+#include "shell/common/TextFunctions.h"
 
 namespace {
 
 const char kPictureName[] = "cry_smile.png";
-
-std::wstring Wide(const CString& text) {
-    int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (length <= 0) return std::wstring();
-    std::wstring wide(length, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], length);
-    wide.resize(length - 1);
-    return wide;
-}
 
 const char* CaptionOf(int kind) {
     switch (kind) {
@@ -44,7 +36,7 @@ BOOL CMessagePromptDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     delete m_picture;
     m_picture = nullptr;
-    std::wstring path = Wide(GetDataFolder(DATA_FOLDER_FACE) + kPictureName);
+    std::wstring path = AnsiToWide(GetDataFolder(DATA_FOLDER_FACE) + kPictureName);
     auto* picture = new Gdiplus::Image(path.c_str());
     if (picture->GetLastStatus() == Gdiplus::Ok)
         m_picture = picture;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "shell/common/TextFunctions.h"
+
 namespace {
 
 const UINT_PTR kFrameTimer = 1;
@@ -13,16 +15,6 @@ const UINT_PTR kFrameTimer = 1;
 // them down to 100 ms as well.
 const UINT kShortestDelayMs = 20;
 const UINT kDefaultDelayMs = 100;
-
-std::wstring Wide(const char* text) {
-    if (!text || !*text) return std::wstring();
-    int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (length <= 0) return std::wstring();
-    std::wstring wide(length, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], length);
-    wide.resize(length - 1);
-    return wide;
-}
 
 // Delay of each frame in milliseconds from the picture's frame-delay property (hundredths).
 std::vector<UINT> FrameDelays(Gdiplus::Image& image, UINT frames) {
@@ -60,7 +52,7 @@ BOOL CPictureEx::Create(const char* text, DWORD style, const RECT& rect, CWnd* p
 BOOL CPictureEx::Load(const char* fileName) {
     UnLoad();
     try {
-        std::wstring path = Wide(fileName);
+        std::wstring path = AnsiToWide(fileName);
         if (path.empty()) return FALSE;
         Gdiplus::Image image(path.c_str());
         if (image.GetLastStatus() != Gdiplus::Ok || image.GetWidth() == 0 || image.GetHeight() == 0) return FALSE;

@@ -1,6 +1,8 @@
 // Small text helpers shared by the modules.
 #pragma once
 
+#include <string>
+
 #include "fw/Collections.h"
 #include "fw/String.h"
 
@@ -9,3 +11,6 @@
 int SplitString(CString text, const char* delimiters, CStringArray* out);
 // The text with one character appended.
 CString AppendChar(const CString& text, char ch);
+// The text (code page of the system) as UTF-16, for GDI+ and other wide-character calls; empty
+// for NULL, empty or unconvertible text.
+std::wstring AnsiToWide(const char* text);

@@ -277,8 +277,7 @@ TEST_F(ReceiveTest, WhatAPeerSendsBeforeItProvesItselfIsActedOnOnceItDoes) {
     for (const Case& c : cases) {
         adapter->SetClientProcessId(c.processKnownAtStart ? GetCurrentProcessId() : 0);
         TestClient client(module);
-        ASSERT_TRUE(client.Connect(adapter->GetServerName())) << c.name;
-        const int peer = ConnectedPeer();
+        const int peer = ConnectNewPeer(client);
         ASSERT_NE(0, peer) << c.name;
         Calls().Clear();
         for (Step step : c.steps) {
@@ -324,8 +323,7 @@ TEST_F(ReceiveTest, WhatAPeerSendsBeforeItProvesItselfIsActedOnOnceItDoes) {
 TEST_F(ReceiveTest, APeerHoldsAtMostItsBoundBeforeItProvesItself) {
     adapter->SetClientProcessId(0);
     TestClient client(module);
-    ASSERT_TRUE(client.Connect(adapter->GetServerName()));
-    const int peer = ConnectedPeer();
+    const int peer = ConnectNewPeer(client);
     ASSERT_NE(0, peer);
     // Three logins of 100 KB each: the third passes the bound and is dropped.
     const std::string pad(100 * 1024, 'x');

@@ -3,6 +3,8 @@
 
 #include "gridkit/GridCtrl.h"
 
+#include <cstring>
+
 IMPLEMENT_DYNAMIC(CGridCellBase, CObject)
 
 CGridCellBase::CGridCellBase() : m_nState(0) {}
@@ -59,6 +61,42 @@ BOOL CGridCellBase::ImageSize(int image, int* width, int* height) const {
     return TRUE;
 }
 
+namespace {
+// DrawText for one line that fits, done as a single ExtTextOut that also fills the cell when
+// asked (opaque): the common case of a quote cell, repainted many times a second. Anything else
+// fills first and goes to DrawText.
+void DrawCellText(CDC* dc, const char* text, CRect& rect, UINT format, const RECT* opaque, COLORREF back) {
+    const UINT slowFormats = DT_EXPANDTABS | DT_WORDBREAK | DT_CALCRECT | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS;
+    int length = text ? static_cast<int>(std::strlen(text)) : 0;
+    SIZE extent = {0, 0};
+    if (length > 0 && (format & DT_SINGLELINE) && !(format & slowFormats) && !std::strchr(text, '\t') &&
+        ::GetTextExtentPoint32A(dc->m_hDC, text, length, &extent) && extent.cx <= rect.Width()) {
+        int x = rect.left;
+        if (format & DT_RIGHT)
+            x = rect.right - extent.cx;
+        else if (format & DT_CENTER)
+            x = rect.left + (rect.Width() - extent.cx) / 2;
+        int y = rect.top;
+        if (format & DT_BOTTOM)
+            y = rect.bottom - extent.cy;
+        else if (format & DT_VCENTER)
+            y = rect.top + (rect.Height() - extent.cy) / 2;
+        if (opaque) {
+            // The text lies inside rect, so clipping to the larger filled area changes nothing.
+            COLORREF oldBack = ::SetBkColor(dc->m_hDC, back);
+            ::ExtTextOutA(dc->m_hDC, x, y, ETO_OPAQUE | ETO_CLIPPED, opaque, text, static_cast<UINT>(length), nullptr);
+            ::SetBkColor(dc->m_hDC, oldBack);
+        } else {
+            ::ExtTextOutA(dc->m_hDC, x, y, (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, &rect, text,
+                          static_cast<UINT>(length), nullptr);
+        }
+        return;
+    }
+    if (opaque) dc->FillSolidRect(opaque, back);
+    if (length > 0) dc->DrawText(text, length, rect, format);
+}
+}  // namespace
+
 BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBackground) {
     (void)row;
     (void)col;
@@ -67,41 +105,29 @@ BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBackgr
 
     COLORREF text = ResolvedTextColor();
     COLORREF back = ResolvedBackColor();
-    BOOL ownBack = GetBackClr() != CLR_DEFAULT;
     COLORREF select = GetSelectClr();
-
-    if (IsFocused() || IsDropHighlighted()) {
-        // The focus look: selected cells take the selection colour, others their background,
-        // and a frame marks the focus.
-        if (IsSelected()) {
-            back = select == CLR_DEFAULT ? ::GetSysColor(COLOR_HIGHLIGHT) : select;
-            if (select == CLR_DEFAULT) text = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
-        }
-        CRect fill(rect);
-        fill.right++;
-        fill.bottom++;
-        dc->FillSolidRect(fill, back);
-        if (IsFocused() && grid->GetTrackFocusCell()) {
-            HGDIOBJ oldPen = dc->SelectObject(::GetStockObject(BLACK_PEN));
-            HGDIOBJ oldBrush = dc->SelectObject(::GetStockObject(NULL_BRUSH));
-            dc->Rectangle(rect);
-            dc->SelectObject(oldPen);
-            dc->SelectObject(oldBrush);
-        }
-    } else if (IsSelected()) {
+    // Selected cells take their selection colour, or the system's highlight colours without one.
+    if (IsSelected()) {
         back = select == CLR_DEFAULT ? ::GetSysColor(COLOR_HIGHLIGHT) : select;
         if (select == CLR_DEFAULT) text = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
-        rect.right++;
-        rect.bottom++;
-        dc->FillSolidRect(rect, back);
-        rect.right--;
-        rect.bottom--;
-    } else if (eraseBackground || ownBack) {
-        rect.right++;
-        rect.bottom++;
-        dc->FillSolidRect(rect, back);
-        rect.right--;
-        rect.bottom--;
+    }
+    bool focusLook = IsFocused() || IsDropHighlighted();
+    bool focusFrame = IsFocused() && grid->GetTrackFocusCell();
+    bool fill = focusLook || IsSelected() || eraseBackground || GetBackClr() != CLR_DEFAULT;
+    // The fill covers the grid-line pixels right and below; OnDraw paints the lines over it.
+    CRect fillRect(rect);
+    fillRect.right++;
+    fillRect.bottom++;
+    int width = 0, height = 0;
+    bool leftImage = ImageSize(GetImage(), &width, &height) != FALSE;
+    bool fillWithText = fill && !focusFrame && !leftImage;
+    if (fill && !fillWithText) dc->FillSolidRect(fillRect, back);
+    if (focusFrame) {
+        HGDIOBJ oldPen = dc->SelectObject(::GetStockObject(BLACK_PEN));
+        HGDIOBJ oldBrush = dc->SelectObject(::GetStockObject(NULL_BRUSH));
+        dc->Rectangle(rect);
+        dc->SelectObject(oldPen);
+        dc->SelectObject(oldBrush);
     }
 
     int oldMode = dc->SetBkMode(TRANSPARENT);
@@ -113,8 +139,7 @@ BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBackgr
     CRect frame(rect);
     frame.DeflateRect(static_cast<int>(margin), static_cast<int>(margin));
     rect.DeflateRect(static_cast<int>(margin), 0);
-    int width = 0, height = 0;
-    if (ImageSize(GetImage(), &width, &height)) {
+    if (leftImage) {
         int y = rect.top;
         if (height < rect.Height()) y = rect.top + (rect.Height() - height) / 2;
         grid->GetImageList()->Draw(dc, GetImage(), CPoint(rect.left, y), ILD_NORMAL);
@@ -123,8 +148,7 @@ BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBackgr
     GetTextRect(textRect);
     textRect.right++;
     textRect.bottom++;
-    const char* str = GetText();
-    if (str && *str) dc->DrawText(str, -1, textRect, GetFormat() | DT_NOPREFIX);
+    DrawCellText(dc, GetText(), textRect, GetFormat() | DT_NOPREFIX, fillWithText ? &fillRect : nullptr, back);
 
     // The second image sits at the right edge, when it fits in the cell's height.
     if (ImageSize(GetImageEx(), &width, &height) && frame.top + height <= frame.bottom)

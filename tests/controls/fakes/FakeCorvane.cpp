@@ -19,7 +19,7 @@ LONG g_asks = 0;
 class FakeColours : public IQvColor {
 public:
     BOOL Save() override { return TRUE; }
-    COLORREF GetColor(WORD) override { return RGB(255, 255, 255); }
+    COLORREF GetColor(WORD) override { return 0; }
     COLORREF GetColor3() override { return 0; }
     COLORREF GetColor4() override { return 0; }
     COLORREF GetColor5() override { return 0; }
@@ -27,6 +27,58 @@ public:
     COLORREF GetUpColor() override { return g_up; }
     COLORREF GetDownColor() override { return g_down; }
     COLORREF GetFlatColor() override { return g_flat; }
+    COLORREF GetColor11() override { return 0; }
+    COLORREF GetColor12() override { return 0; }
+    COLORREF GetColor13() override { return 0; }
+    COLORREF GetColor16() override { return 0; }
+    COLORREF GetColor17() override { return 0; }
+    COLORREF GetColor14() override { return 0; }
+    COLORREF GetColor15() override { return 0; }
+    COLORREF GetColor1003() override { return 0; }
+    COLORREF GetColor1009() override { return 0; }
+    COLORREF GetColor1010() override { return 0; }
+    COLORREF GetTipTitleBkColor() override { return 0; }
+    COLORREF GetTipTextColor() override { return 0; }
+    COLORREF GetColor418() override { return 0; }
+    COLORREF GetTipBkColor() override { return 0; }
+    COLORREF GetColor36() override { return 0; }
+    COLORREF GetColor37() override { return 0; }
+    COLORREF GetColor38() override { return 0; }
+    COLORREF GetColor20() override { return 0; }
+    COLORREF GetColor19() override { return 0; }
+    COLORREF GetColor21() override { return 0; }
+    COLORREF GetColor30() override { return 0; }
+    COLORREF GetColor27() override { return 0; }
+    COLORREF GetColor35() override { return 0; }
+    COLORREF GetColor26() override { return 0; }
+    COLORREF GetColor28() override { return 0; }
+    COLORREF GetColor29() override { return 0; }
+    QvColorRecord* GetColorRecord31() override { return nullptr; }
+    QvColorRecord* GetColorRecord34() override { return nullptr; }
+    COLORREF GetColor39() override { return 0; }
+    COLORREF GetColor604() override { return 0; }
+    COLORREF GetColor603() override { return 0; }
+    COLORREF GetColor606() override { return 0; }
+    COLORREF GetColor605() override { return 0; }
+    COLORREF GetColor608() override { return 0; }
+    COLORREF GetColor607() override { return 0; }
+    COLORREF GetColor613() override { return 0; }
+    COLORREF GetColor614() override { return 0; }
+    COLORREF GetColor615() override { return 0; }
+    COLORREF GetColor616() override { return 0; }
+    COLORREF GetColor617() override { return 0; }
+    COLORREF GetColor803() override { return 0; }
+    COLORREF GetColor804() override { return 0; }
+    COLORREF GetColor1011() override { return 0; }
+    COLORREF GetColor1012() override { return 0; }
+    COLORREF GetColor1013() override { return 0; }
+    COLORREF GetColor1014() override { return 0; }
+    COLORREF GetColor1015() override { return 0; }
+    COLORREF GetColor1016() override { return 0; }
+    COLORREF GetColor1017() override { return 0; }
+    COLORREF GetIndicatorLineColor(int) override { return 0; }
+    BOOL SetColor1009(COLORREF) override { return FALSE; }
+    BOOL SetColor1010(COLORREF) override { return FALSE; }
 };
 
 class FakeManager : public IQVInterfaceMng {

@@ -7,6 +7,7 @@
 
 #include "ManagerLog.h"
 #include "fw/String.h"
+#include "update/UpdateHelper.h"
 
 namespace {
 
@@ -55,14 +56,14 @@ struct VersionDifference {
 };
 
 VersionDifference Differ(const std::string& installed, const std::string& published) {
-    std::vector<std::string> a, b;
-    SplitVersionParts(installed, &a);
-    SplitVersionParts(published, &b);
+    std::vector<CString> a, b;
+    CUpdateHelper::SplitParam(installed.c_str(), a, '.');
+    CUpdateHelper::SplitParam(published.c_str(), b, '.');
     VersionDifference difference;
     difference.sameCount = a.size() == b.size();
     if (!difference.sameCount) return difference;
     for (size_t i = 0; i < a.size(); ++i) {
-        int x = atoi(a[i].c_str()), y = atoi(b[i].c_str());
+        int x = atoi(a[i].GetString()), y = atoi(b[i].GetString());
         if (x != y) {
             difference.position = static_cast<int>(i) + 1;
             difference.publishedLarger = y > x;
@@ -73,21 +74,6 @@ VersionDifference Differ(const std::string& installed, const std::string& publis
 }
 
 }  // namespace
-
-int SplitVersionParts(const std::string& text, std::vector<std::string>* parts) {
-    parts->clear();
-    std::string current;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        char c = i < text.size() ? text[i] : '\0';
-        if (c == '.' || c == '\t' || c == '\0') {
-            if (!current.empty()) parts->push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    return static_cast<int>(parts->size());
-}
 
 std::string CSoftwareEntry::ReadDisplayVersion() {
     std::string value;

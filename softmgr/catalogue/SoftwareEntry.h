@@ -88,6 +88,3 @@ public:
     int32_t taskStep = 0;
     int32_t taskKind = 0;
 };
-
-// Splits a version text at "." into its parts (empty parts dropped).
-int SplitVersionParts(const std::string& text, std::vector<std::string>* parts);

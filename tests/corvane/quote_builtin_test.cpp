@@ -43,6 +43,16 @@ TEST_F(QuoteBuiltinTest, KeyboardShortcutsAndOrderTypes) {
     EXPECT_EQ(keyboard->GetOrderTypeMarkets(&markets, "股票风格"), 1) << "present but empty";
     EXPECT_EQ(keyboard->GetOrderTypeMarkets(&markets, "没有的风格"), -1);
     EXPECT_EQ(keyboard->GetOrderTypeMarkets(&markets, "x' or '1'='1"), -1);
+    CStringArray all;
+    EXPECT_EQ(keyboard->GetOrderTypeMarkets(&all, "综合风格"), 90);
+    EXPECT_EQ(all[0].GetLength(), 4);
+}
+
+TEST_F(QuoteBuiltinTest, AUserKeyboardListReplacesTheBuiltinOne) {
+    WriteXml("config\\KeyboardUser.xml", "<root><KeyboardCutShort><Item Key=\"7\" CmdID=\"9\"/></KeyboardCutShort></root>");
+    CStringArray shortcuts;
+    EXPECT_EQ(Manager().GetKeyboardCfg()->GetShortcuts(&shortcuts), 3);
+    EXPECT_EQ(Joined(shortcuts), "7,,9");
 }
 
 TEST_F(QuoteBuiltinTest, MainMenuIdsInDocumentOrder) {
@@ -67,6 +77,10 @@ TEST_F(QuoteBuiltinTest, MainMenuIdsInDocumentOrder) {
     EXPECT_EQ(static_cast<CMenuItem*>(formula)->caption, "公式管理");
     EXPECT_EQ(GetMenuItemCount(system->hMenu), 2) << "the print submenu and exit";
 
+    CMenuTopButton* formulas = static_cast<CMenuTopButton*>(tops[1]);
+    EXPECT_TRUE(GetMenuState(formulas->hMenu, 8, MF_BYCOMMAND) & MF_GRAYED) << "enable=false";
+    EXPECT_FALSE(GetMenuState(formulas->hMenu, 7, MF_BYCOMMAND) & MF_GRAYED);
+
     CPtrArray again;
     menu->GetMainMenu(&again);
     EXPECT_EQ(again[0], tops[0]);
@@ -76,6 +90,29 @@ TEST_F(QuoteBuiltinTest, MainMenuIdsInDocumentOrder) {
     EXPECT_EQ(static_cast<CMenuPopupInfo*>(buttons[0])->caption, "行情");
     EXPECT_EQ(menu->GetCloseButton()->normal, "top_btn_close_normal.bmp");
     EXPECT_EQ(menu->GetMinButton()->type, 3);
+}
+
+TEST_F(QuoteBuiltinTest, OnlyTheExactTextFalseDisablesAnEntryAndTheUserFileHasNoSay) {
+    WriteXml("config\\MenuBar.xml",
+             "<root><MainMenu><Menu caption=\"菜单\"><Item caption=\"一\" action=\"NoPoint\" enable=\"False\"/>"
+             "<Item caption=\"二\" action=\".Lead\" enable=\"0\"/><Item caption=\"三\" enable=\"false\"/></Menu></MainMenu>"
+             "</root>");
+    WriteXml("config\\MenuBarUser.xml", "<root><MainMenu><Menu caption=\"用户\"/><Menu caption=\"菜单\"/></MainMenu></root>");
+    CPtrArray tops;
+    ASSERT_EQ(Manager().GetMenuBar()->GetMainMenu(&tops), 1);
+    CMenuTopButton* top = static_cast<CMenuTopButton*>(tops[0]);
+    EXPECT_EQ(top->accessKey, "\xB2") << "the first byte when there is no '&'";
+    void* item = nullptr;
+    ASSERT_TRUE(top->items.Lookup(1, item));
+    EXPECT_TRUE(static_cast<CMenuItem*>(item)->enabled);
+    EXPECT_EQ(static_cast<CMenuItem*>(item)->target, "");
+    EXPECT_EQ(static_cast<CMenuItem*>(item)->command, "NoPoint");
+    ASSERT_TRUE(top->items.Lookup(2, item));
+    EXPECT_TRUE(static_cast<CMenuItem*>(item)->enabled);
+    EXPECT_EQ(static_cast<CMenuItem*>(item)->command, "Lead");
+    ASSERT_TRUE(top->items.Lookup(3, item));
+    EXPECT_FALSE(static_cast<CMenuItem*>(item)->enabled);
+    EXPECT_TRUE(GetMenuState(top->hMenu, 3, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 TEST_F(QuoteBuiltinTest, ReportColumnsGroupsAndTabs) {

@@ -16,18 +16,30 @@ void WriteModule(TiXmlElement* info, int id, const CString& remark, const CStrin
     info->LinkEndChild(item);
 }
 
+// ".." and the forms Windows trims to it (trailing dots and spaces, as in ".. " or "...").
+bool IsParentStep(const char* step, size_t length) {
+    size_t dots = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (step[i] == '.')
+            ++dots;
+        else if (step[i] != ' ')
+            return false;
+    }
+    return dots >= 2;
+}
+
 }  // namespace
 
 bool IsContainedPath(const CString& path) {
     const char* text = path.GetString();
     if (strchr(text, ':')) return false;
     if (text[0] == '\\' || text[0] == '/') return false;
-    // Steps split at either separator; GBK trail bytes are never '.', so a byte scan is safe here.
+    // A byte scan: a GBK trail byte can equal '\\' and split a step where Windows would not, which
+    // only ever refuses more; trail bytes are never '.', ' ' or ':'.
     const char* step = text;
     for (const char* at = text;; ++at) {
         if (*at == '\\' || *at == '/' || *at == '\0') {
-            const size_t length = static_cast<size_t>(at - step);
-            if (length == 2 && step[0] == '.' && step[1] == '.') return false;
+            if (IsParentStep(step, static_cast<size_t>(at - step))) return false;
             if (*at == '\0') break;
             step = at + 1;
         }

@@ -137,6 +137,19 @@ TEST(ArbitrageFileTest, AFirstStartWritesAnEmptyRoot) {
     EXPECT_DOUBLE_EQ(arbitrage->GetFundConfig()->GetTotalFund(), 0.0);
 }
 
+TEST(ArbitrageFileTest, AFileThatDoesNotParseSurvivesTheUnload) {
+    ProgramFolder folder;
+    const std::string broken = "<root><alarm><yield isopen=\"1\"></alarm>";
+    folder.scratch.WriteFile("config\\Arbitrage.xml", broken);
+    {
+        CTradeConfigObj trade(folder.Path());
+        ITradeArbitrage* arbitrage = trade.GetArbitrage();
+        ASSERT_NE(arbitrage, nullptr);
+        EXPECT_FALSE(arbitrage->GetAlarmConfig()->IsYieldAlarmOpen());
+    }
+    EXPECT_EQ(folder.Read("Arbitrage.xml"), broken);
+}
+
 TEST(ArbitrageFileTest, NoFolderToWriteInMeansNoArbitrage) {
     ProgramFolder folder;  // no config\ folder: the empty file cannot be written
     CTradeConfigObj trade(folder.Path());

@@ -120,6 +120,28 @@ TEST_F(NodeFrameworkTest, AListWithoutFileOrResourceDoesNotLoad) {
     list->Release();
 }
 
+class ResourceList : public CNodeDataList {
+public:
+    explicit ResourceList(UINT id) : m_id(id) {}
+    UINT GetResourceId() override { return m_id; }
+
+private:
+    UINT m_id;
+};
+
+TEST_F(NodeFrameworkTest, AResourceListLoadsFromTheTradeSideTextModuleOnly) {
+    ResourceList* defaults = new ResourceList(4009);
+    ASSERT_TRUE(defaults->Load());
+    INodeTreeData* markets = defaults->GetNode("DefaultConfig/MarketType");
+    ASSERT_NE(markets, nullptr);
+    EXPECT_EQ(markets->GetCount(), 4);
+    markets->Release();
+    defaults->Release();
+    ResourceList* missing = new ResourceList(4010);
+    EXPECT_FALSE(missing->Load()) << "no such resource; no file is tried";
+    missing->Release();
+}
+
 TEST_F(NodeFrameworkTest, AFileThatDoesNotParseIsKeptAndNeverOverwritten) {
     const std::string broken = "<root><Item Name=\"a\"></root";
     const std::string path = folder.scratch.WriteFile("config\\List.xml", broken);

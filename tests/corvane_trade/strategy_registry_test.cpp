@@ -91,7 +91,8 @@ TEST_F(RegistryTest, RewriteRenumberAndRemove) {
 
 TEST_F(RegistryTest, ModulesAreLoadedOnlyFromInsideTheProgramFolder) {
     const StrategyDLLInfo outside[] = {Module(7, "..\\evil.dll", "{e}"), Module(8, "C:\\evil.dll", "{c}"),
-                                       Module(9, "\\\\server\\evil.dll", "{s}"), Module(10, "sub/../../evil.dll", "{d}")};
+                                       Module(9, "\\\\server\\evil.dll", "{s}"), Module(10, "sub/../../evil.dll", "{d}"),
+                                       Module(12, ".. \\evil.dll", "{t}")};
     for (const StrategyDLLInfo& module : outside) EXPECT_FALSE(registry->UpdateDLL(&module, 0)) << module.fileName;
     EXPECT_FALSE(testsupport::FileExists(folder.ConfigPath("eQSStrategyUser.xml"))) << "nothing stored";
     const StrategyDLLInfo inside = Module(11, "sub\\good..dll", "{g}");

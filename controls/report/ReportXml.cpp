@@ -93,7 +93,8 @@ void CZebraReport::ExportDataGrid2Xml(TiXmlElement* element, const CDataGrid& gr
     SetInt(element, "m_clrTitleFont", static_cast<long>(grid.m_clrTitleFont));
     SetInt(element, "m_clrTitleLine", static_cast<long>(grid.m_clrTitleLine));
     element->SetAttribute("m_strTitle", grid.m_strTitle.GetString());
-    for (const CDataGridRow& row : grid.m_vecRows) {
+    for (const auto& held : grid.m_vecRows) {
+        const CDataGridRow& row = *held;
         TiXmlElement rowElement("Row");
         for (const auto& entry : row.m_mapCells) {
             const CDataGridCell& cell = entry.second;

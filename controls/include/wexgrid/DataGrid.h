@@ -6,6 +6,7 @@
 #include "wexgrid/ReportModel.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CDataGrid;
@@ -128,7 +129,7 @@ public:
     CSubForm* Clone() const override;
 
     int GetRowCount() const { return static_cast<int>(m_vecRows.size()); }
-    // Valid until the next insertion, removal or sort in this grid.
+    // Valid while the row is in this grid.
     CDataGridRow* GetRow(int index);
     void PushRow(const CDataGridRow& row);
     void PushRows(const char** texts, int rowCount, int columnCount);
@@ -157,9 +158,10 @@ protected:
     void ClearSortState();
     void ClearSelectState();
     void ReHostImpl();
-    // Points every row from first on to this grid and every cell to its row.
-    void BindRows(size_t first = 0);
+    // Points every row to this grid and every cell to its row.
+    void BindRows();
     void RowsChanged();
+    void CopyRowsFrom(const CDataGrid& other);
 
 private:
     void InnerPushRow(const CDataGridRow& row);
@@ -170,7 +172,9 @@ public:
     COLORREF m_clrBgEx;
 
 protected:
-    std::vector<CDataGridRow> m_vecRows;
+    // In display order. Each row stays where it was made while the order changes, so pointers
+    // to rows and the cells' pointers to their rows hold across sorts, insertions and removals.
+    std::vector<std::unique_ptr<CDataGridRow>> m_vecRows;
     COLORREF m_clrSavedBg;
     COLORREF m_clrSavedBgEx;
     BOOL m_bNeedReHost;

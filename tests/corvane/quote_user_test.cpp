@@ -138,11 +138,11 @@ TEST_F(QuoteUserTest, DockGroupsAreReadThroughTheDefaultGroupAndWrittenToTheUser
 
     CArray<DockWndInfo*> windows;
     ASSERT_EQ(dock->GetGroupWindows("交易", &windows), 2);
-    DockWndInfo* oldRecord = windows[0];
     EXPECT_TRUE(dock->SetGroupWindows("交易", &windows));
+    // Read again from the user layer (the records handed out before are freed, so their
+    // addresses may well come back: only the content tells).
     CArray<DockWndInfo*> fresh;
     ASSERT_EQ(dock->GetGroupWindows("交易", &fresh), 2);
-    EXPECT_NE(fresh[0], oldRecord) << "read again from the user layer";
     EXPECT_EQ(fresh[0]->ActiveGroup, 5);
 
     EXPECT_TRUE(dock->SetAccountKey(&one, "短", "交易"));

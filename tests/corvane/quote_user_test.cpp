@@ -133,6 +133,8 @@ TEST_F(QuoteUserTest, DockGroupsAreReadThroughTheDefaultGroupAndWrittenToTheUser
     EXPECT_EQ(dock->GetActiveGroup(&zero, "交易"), 3) << "a window without id is id 0";
     EXPECT_EQ(dock->GetActiveGroup(&seven, "交易"), 0);
     EXPECT_EQ(dock->GetAccountKey(&one, "没有"), "");
+    CArray<DockWndInfo*> injected;
+    EXPECT_EQ(dock->GetGroupWindows("x\"] | //DockGroup[\"", &injected), 0) << "a name is a value, not an expression";
     EXPECT_TRUE(dock->SetActiveGroup(&one, &five, ""));
     EXPECT_EQ(dock->GetActiveGroup(&one, ""), 5) << "the record changes even where the user file lacks the group";
 

@@ -159,6 +159,13 @@ void CSkinScrollBar::DrawArrow(UINT part, int state) {
                       image.Width(), image.Height(), SRCCOPY);
 }
 
+void CSkinScrollBar::DrawThumbState(int state) {
+    if (!m_hBmp) return;
+    CClientDC dc(this);
+    BitmapContext bitmap(&dc, m_hBmp);
+    DrawThumb(&dc, GetRect(SB_THUMBTRACK), bitmap.dc(), GetImageRect(SB_THUMBTRACK, state));
+}
+
 void CSkinScrollBar::TilePart(CDC* target, CDC* bitmapDC, UINT part, CRect rect) {
     TileBlt(target, rect, bitmapDC, GetImageRect(part, 0));
 }
@@ -310,15 +317,10 @@ void CSkinScrollBar::OnMouseMove(UINT flags, CPoint point) {
     if (m_nClickedPart == -1) {
         UINT part = HitTest(point);
         if (static_cast<int>(part) == m_nHotPart) return;
-        if (m_hBmp) {
-            CClientDC dc(this);
-            BitmapContext bitmap(&dc, m_hBmp);
-            if (m_nHotPart == SB_LINEUP || m_nHotPart == SB_LINEDOWN) DrawArrow(static_cast<UINT>(m_nHotPart), 0);
-            if (m_nHotPart == SB_THUMBTRACK)
-                DrawThumb(&dc, GetRect(SB_THUMBTRACK), bitmap.dc(), GetImageRect(SB_THUMBTRACK, 0));
-            if (part == SB_LINEUP || part == SB_LINEDOWN) DrawArrow(part, 1);
-            if (part == SB_THUMBTRACK) DrawThumb(&dc, GetRect(SB_THUMBTRACK), bitmap.dc(), GetImageRect(SB_THUMBTRACK, 1));
-        }
+        if (m_nHotPart == SB_LINEUP || m_nHotPart == SB_LINEDOWN) DrawArrow(static_cast<UINT>(m_nHotPart), 0);
+        if (m_nHotPart == SB_THUMBTRACK) DrawThumbState(0);
+        if (part == SB_LINEUP || part == SB_LINEDOWN) DrawArrow(part, 1);
+        if (part == SB_THUMBTRACK) DrawThumbState(1);
         m_nHotPart = static_cast<int>(part);
         return;
     }
@@ -349,15 +351,11 @@ void CSkinScrollBar::OnLButtonUp(UINT, CPoint point) {
     }
     m_bDragging = 0;
     Notify(SB_THUMBPOSITION, m_si.nTrackPos);
-    CClientDC dc(this);
     if (m_hBmp && m_si.nTrackPos != m_si.nPos) {
+        CClientDC dc(this);
         BitmapContext bitmap(&dc, m_hBmp);
         TilePart(&dc, bitmap.dc(), SB_PAGEUP, GetRect(SB_THUMBTRACK));
     }
     m_si.nTrackPos = -1;
-    if (m_hBmp) {
-        BitmapContext bitmap(&dc, m_hBmp);
-        CRect thumb = GetRect(SB_THUMBTRACK);
-        DrawThumb(&dc, thumb, bitmap.dc(), GetImageRect(SB_THUMBTRACK, thumb.PtInRect(point) ? 1 : 0));
-    }
+    DrawThumbState(GetRect(SB_THUMBTRACK).PtInRect(point) ? 1 : 0);
 }

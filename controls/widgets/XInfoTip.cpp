@@ -120,6 +120,9 @@ void CXInfoTip::OnTimer(UINT_PTR id) {
             CClientDC dc(this);
             GetWindowSize(&dc, &size);
         }
+        // The buttons are placed once the title area spans the tip, so that the close button
+        // sits at the tip's right end even when the title is wider than the body.
+        SetPosition(size);
         CRect pin(m_rcTitle.left, m_rcTitle.top, m_rcTitle.left + kButtonWidth, m_rcTitle.bottom);
         CRect close(m_rcTitle.right - kButtonWidth, m_rcTitle.top, m_rcTitle.right, m_rcTitle.bottom);
         if (m_bButtonsCreated) {
@@ -140,7 +143,6 @@ void CXInfoTip::OnTimer(UINT_PTR id) {
             m_menu.AppendMenu(MF_STRING, ID_SELECT_ALL, "全选(&A)");
             m_bButtonsCreated = 1;
         }
-        SetPosition(size);
         m_nTimerID = static_cast<int>(SetTimer(TIMER_WATCH, kWatchInterval));
         return;
     }

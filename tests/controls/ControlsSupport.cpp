@@ -106,6 +106,20 @@ void FakeConfigurationAvailable(BOOL available) {
     if (set) set(available);
 }
 
+void FakeTipColours(COLORREF titleBack, COLORREF text, COLORREF back) {
+    typedef void(__stdcall * SetProc)(COLORREF, COLORREF, COLORREF);
+    HMODULE module = FakeCorvane();
+    SetProc set = module ? reinterpret_cast<SetProc>(reinterpret_cast<void*>(::GetProcAddress(module, "FakeCorvaneSetTipColours"))) : nullptr;
+    if (set) set(titleBack, text, back);
+}
+
+void FakeFontsAvailable(BOOL available) {
+    typedef void(__stdcall * SetProc)(BOOL);
+    HMODULE module = FakeCorvane();
+    SetProc set = module ? reinterpret_cast<SetProc>(reinterpret_cast<void*>(::GetProcAddress(module, "FakeCorvaneSetFonts"))) : nullptr;
+    if (set) set(available);
+}
+
 COLORREF ImageColour(int index) { return RGB(10 + index * 11, 200 - index * 7, 40 + index * 9); }
 
 CImageList* MakeImageList(int count) {

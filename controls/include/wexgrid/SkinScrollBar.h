@@ -40,6 +40,8 @@ protected:
     void Geometry(int* track, int* thumb, int* arrow) const;
     int ScrollRange() const;   // maximum - page - minimum
     void Notify(UINT code, int position);
+    // The thumb at its place in a state row, on a fresh context of the bar.
+    void DrawThumbState(int state);
     void TilePart(CDC* target, CDC* bitmapDC, UINT part, CRect rect);
 
     HBITMAP m_hBmp;

@@ -43,8 +43,21 @@ protected:
         return info.nPos;
     }
     std::vector<Received> Scrolls() const { return parent.Of(WM_VSCROLL); }
-    void Press(int y) { bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, y)); }
-    void Move(int y) { bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, y)); }
+    // The screen's pointer is put where the press is: the bar holds the capture and sees every
+    // move of the pointer while a part is pressed.
+    void PointerTo(int y) {
+        POINT at = {5, y};
+        bar.ClientToScreen(&at);
+        ::SetCursorPos(at.x, at.y);
+    }
+    void Press(int y) {
+        PointerTo(y);
+        bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, y));
+    }
+    void Move(int y) {
+        PointerTo(y);
+        bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, y));
+    }
     void Release(int y) { bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, y)); }
 
     HBITMAP skin = nullptr;
@@ -99,9 +112,9 @@ TEST_F(ScrollBarTest, HeldArrowRepeatsUntilReleasedAndPausesOutside) {
     ASSERT_EQ(1u, Scrolls().size());
     EXPECT_EQ(static_cast<WPARAM>(SB_LINEDOWN), Scrolls()[0].wParam);
     EXPECT_EQ(reinterpret_cast<LPARAM>(bar.m_hWnd), Scrolls()[0].lParam);
-    PumpFor(800);   // 500 ms, then every 100 ms
+    // After 500 ms, every 100 ms.
+    EXPECT_TRUE(PumpUntil([&] { return Scrolls().size() >= 3; }));
     size_t held = Scrolls().size();
-    EXPECT_GE(held, 2u);
     Move(100);      // outside the arrow: paused
     PumpFor(300);
     EXPECT_LE(Scrolls().size(), held + 1);

@@ -37,6 +37,16 @@ void PumpFor(DWORD milliseconds) {
     PumpMessages();
 }
 
+bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        PumpMessages();
+        if (done()) return true;
+        if (::GetTickCount() - start >= milliseconds) return false;
+        ::Sleep(5);
+    }
+}
+
 HBITMAP MakeBitmap(int width, int height, COLORREF (*colour)(int x, int y)) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

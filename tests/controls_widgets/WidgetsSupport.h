@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
 void PumpMessages();
 // Pumps for at least the given time.
 void PumpFor(DWORD milliseconds);
+// Pumps until done() holds, at most for the given time; whether it came to hold.
+bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds = 5000);
 
 // A 32-bit top-down bitmap of width x height whose pixel (x, y) is colour(x, y).
 HBITMAP MakeBitmap(int width, int height, COLORREF (*colour)(int x, int y));

@@ -10,6 +10,7 @@
 //   files            DownloadFiles  -> "files <result>", "progress <p1,p2,...>"
 //   terminate:<ms>   DownloadFiles, DownloadFilesTerminate after ms -> "terminated <result> <state>"
 //   config           UpdateConfig   -> "config <count> <finished>"
+//   proxy:<password> LoadProxyInfo  -> "proxy <kind> <address> <port> <user> <1 when the password is that>"
 #define UPLORN_IMPORT
 #include <windows.h>
 
@@ -22,6 +23,16 @@
 #include "update/UpdateObj.h"
 
 namespace {
+
+// The host reaches the object's protected proxy reading as a derived class may.
+class CHostUpdate : public CUpdateObj {
+public:
+    std::string DescribeProxy(const std::string& expectedPassword) {
+        LoadProxyInfo();
+        return std::to_string(m_proxy.kind) + " " + m_proxy.address.GetString() + " " + std::to_string(m_proxy.port) +
+               " " + m_proxy.user.GetString() + " " + (expectedPassword == m_proxy.password.GetString() ? "1" : "0");
+    }
+};
 
 std::string g_folder;
 std::vector<int> g_progress;
@@ -132,7 +143,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     return parts;
 }
 
-void RunStep(CUpdateObj& update, const std::string& step, HWND progress) {
+void RunStep(CHostUpdate& update, const std::string& step, HWND progress) {
     std::vector<std::string> parts = Split(step, ':');
     const std::string& name = parts[0];
     if (name == "check") {
@@ -185,6 +196,8 @@ void RunStep(CUpdateObj& update, const std::string& step, HWND progress) {
         Result("config-started " + std::to_string(update.IsUpdateConfigFinished()));
         WaitFor([&] { return update.IsUpdateConfigFinished() == 1; });
         Result("config " + std::to_string(update.GetUpdateConfigCount()));
+    } else if (name == "proxy") {
+        Result("proxy " + update.DescribeProxy(parts.size() > 1 ? parts[1] : ""));
     } else {
         Result("unknown " + step);
     }
@@ -199,7 +212,7 @@ int main(int argc, char** argv) {
     g_folder.erase(g_folder.find_last_of('\\') + 1);
     HWND progress = MakeProgressWindow();
     {
-        CUpdateObj update;
+        CHostUpdate update;
         Result("fresh " + std::to_string(update.GetUpdateState()) + " " + std::to_string(update.IsUpdateConfigFinished()) +
                " " + std::to_string(update.GetUpdateConfigCount()));
         for (int at = 1; at < argc; ++at) RunStep(update, argv[at], progress);

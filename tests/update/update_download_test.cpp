@@ -166,3 +166,41 @@ TEST_F(UpdateDownloadTest, TerminateStopsARunningDownload) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole road: check, list, download and stage through Uplorn.dll; the new patch installer
+// placed in the program folder installs the staged files and starts the follow-up program.
+TEST_F(UpdateDownloadTest, CheckDownloadStageInstallAndStartTheFollowUp) {
+    std::string installer = testsupport::ReadWholeFile(testsupport::ProgramFolder() + "Mendrow.exe");
+    std::string followUp = testsupport::ReadWholeFile(testsupport::ProgramFolder() + "FollowUp.exe");
+    ASSERT_FALSE(installer.empty());
+    ASSERT_FALSE(followUp.empty());
+    Serve("files\\Mendrow.exe", installer);
+    Serve("files\\software\\Kitharn.exe", followUp);
+    program.WriteFile("bin\\app.dll", "the old library");
+    std::vector<ListEntry> entries = Entries();
+    entries.push_back({"Kitharn.exe", "software/", "auto", "auto", "Kitharn.exe", "files/software/", "0"});
+    Serve("update.xml", List(entries));
+
+    std::vector<std::string> report = RunHost("check noask ask:0:none list files");
+    ASSERT_EQ(Line(report, "check"), "check 1");
+    ASSERT_EQ(Line(report, "ask"), "ask 1 dialog=0");
+    ASSERT_EQ(Line(report, "files"), "files 1");
+    ASSERT_EQ(Read("Mendrow.exe"), installer);
+
+    testsupport::ChildProcess mendrow(Program() + "Mendrow.exe", "-runself -hideMainWin");
+    DWORD code = 0;
+    ASSERT_TRUE(mendrow.WaitForExit(60000, &code));
+    EXPECT_EQ(code, 1u);
+    EXPECT_EQ(Read("bin\\app.dll"), appBytes);
+    EXPECT_EQ(Read("data.bin"), dataBytes);
+    EXPECT_EQ(Read("same.txt"), "unchanged");
+    EXPECT_FALSE(Exists("updatetemp"));
+    EXPECT_FALSE(Exists("updatebackup"));
+    std::string started;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !(started = Read("followup.txt")).empty(); }));
+    EXPECT_EQ(started.substr(0, started.find("\r\n")), "\"" + Program() + "software\\Kitharn.exe\"");
+}
+
+}  // namespace

@@ -196,3 +196,33 @@ TEST(UpdateRules, FileCrcIsZlibsCrc32) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UpdateRules, FlagFileRulesSurviveDamagedFiles) {
+    const std::string good =
+        "<last_version ver=\"5.1.10\"><forbidden_time start=\"09:00\" end=\"11:30\"/>"
+        "<server address=\"127.0.0.1/x\" port=\"8080\"/></last_version>";
+    unsigned seed = 7;
+    int parsedRounds = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string damaged = good;
+        for (int flips = 0; flips < 3; ++flips) {
+            seed = seed * 1103515245u + 12345u;
+            size_t at = (seed >> 8) % damaged.size();
+            seed = seed * 1103515245u + 12345u;
+            damaged[at] = static_cast<char>(seed >> 16);
+        }
+        TiXmlDocument document;
+        document.Parse(damaged.c_str());
+        const TiXmlElement* root = document.RootElement();
+        if (!root) continue;
+        ++parsedRounds;
+        int version[3];
+        ParseVersion(root->Attribute("ver"), version);
+        for (int minute : {0, 600, 1439}) IsForbiddenTime(root, minute);
+    }
+    EXPECT_GT(parsedRounds, 0);
+}
+
+}  // namespace

@@ -2,22 +2,14 @@
 // command, one line each, appended to a file that tests read while the simulator runs.
 #pragma once
 
-#include <mutex>
 #include <string>
 
 #include "scenario.h"
+#include "timestamped_log.h"
 
 namespace middlewaresim {
 
-class CRequestLog {
-public:
-    explicit CRequestLog(const std::string& path) : m_path(path) {}
-    void Write(const std::string& line);
-
-private:
-    std::string m_path;
-    std::mutex m_lock;
-};
+using simcommon::CRequestLog;
 
 // "name=[value] ..." for every field of every row, rows separated by " | ".
 std::string DescribeFields(const Tables& tables);

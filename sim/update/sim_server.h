@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "request_log.h"
+#include "timestamped_log.h"
 #include "sim_config.h"
 
 namespace updatesim {

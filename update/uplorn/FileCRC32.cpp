@@ -7,9 +7,9 @@
 
 namespace {
 
-// Eight tables for eight bytes a step; the first is the classic byte table.
+// Sixteen tables for sixteen bytes a step; the first is the classic byte table.
 struct CrcTables {
-    uint32_t t[8][256];
+    uint32_t t[16][256];
     CrcTables() {
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
@@ -17,7 +17,7 @@ struct CrcTables {
             t[0][n] = c;
         }
         for (uint32_t n = 0; n < 256; ++n)
-            for (int k = 1; k < 8; ++k) t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
+            for (int k = 1; k < 16; ++k) t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
     }
 };
 
@@ -42,16 +42,21 @@ CFileCRC32::~CFileCRC32() {}
 uint32_t CFileCRC32::Update(uint32_t crc, const void* bytes, size_t length) {
     const CrcTables& tables = Tables();
     const uint8_t* at = static_cast<const uint8_t*>(bytes);
-    while (length >= 8) {
-        uint32_t low, high;
-        memcpy(&low, at, 4);
-        memcpy(&high, at + 4, 4);
-        low ^= crc;
-        crc = tables.t[7][low & 0xFF] ^ tables.t[6][(low >> 8) & 0xFF] ^ tables.t[5][(low >> 16) & 0xFF] ^
-              tables.t[4][low >> 24] ^ tables.t[3][high & 0xFF] ^ tables.t[2][(high >> 8) & 0xFF] ^
-              tables.t[1][(high >> 16) & 0xFF] ^ tables.t[0][high >> 24];
-        at += 8;
-        length -= 8;
+    while (length >= 16) {
+        uint32_t w0, w1, w2, w3;
+        memcpy(&w0, at, 4);
+        memcpy(&w1, at + 4, 4);
+        memcpy(&w2, at + 8, 4);
+        memcpy(&w3, at + 12, 4);
+        w0 ^= crc;
+        crc = tables.t[15][w0 & 0xFF] ^ tables.t[14][(w0 >> 8) & 0xFF] ^ tables.t[13][(w0 >> 16) & 0xFF] ^
+              tables.t[12][w0 >> 24] ^ tables.t[11][w1 & 0xFF] ^ tables.t[10][(w1 >> 8) & 0xFF] ^
+              tables.t[9][(w1 >> 16) & 0xFF] ^ tables.t[8][w1 >> 24] ^ tables.t[7][w2 & 0xFF] ^
+              tables.t[6][(w2 >> 8) & 0xFF] ^ tables.t[5][(w2 >> 16) & 0xFF] ^ tables.t[4][w2 >> 24] ^
+              tables.t[3][w3 & 0xFF] ^ tables.t[2][(w3 >> 8) & 0xFF] ^ tables.t[1][(w3 >> 16) & 0xFF] ^
+              tables.t[0][w3 >> 24];
+        at += 16;
+        length -= 16;
     }
     while (length--) crc = (crc >> 8) ^ tables.t[0][(crc ^ *at++) & 0xFF];
     return crc;

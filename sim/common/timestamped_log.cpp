@@ -1,4 +1,4 @@
-#include "request_log.h"
+#include "timestamped_log.h"
 
 #include <windows.h>
 

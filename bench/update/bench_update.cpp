@@ -78,26 +78,33 @@ int main() {
 
     testsupport::ScratchFolder server("bench-update-sim");
     testsupport::WriteWholeFile(server.MakeFolder("served") + "big.bin", bytes);
+    // The two take turns and each keeps its best round, so that a busy moment on the machine
+    // does not land on one side only.
     double clientSeconds = -1;
+    double socketSeconds = -1;
     {
         updatesim::CUpdateSim sim(server.Path(), "server a\n");
-        if (sim.Running()) {
-            std::string target = scratch.Path() + "got.bin";
+        std::string target = scratch.Path() + "got.bin";
+        for (int round = 0; sim.Running() && round < 3; ++round) {
             CConnection connection;
             LARGE_INTEGER start = Now();
             bool ok = connection.Transfer("127.0.0.1/big.bin", sim.Port("a"), 600, target.c_str());
             LARGE_INTEGER stop = Now();
             WIN32_FILE_ATTRIBUTE_DATA data = {};
             GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data);
-            if (ok && data.nFileSizeLow == kFileBytes) clientSeconds = Seconds(start, stop);
+            double clientRound = ok && data.nFileSizeLow == kFileBytes ? Seconds(start, stop) : -1;
+            double socketRound = benchsupport::CopyOverLoopback(bytes);
+            if (clientRound > 0 && (clientSeconds < 0 || clientRound < clientSeconds)) clientSeconds = clientRound;
+            if (socketRound > 0 && (socketSeconds < 0 || socketRound < socketSeconds)) socketSeconds = socketRound;
+            if (clientRound <= 0 || socketRound <= 0) break;
         }
     }
-    double socketSeconds = benchsupport::CopyOverLoopback(bytes);
     WSACleanup();
     if (clientSeconds <= 0 || socketSeconds <= 0) {
         std::printf("a transfer failed (client %.3f s, socket %.3f s)\n", clientSeconds, socketSeconds);
         return 1;
     }
+    std::printf("64 MB download, best of 3 rounds each\n");
     std::printf("64 MB download, update client:  %8.1f MB/s\n", megabytes / clientSeconds);
     std::printf("64 MB over a plain loopback socket: %8.1f MB/s\n", megabytes / socketSeconds);
     std::printf("ratio (client speed / socket speed): %.2f (goal: at least 0.5)\n", socketSeconds / clientSeconds);

@@ -114,6 +114,13 @@ int TakeRequestIndex(int link) {
 
 }  // namespace
 
+bool ServedFilePath(const Scenario& scenario, const std::string& relative, std::string* path) {
+    FileServerSettings settings;
+    if (!ReadSettings(scenario, &settings) || relative.empty() || !IsSafeServerPath(relative)) return false;
+    *path = settings.root + relative;
+    return true;
+}
+
 Reply HandleFileChunk(const Request& request, const Scenario& scenario) {
     int index = TakeRequestIndex(request.link);
     FileServerSettings settings;

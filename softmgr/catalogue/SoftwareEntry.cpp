@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ManagerLog.h"
+#include "PathFunctions.h"
 #include "fw/String.h"
 #include "update/UpdateHelper.h"
 
@@ -30,22 +31,6 @@ bool ReadValue(HKEY key, const char* name, std::string* value) {
     buffer[size < sizeof(buffer) ? size : sizeof(buffer) - 1] = '\0';
     *value = buffer;
     return true;
-}
-
-std::string JoinPath(const std::string& first, const std::string& second) {
-    std::string result;
-    bool firstEnds = !first.empty() && (first.back() == '\\' || first.back() == '/');
-    bool secondBegins = !second.empty() && (second[0] == '\\' || second[0] == '/');
-    if (firstEnds && secondBegins) result = first.substr(0, first.size() - 1) + second;
-    else if (!firstEnds && !secondBegins) result = first + "\\" + second;
-    else result = first + second;
-    for (char& c : result) if (c == '/') c = '\\';
-    return result;
-}
-
-bool FileExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Position (1-based) of the first differing part and which side is larger there.
@@ -96,7 +81,7 @@ std::string CSoftwareEntry::ReadInstallLocation() const {
 
 int CSoftwareEntry::ComputeState() {
     const std::string folder = ReadInstallLocation();
-    if (folder.empty() || !FileExists(JoinPath(folder, exe))) return STATE_NOT_INSTALLED;
+    if (folder.empty() || !IsExistingFile(JoinPath(folder, exe))) return STATE_NOT_INSTALLED;
     const std::string installed = ReadDisplayVersion();
     if (installed.empty()) return STATE_NEWER_PUBLISHED;
     return CompareVersion(installed, version);
@@ -178,14 +163,3 @@ int CSoftwareEntry::Run() {
     return started ? 0 : 1;
 }
 
-int CSoftwareEntry::StartTask() {
-    // Downloads run through the file transfer library's jobs, which this build does not drive yet:
-    // the task ends at once, as one whose job cannot start.
-    taskStep = 0;
-    return -1;
-}
-
-int CSoftwareEntry::Install(int, int) {
-    taskStep = 0;
-    return 1;
-}

@@ -345,8 +345,41 @@ int CSoftwareListManager::Operate(int id, int operation, int kind) {
     }
     entry->taskKind = kind;
     entry->lastOperation = operation;
-    if (operation == 1 && kind == 1 && entry->ComputeState() == STATE_CURRENT) return entry->Run();
-    return 0;
+    int result = 0;
+    switch (operation) {
+    case 1:
+        if (kind == 1) {
+            if (entry->ComputeState() == STATE_CURRENT) {
+                entry->Run();
+                return 0;
+            }
+            if (entry->taskStep == 3) entry->taskStep = 0;
+        }
+        if (entry->IsTaskRunning()) {
+            ManagerLog(MLOG_WARN, "软件[%d]已有下载任务，停止[%s]操作!", id, name);
+            return 0;
+        }
+        entry->SetStep(1);
+        result = entry->StartTask();
+        if (kind == 1) ShowProgress(id);
+        break;
+    case 2:
+        result = entry->PauseTask();
+        break;
+    case 3:
+        result = entry->ResumeTask();
+        break;
+    case 4:
+        ShowDetail(id);
+        result = entry->CancelTask();
+        break;
+    default:
+        return 0;
+    }
+    const char* kindName = kind == 1 ? "下载/升级" : "资源";
+    if (result != 0) ManagerLog(MLOG_ERROR, "操作[%s]软件[%d:%s]%s失败[%d]!", name, id, entry->name.c_str(), kindName, result);
+    else ManagerLog(MLOG_INFO, "操作[%s]软件[%d:%s]%s开始...", name, id, entry->name.c_str(), kindName);
+    return result;
 }
 
 int CSoftwareListManager::ShowList() {

@@ -383,21 +383,55 @@ int CSoftwareListManager::Operate(int id, int operation, int kind) {
 }
 
 int CSoftwareListManager::ShowList() {
-    if (!m_pageReady) return 0;
-    return 0;
+    if (!m_page) return 0;
+    std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
+    int calls = 0;
+    for (auto& entry : m_catalogue) {
+        std::vector<std::string> arguments = BuildPageArgs(*entry, PageForm::List);
+        arguments.insert(arguments.begin(), calls == 0 ? "true" : "false");
+        CallPageScript(m_page, "showList", arguments);
+        ++calls;
+    }
+    if (calls > 0) m_listed = true;
+    return calls;
 }
-int CSoftwareListManager::UpdateListItem(int id) { return FindSoftware(id) ? 0 : 0; }
-int CSoftwareListManager::ShowProgress(int id) { return FindSoftware(id) && m_pageReady ? 0 : -1; }
+
+int CSoftwareListManager::UpdateListItem(int id) {
+    CSoftwareEntry* entry = FindSoftware(id);
+    if (!entry) return 0;
+    return CallPageScript(m_page, "updateList", BuildPageArgs(*entry, PageForm::List));
+}
+
+int CSoftwareListManager::ShowProgress(int id) {
+    CSoftwareEntry* entry = FindSoftware(id);
+    if (!entry || !IsPageReady()) return -1;
+    return CallPageScript(m_page, "showProgress", BuildPageArgs(*entry, PageForm::Progress));
+}
+
 int CSoftwareListManager::DisableButtons(int id) {
     CSoftwareEntry* entry = FindSoftware(id);
     if (!entry) return -1;
+    int result = CallPageScript(m_page, "unableBtn", BuildPageArgs(*entry, PageForm::Detail));
     entry->disabled = 1;
     SaveCatalogue();
-    return 0;
+    return result;
 }
-int CSoftwareListManager::ShowDetail(int id) { return FindSoftware(id) ? 0 : -1; }
-int CSoftwareListManager::ShowDownloading(int id) { return FindSoftware(id) ? 0 : -1; }
-int CSoftwareListManager::FocusSoft(int) { return 0; }
+
+int CSoftwareListManager::ShowDetail(int id) {
+    CSoftwareEntry* entry = FindSoftware(id);
+    if (!entry) return -1;
+    return CallPageScript(m_page, "showDetail", BuildPageArgs(*entry, PageForm::Detail));
+}
+
+int CSoftwareListManager::ShowDownloading(int id) {
+    CSoftwareEntry* entry = FindSoftware(id);
+    if (!entry) return -1;
+    char percent[16];
+    snprintf(percent, sizeof percent, "%3d", entry->percent);
+    return CallPageScript(m_page, "downloading", {std::to_string(id), percent, SpeedText(entry->speed, true)});
+}
+
+int CSoftwareListManager::FocusSoft(int id) { return CallPageScript(m_page, "focusSoft", {std::to_string(id)}); }
 
 void CSoftwareListManager::AddPopup(int id, const std::string& caption, const std::string& text, int kind, int staySeconds) {
     std::lock_guard<std::mutex> hold(m_popupLock);

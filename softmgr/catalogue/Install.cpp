@@ -105,9 +105,17 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
         }
         CloseHandle(info.hThread);
         WaitForSingleObject(info.hProcess, INFINITE);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(info.hProcess, &exitCode);
         CloseHandle(info.hProcess);
         taskStep = 0;
         taskKind = 0;
+        // The main program's new configuration number counts once its package is in place.
+        if (exitCode == 0 && pendingConfigNo >= 0 && core) {
+            core->Settings().hallConfigNo = pendingConfigNo;
+            core->SavePrivateConfig();
+        }
+        pendingConfigNo = -1;
         return 0;
     }
     if (installState == STATE_NOT_INSTALLED || installState == STATE_CURRENT || fullSetupFlag) {

@@ -134,7 +134,10 @@ DWORD CSoftwareEntry::FindRunningProcess() const {
             std::string running(path, size);
             size_t cut = running.rfind('\\');
             running = cut == std::string::npos ? std::string() : running.substr(0, cut + 1);
-            if (running.size() == folder.size() && lstrcmpiA(running.c_str(), folder.c_str()) == 0)
+            // The registry may keep the folder with or without its separator.
+            std::string installed = folder;
+            if (!installed.empty() && installed.back() != '\\' && installed.back() != '/') installed += '\\';
+            if (running.size() == installed.size() && lstrcmpiA(running.c_str(), installed.c_str()) == 0)
                 found = process.th32ProcessID;
         }
         CloseHandle(handle);
@@ -163,3 +166,29 @@ int CSoftwareEntry::Run() {
     return started ? 0 : 1;
 }
 
+
+void CSoftwareEntry::CopyCatalogueFields(const CSoftwareEntry& r) {
+    name = r.name;
+    icon = r.icon;
+    bigIcon = r.bigIcon;
+    caption = r.caption;
+    upgradeNote = r.upgradeNote;
+    setupFlagCrc = r.setupFlagCrc;
+    setupFlagSize = r.setupFlagSize;
+    upgradeFlagCrc = r.upgradeFlagCrc;
+    upgradeFlagSize = r.upgradeFlagSize;
+    remindFlag = r.remindFlag;
+    fullSetupFlag = r.fullSetupFlag;
+    exe = r.exe;
+    version = r.version;
+    minVersion = r.minVersion;
+    size = r.size;
+    date = r.date;
+    regKey = r.regKey;
+    company = r.company;
+    setupServerFolder = r.setupServerFolder;
+    upgradeServerFolder = r.upgradeServerFolder;
+    downloadCount = r.downloadCount;
+    md5 = r.md5;
+    grade = r.grade;
+}

@@ -49,6 +49,8 @@ public:
     // Ends the process and waits for it.
     static bool KillProcess(DWORD processId);
     bool IsTaskRunning() const { return taskStep >= 1 && taskStep <= 3; }
+    // Takes the catalogue fields of a newer record of the same program (not the task or its state).
+    void CopyCatalogueFields(const CSoftwareEntry& record);
     // Starts the download task of the current step: the job's result, negative when it cannot start.
     int StartTask();
     int ResumeTask();
@@ -121,6 +123,8 @@ public:
     int32_t hallAskedToExit = 0;
     int32_t taskStep = 0;
     int32_t taskKind = 0;
+    // A new resource configuration number of the main program, saved once its package is installed; -1 none.
+    int32_t pendingConfigNo = -1;
 
     std::string setupFileName;
     std::string versionAtTaskStart;

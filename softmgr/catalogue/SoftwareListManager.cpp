@@ -227,8 +227,8 @@ int CSoftwareListManager::OnResourceAnswer(IK9UnPacker* unpacker) {
         if (number != core->Settings().hallConfigNo) {
             ManagerLog(MLOG_INFO, "软件[%d:%s]已有新配置资源[%s]发布,配置编号%d->%d", entry->id, entry->name.c_str(),
                        Text(unpacker->GetStr("soft_upgrade_note")).c_str(), core->Settings().hallConfigNo, number);
-            core->Settings().hallConfigNo = number;
-            core->SavePrivateConfig();
+            // Kept until the package is installed: a failed install asks for it again.
+            entry->pendingConfigNo = number;
             return 0;
         }
     }
@@ -298,13 +298,8 @@ int CSoftwareListManager::PopPushQueue(int* kind) {
         if (!entry) {
             m_catalogue.emplace_back(new CSoftwareEntry(*record));
         } else {
-            entry->name = record->name;
-            entry->version = record->version;
-            entry->size = record->size;
-            entry->downloadCount = record->downloadCount;
-            entry->md5 = record->md5;
-            entry->caption = record->caption;
-            entry->upgradeNote = record->upgradeNote;
+            // The whole new package record: its folders, flag files and flags belong to the version.
+            entry->CopyCatalogueFields(*record);
         }
         ManagerLog(MLOG_INFO, "主推队列取出[%d:%s] 版本:%s", record->id, record->name.c_str(), record->version.c_str());
         *kind = record->type;

@@ -4,6 +4,7 @@
 
 #include "ManagerLog.h"
 #include "ManagerNames.h"
+#include "PushPopups.h"
 #include "SoftwareManagerCore.h"
 #include "k9sdk.h"
 #include "tinyxml.h"
@@ -338,6 +339,7 @@ int CSoftwareListManager::Operate(int id, int operation, int kind) {
         ManagerLog(MLOG_ERROR, "软件[%d]不存在，操作[%s]失败!", id, name);
         return -1;
     }
+    if (operation == 1) CAutoPushMsgMgr::GetInstance().ClosePopupOf(id);
     entry->taskKind = kind;
     entry->lastOperation = operation;
     int result = 0;
@@ -429,13 +431,7 @@ int CSoftwareListManager::ShowDownloading(int id) {
 int CSoftwareListManager::FocusSoft(int id) { return CallPageScript(m_page, "focusSoft", {std::to_string(id)}); }
 
 void CSoftwareListManager::AddPopup(int id, const std::string& caption, const std::string& text, int kind, int staySeconds) {
-    std::lock_guard<std::mutex> hold(m_popupLock);
-    m_popups.push_back(PopupRecord{id, caption, text, kind, staySeconds});
+    CAutoPushMsgMgr::GetInstance().AddPushmsg(PopupRecord{id, caption, text, kind, staySeconds});
 }
 
-std::vector<PopupRecord> CSoftwareListManager::TakePopups() {
-    std::lock_guard<std::mutex> hold(m_popupLock);
-    std::vector<PopupRecord> popups;
-    popups.swap(m_popups);
-    return popups;
-}
+std::vector<PopupRecord> CSoftwareListManager::TakePopups() { return CAutoPushMsgMgr::GetInstance().TakeQueued(); }

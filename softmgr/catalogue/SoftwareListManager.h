@@ -93,7 +93,5 @@ private:
     ICataloguePage* m_page = nullptr;
     std::vector<int> m_enablePending;
     std::string m_path;
-    std::mutex m_popupLock;
-    std::vector<PopupRecord> m_popups;
     int m_lastReportedCount = 0;
 };

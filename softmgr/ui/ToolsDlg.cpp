@@ -5,6 +5,7 @@
 #include "FileVersion.h"
 #include "ManagerLog.h"
 #include "ManagerNames.h"
+#include "PushPopups.h"
 #include "SkinEngine.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
@@ -39,6 +40,7 @@ CToolsDlg::CToolsDlg(CWnd* parent) : CDialog(IDD_TOOLS_DIALOG, parent) {
 }
 
 CToolsDlg::~CToolsDlg() {
+    CAutoPushMsgMgr::GetInstance().Close();
     if (m_forceUpgradeMutex) CloseHandle(m_forceUpgradeMutex);
     m_forceUpgradeMutex = nullptr;
     if (m_hWnd) DestroyWindow();
@@ -78,6 +80,7 @@ BOOL CToolsDlg::OnInitDialog() {
         }
     }
     LoadWaitPage();
+    CAutoPushMsgMgr::GetInstance().SetOwner(this);
     CenterWindow();
     if (core) {
         core->hiddenFlag = 0;

@@ -5,6 +5,7 @@
 
 #include "ManagerLog.h"
 #include "ManagerNames.h"
+#include "PushPopups.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
 #include "fw/MessageBox.h"
@@ -84,6 +85,7 @@ LRESULT CToolsDlg::OnSoftwareManagerCmd(WPARAM code, LPARAM argument) {
         if (entry && entry->ComputeState() > STATE_NOT_INSTALLED) entry->Run();
         break;
     case SMC_NEXT_PUSH_MSG:
+        CAutoPushMsgMgr::GetInstance().ShowNext();
         break;
     case SMC_DISASTER_SWITCH:
         core->DisasterSwitch(id);

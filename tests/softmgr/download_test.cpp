@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "ManagerNames.h"
+#include "ToolsDlg.h"
+#include "UpgradeDialogs.h"
+#include "fw/TrayIcon.h"
+#include "resource.h"
 #include "SoftwareListManager.h"
 #include "manager_fixture.h"
 #include "middleware_sim.h"
@@ -108,6 +112,34 @@ TEST_F(DownloadTest, AFileWhoseChecksumDiffersFailsTheTask) {
     EXPECT_EQ(0, entry->taskStep);
     EXPECT_FALSE(testsupport::FileExists(Setups() + "doc\\readme.txt"));
     EXPECT_FALSE(Finished());
+}
+
+TEST_F(DownloadTest, AForcedUpgradeThatFailsReleasesTheMainProgram) {
+    kitharntest::BoxRecorder boxes;
+    FwSetNotifyIconHook([](DWORD, const NOTIFYICONDATAA*) { return TRUE; });
+    CToolsDlg::SetStartWorker(false);
+    ServePackage(true);
+    CToolsDlg dialog;
+    ASSERT_TRUE(dialog.Create(IDD_TOOLS_DIALOG));
+    Core()->SendCommand(SMC_FORCE_UPGRADE, 3);
+    ASSERT_NE(nullptr, dialog.ForceUpgradeMutex());
+    ASSERT_NE(nullptr, dialog.UpgradeDialog());
+    HANDLE held = OpenMutexA(SYNCHRONIZE, FALSE, KITHARN_FORCE_UPGRADE_MUTEX);
+    EXPECT_NE(nullptr, held) << "the main program may not start meanwhile";
+    if (held) CloseHandle(held);
+    Core()->SendCommand(SMC_SOFTWARE_CHANGED, 5);
+    EXPECT_NE(nullptr, dialog.ForceUpgradeMutex()) << "another program's change does not end it";
+
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        window.Commands(20);
+        return dialog.ForceUpgradeMutex() == nullptr;
+    }, kWaitMs)) << LogText();
+    std::vector<PopupRecord> popups = Core()->GetSoftwareList()->TakePopups();
+    ASSERT_FALSE(popups.empty());
+    EXPECT_EQ(8, popups.back().kind);
+    EXPECT_EQ("强制升级错误", popups.back().caption);
+    dialog.DestroyWindow();
+    FwSetNotifyIconHook(nullptr);
 }
 
 TEST_F(DownloadTest, ProgressIsPercentOfNeededAndPresentBytes) {

@@ -44,6 +44,8 @@ public:
     // Entries over the same file hand out one document, so a change made through one object is
     // seen by the others and no save overwrites another's change.
     CConfigBase* Get(ConfigDocumentId id);
+    // The folder the files are taken from, with its trailing backslash.
+    const CString& Folder() const { return m_folder; }
 
 private:
     CString m_folder;

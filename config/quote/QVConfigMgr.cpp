@@ -1,34 +1,89 @@
 #include "QVConfigMgr.h"
 
-CQVConfigMgr::CQVConfigMgr(CConfigDocuments& documents) : m_documents(documents) {}
+CQVConfigMgr::CQVConfigMgr(CConfigDocuments& documents)
+    : m_documents(documents), m_columnProperty(*this), m_tabs(*this) {}
 
 CQVConfigMgr::~CQVConfigMgr() {}
 
 CConfigBase* CQVConfigMgr::GetDocument(ConfigDocumentId id) { return m_documents.Get(id); }
 
-// Slots 0-22. Each object arrives with its own reader and is bound here to its document
-// (colours: CFG_DOC_COLOR; system switches, graph, information, miscellany and scroll news:
-// CFG_DOC_QVSYSTEM; and so on through the table).
-IQvColor* CQVConfigMgr::GetColorCfg() { return nullptr; }
-IQvFont* CQVConfigMgr::GetFontCfg() { return nullptr; }
-IQvQuoteSys* CQVConfigMgr::GetQuoteSysCfg() { return nullptr; }
-IQvGraph* CQVConfigMgr::GetGraphCfg() { return nullptr; }
-IQvInfo* CQVConfigMgr::GetInfoCfg() { return nullptr; }
-IQvMiscellany* CQVConfigMgr::GetMiscellanyCfg() { return nullptr; }
-IQvReportColProp* CQVConfigMgr::GetReportColProp() { return nullptr; }
-IQvReportTab* CQVConfigMgr::GetReportTab() { return nullptr; }
-IQvCommunication* CQVConfigMgr::GetCommunication() { return nullptr; }
-IQvKeyboardCfg* CQVConfigMgr::GetKeyboardCfg() { return nullptr; }
-IQvUserDataCfg* CQVConfigMgr::GetUserDataCfg() { return nullptr; }
-IBlockManager* CQVConfigMgr::GetBlockManager() { return nullptr; }
-IQvDockMng* CQVConfigMgr::GetDockMng() { return nullptr; }
-IQvMenuBar* CQVConfigMgr::GetMenuBar() { return nullptr; }
-IQvFormualCfg* CQVConfigMgr::GetFormulaCfg() { return nullptr; }
-IQVKLinePosition* CQVConfigMgr::GetKLinePosition() { return nullptr; }
-IQvKLineTab* CQVConfigMgr::GetKLineTab() { return nullptr; }
-IQVCostData* CQVConfigMgr::GetCostData() { return nullptr; }
-IQVMemoData* CQVConfigMgr::GetMemoData() { return nullptr; }
-IQVKLineDrawToolGraph* CQVConfigMgr::GetKLineDrawToolGraph() { return nullptr; }
-IQVDatcCacheCfg* CQVConfigMgr::GetDataCacheCfg() { return nullptr; }
-IQvScrollNews* CQVConfigMgr::GetScrollNews() { return nullptr; }
-IQvPyjcMgr* CQVConfigMgr::GetPyjcMgr() { return nullptr; }
+namespace {
+
+// Binding getters: a member is bound to its document once; one whose document could not be
+// made is asked again on the next request.
+template <typename Member>
+Member& Bound(Member& member, CQVConfigMgr& manager, ConfigDocumentId id) {
+    if (!member.IsBound()) member.Bind(manager.GetDocument(id));
+    return member;
+}
+
+}  // namespace
+
+IQvColor* CQVConfigMgr::GetColorCfg() {
+    if (!m_color.IsLoaded()) m_color.Load(GetDocument(CFG_DOC_COLOR));
+    return &m_color;
+}
+
+IQvFont* CQVConfigMgr::GetFontCfg() {
+    if (!m_font.IsLoaded()) m_font.Load(GetDocument(CFG_DOC_FONT));
+    return &m_font;
+}
+
+IQvQuoteSys* CQVConfigMgr::GetQuoteSysCfg() { return &Bound(m_quoteSys, *this, CFG_DOC_QVSYSTEM); }
+IQvGraph* CQVConfigMgr::GetGraphCfg() { return &Bound(m_graph, *this, CFG_DOC_QVSYSTEM); }
+IQvInfo* CQVConfigMgr::GetInfoCfg() { return &Bound(m_info, *this, CFG_DOC_QVSYSTEM); }
+IQvMiscellany* CQVConfigMgr::GetMiscellanyCfg() { return &Bound(m_miscellany, *this, CFG_DOC_QVSYSTEM); }
+
+IQvReportColProp* CQVConfigMgr::GetReportColProp() {
+    if (!m_columnProperty.IsLoaded())
+        m_columnProperty.Load(GetDocument(CFG_DOC_REPORTCOLUMN), GetDocument(CFG_DOC_DISPCOLUMN));
+    return &m_columnProperty;
+}
+
+IQvReportTab* CQVConfigMgr::GetReportTab() { return &Bound(m_tabs, *this, CFG_DOC_REPORTTAB); }
+
+IQvCommunication* CQVConfigMgr::GetCommunication() {
+    if (!m_communication.IsLoaded()) m_communication.Bind(GetDocument(CFG_DOC_SERVER));
+    return &m_communication;
+}
+
+IQvKeyboardCfg* CQVConfigMgr::GetKeyboardCfg() { return &Bound(m_keyboard, *this, CFG_DOC_KEYBOARD); }
+IQvUserDataCfg* CQVConfigMgr::GetUserDataCfg() { return &Bound(m_userData, *this, CFG_DOC_CODEMARK); }
+
+IBlockManager* CQVConfigMgr::GetBlockManager() {
+    if (!m_blocks.IsLoaded()) {
+        m_blocks.Bind(GetDocument(CFG_DOC_QVSYSTEM), m_documents.Folder());
+        m_blocks.Load();
+    }
+    return &m_blocks;
+}
+
+IQvDockMng* CQVConfigMgr::GetDockMng() {
+    if (!m_dock.IsLoaded()) m_dock.Load(GetDocument(CFG_DOC_DOCKMANAGER));
+    return &m_dock;
+}
+
+IQvMenuBar* CQVConfigMgr::GetMenuBar() {
+    if (!m_menuBar.IsLoaded()) m_menuBar.Load(GetDocument(CFG_DOC_MENUBAR));
+    return &m_menuBar;
+}
+
+IQvFormualCfg* CQVConfigMgr::GetFormulaCfg() { return &Bound(m_formula, *this, CFG_DOC_FORMULA); }
+IQVKLinePosition* CQVConfigMgr::GetKLinePosition() { return &Bound(m_linePosition, *this, CFG_DOC_KLINEPOSITION); }
+IQvKLineTab* CQVConfigMgr::GetKLineTab() { return &Bound(m_klineTab, *this, CFG_DOC_TECHKLINE); }
+IQVCostData* CQVConfigMgr::GetCostData() { return &Bound(m_costData, *this, CFG_DOC_TECHKLINE); }
+IQVMemoData* CQVConfigMgr::GetMemoData() { return &Bound(m_memo, *this, CFG_DOC_TECHKLINE); }
+IQVKLineDrawToolGraph* CQVConfigMgr::GetKLineDrawToolGraph() {
+    return &Bound(m_drawTools, *this, CFG_DOC_TECHKLINE);
+}
+IQVDatcCacheCfg* CQVConfigMgr::GetDataCacheCfg() { return &Bound(m_dataCache, *this, CFG_DOC_DATACACHE); }
+
+IQvScrollNews* CQVConfigMgr::GetScrollNews() {
+    if (!m_scrollNews.IsLoaded()) m_scrollNews.Bind(GetDocument(CFG_DOC_QVSYSTEM), m_documents.Folder());
+    return &m_scrollNews;
+}
+
+IQvPyjcMgr* CQVConfigMgr::GetPyjcMgr() {
+    if (!m_pyjc.IsLoaded()) m_pyjc.Load(m_documents.Folder());
+    return &m_pyjc;
+}

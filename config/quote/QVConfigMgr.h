@@ -3,19 +3,36 @@
 #pragma once
 
 #include "ConfigDocuments.h"
+#include "blocks/BlockManager.h"
+#include "colorfont/QvColor.h"
+#include "colorfont/QvFont.h"
+#include "comm/QvCommunication.h"
 #include "corvane/IQVInterfaceMng.h"
+#include "kline/QvKLineTab.h"
+#include "kline/QvKLineUserData.h"
+#include "menus/QvKeyboardCfg.h"
+#include "menus/QvMenuBarCfg.h"
+#include "pyjc/QvPyjcMgr.h"
+#include "report/QvColumnProperty.h"
+#include "report/QvTabCfg.h"
+#include "system/QvScrollNews.h"
+#include "system/QvSystemSettings.h"
+#include "user/QvDockMngCfg.h"
+#include "user/QvFormualCfg.h"
+#include "user/QvUserDataCfg.h"
 
 class CConfigBase;
 
 class CQVConfigMgr : public IQVInterfaceMng {
 public:
     explicit CQVConfigMgr(CConfigDocuments& documents);
+    // The objects go in reverse order of construction, each closing its document as it must;
+    // the documents themselves outlive the manager.
     ~CQVConfigMgr();
     CQVConfigMgr(const CQVConfigMgr&) = delete;
     CQVConfigMgr& operator=(const CQVConfigMgr&) = delete;
 
-    // A getter answers NULL while its object is not part of the module; callers skip the
-    // setting as they do for any missing object.
+    // Never NULL: an object whose files are missing answers its defaults.
     IQvColor* GetColorCfg() override;
     IQvFont* GetFontCfg() override;
     IQvQuoteSys* GetQuoteSysCfg() override;
@@ -45,4 +62,28 @@ public:
 
 private:
     CConfigDocuments& m_documents;
+    // Members in construction order; destroyed bottom-up.
+    CQvColor m_color;
+    CQvFont m_font;
+    CQvScrollNews m_scrollNews;
+    CQvColumnProperty m_columnProperty;
+    CQvTabCfg m_tabs;
+    CQvCommunication m_communication;
+    CQvMiscellany m_miscellany;
+    CQvQuoteSys m_quoteSys;
+    CQvGraphCfg m_graph;
+    CQvUserDataCfg m_userData;
+    CQvKeyboardCfg m_keyboard;
+    CQvInfo m_info;
+    CQvKLineTab m_klineTab;
+    CQvFormualCfg m_formula;
+    CQVLinePositionCtrl m_linePosition;
+    CIQVKLineDrawToolGraphCtrl m_drawTools;
+    CQVMemoData m_memo;
+    CQVCostDataCtrl m_costData;
+    CQVDockMngCfg m_dock;
+    CQvMenuBarCfg m_menuBar;
+    CQVDataCacheCfg m_dataCache;
+    CBlockManager m_blocks;
+    CQvPyjcMgr m_pyjc;
 };

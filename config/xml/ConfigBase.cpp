@@ -4,6 +4,8 @@
 
 #include <xpath/XPath.h>
 
+#include "LogClient.h"
+
 namespace {
 
 const char kEmptyUserDocument[] = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n\t<%s>\n\t</%s>";
@@ -16,6 +18,28 @@ bool AllowsBuiltin(int layer) { return layer == CFG_LAYER_ALL || layer == CFG_LA
 CString DerivedUserPath(const CString& sysPath) {
     int dot = sysPath.ReverseFind('.');
     return (dot >= 0 ? sysPath.Left(dot) : sysPath) + "User.xml";
+}
+
+// A user file that is there but does not parse is moved aside (path.damaged, .damaged1, ...)
+// so that no save overwrites what the user may still want; FALSE when it could not be moved.
+bool KeepDamagedFileAside(const CString& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        CString aside = path + ".damaged";
+        if (attempt > 0) aside.AppendFormat("%d", attempt);
+        if (MoveFileExA(path, aside, 0)) {
+            LogToService(LOG_ERROR, "Corvane", "damaged configuration file %s kept as %s", path.GetString(),
+                         aside.GetString());
+            return true;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    LogToService(LOG_ERROR, "Corvane", "damaged configuration file %s could not be kept aside", path.GetString());
+    return false;
+}
+
+bool ExistsAsFile(const CString& path) {
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -37,6 +61,9 @@ BOOL CConfigBase::Load(UINT resId, const CString& sysPath, const CString& userPa
 BOOL CConfigBase::OpenUserLayer(const CString& path) {
     if (path.IsEmpty()) return FALSE;
     if (userDoc.LoadFromFile(path)) return TRUE;
+    // A file that opened but did not parse is damaged, not missing.
+    const bool damaged = ExistsAsFile(path) && userDoc.ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE;
+    const bool keptAside = damaged && KeepDamagedFileAside(path);
     // No user file yet: an empty one in memory, not marked modified, so nothing is written
     // until something changes.
     CString text;
@@ -44,7 +71,8 @@ BOOL CConfigBase::OpenUserLayer(const CString& path) {
     userDoc.Clear();
     userDoc.ClearError();
     userDoc.Parse(text.GetString(), nullptr, TIXML_DEFAULT_ENCODING);
-    userDoc.SetValue(path.GetString());
+    // Where the damaged file could not be moved the layer gets no file name, so no save replaces it.
+    userDoc.SetValue(damaged && !keptAside ? "" : path.GetString());
     userDoc.currentNode = nullptr;
     userDoc.loaded = TRUE;
     return TRUE;

@@ -13,14 +13,23 @@ namespace {
 // so the dialog procedure leaves all of them to the system's dialog handling.
 INT_PTR CALLBACK DialogProcedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
+// Carries PostEndDialog to the dialog's thread.
+UINT PostedEndMessage() {
+    static const UINT message = ::RegisterWindowMessageA("FwDialog.PostedEnd");
+    return message;
+}
+
 }  // namespace
 
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_nIDTemplate(templateId), m_pParentWnd(parent), m_inModalRun(false), m_continueModal(false),
-      m_modalResult(-1) {}
+      m_modalResult(-1), m_endPosted(false), m_postedResult(0) {}
 
 bool CDialog::CreateFromTemplate(HWND owner) {
     if (m_hWnd) return false;
+    // Set before the window exists: its initialisation may already start threads that end it.
+    HandleMessage(PostedEndMessage(), [this](WPARAM, LPARAM) { return OnPostedEnd(); });
+    m_endPosted = false;
     FwCreateHookScope hook(this);
     return ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner, DialogProcedure, 0) !=
            nullptr;
@@ -113,6 +122,19 @@ void CDialog::EndDialog(int result) {
     m_modalResult = result;
     if (m_inModalRun) m_continueModal = false;
     if (m_hWnd) ::EndDialog(m_hWnd, result);   // hides the window and wakes the loop
+}
+
+BOOL CDialog::PostEndDialog(int result) {
+    HWND window = m_hWnd;
+    if (!window) return FALSE;
+    m_postedResult = result;
+    m_endPosted = true;
+    return ::PostMessageA(window, PostedEndMessage(), 0, 0);
+}
+
+LRESULT CDialog::OnPostedEnd() {
+    if (m_endPosted.exchange(false)) EndDialog(m_postedResult);
+    return 0;
 }
 
 BOOL CDialog::OnInitDialog() { return TRUE; }

@@ -1,9 +1,11 @@
 // SkinSE stand-in: every export is __stdcall, takes any argument (NULL texts included), may be
 // called in any order and any number of times, and records what it was asked.
-// It draws only what a screenshot needs to be read: a window of this process that is bound to an
-// item is subclassed, and after its own painting the window gets its sub-item texts ("title.text"
-// at its top left, "static.normal" over a static) and, for a push button without text, the last
-// part of its item name. Windows of other processes are recorded but not touched.
+// It draws the skin of the loaded folder (face\skin\skin.ini and its pictures, made by
+// content/face/make_skin.py): a window of this process bound to an item the skin names is drawn
+// by the item's kind (the main frame without its system caption, buttons by state, texts); a
+// button's caption comes from the skin or else from the control's own text. Windows bound to
+// items the skin does not name keep their own look, with their sub-item texts drawn over it.
+// Windows of other processes are recorded but not touched.
 // SkinSE_Test_Dump writes the record as text lines:
 //   "folder\t<name>"                      last skin folder loaded
 //   "bind\t<hwnd>\t<item>"                current item of a window (hwnd in decimal)
@@ -14,9 +16,13 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "skin_look.h"
+#include "skin_paint.h"
 
 namespace {
 
@@ -34,47 +40,62 @@ std::mutex g_lock;
 SkinRecord g_record;
 // Windows this library subclassed, with the procedure each had before.
 std::map<HWND, WNDPROC> g_subclassed;
+SkinLook g_look;
+// Buttons the pointer is over.
+std::set<HWND> g_hover;
 
 LRESULT CALLBACK SkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 std::string Text(const char* text) { return text ? text : ""; }
 
+// A folder relative to the running program's folder (never the current folder).
+std::string ProgramPath(const std::string& folder) {
+    if (folder.empty() || folder.find(':') != std::string::npos || folder[0] == '\\' || folder[0] == '/') return folder;
+    char path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string program(path, length < MAX_PATH ? length : 0);
+    return program.substr(0, program.find_last_of("\\/") + 1) + folder;
+}
+
 std::string HandleText(HWND window) { return std::to_string(reinterpret_cast<UINT_PTR>(window)); }
 
-// What a window of this process shows beside its own painting.
-struct Overlay {
-    std::string item;
-    std::string title;    // "title.text"
-    std::string status;   // "static.normal"
+std::string SubItem(HWND window, const char* name) {
+    auto found = g_record.subItems.find(std::make_pair(window, std::string(name)));
+    return found == g_record.subItems.end() ? std::string() : found->second.second;
+}
+
+// What painting a window needs, copied under the lock: its look (kind None when the skin does
+// not name its item), its texts and pointer state, and its parent's frame look and title.
+struct WindowLook {
+    SkinItem item;
+    SkinPaintState state;
+    SkinItem parent;
+    std::string parentTitle;
 };
 
-Overlay OverlayOf(HWND window) {
-    Overlay overlay;
-    std::lock_guard<std::mutex> hold(g_lock);
+SkinItem LookOfItem(HWND window) {
     auto binding = g_record.bindings.find(window);
-    if (binding != g_record.bindings.end()) overlay.item = binding->second;
-    auto title = g_record.subItems.find(std::make_pair(window, std::string("title.text")));
-    if (title != g_record.subItems.end()) overlay.title = title->second.second;
-    auto status = g_record.subItems.find(std::make_pair(window, std::string("static.normal")));
-    if (status != g_record.subItems.end()) overlay.status = status->second.second;
-    return overlay;
+    const SkinItem* found = binding == g_record.bindings.end() ? nullptr : g_look.Find(binding->second);
+    return found ? *found : SkinItem();
 }
 
-bool IsTextlessPushButton(HWND window) {
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpiA(className, "Button") != 0 || GetWindowTextLengthA(window) > 0) return false;
-    LONG_PTR kind = GetWindowLongPtrA(window, GWL_STYLE) & BS_TYPEMASK;
-    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
+WindowLook LookOf(HWND window) {
+    WindowLook look;
+    std::lock_guard<std::mutex> hold(g_lock);
+    look.item = LookOfItem(window);
+    look.state.title = SubItem(window, "title.text");
+    look.state.status = SubItem(window, "static.normal");
+    look.state.hover = g_hover.count(window) != 0;
+    if (HWND parent = GetParent(window)) {
+        look.parent = LookOfItem(parent);
+        look.parentTitle = SubItem(parent, "title.text");
+    }
+    return look;
 }
 
-void DrawOverlay(HWND window) {
-    Overlay overlay = OverlayOf(window);
-    std::string label;
-    if (IsTextlessPushButton(window) && !overlay.item.empty())
-        label = overlay.item.substr(overlay.item.find_last_of('.') + 1);
-    if (overlay.title.empty() && overlay.status.empty() && label.empty()) return;
-
+// Sub-item texts over a window the skin does not draw.
+void DrawOverlay(HWND window, const WindowLook& look) {
+    if (look.state.title.empty() && look.state.status.empty()) return;
     HDC dc = GetDC(window);
     if (!dc) return;
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
@@ -82,16 +103,66 @@ void DrawOverlay(HWND window) {
     SetBkMode(dc, TRANSPARENT);
     RECT client;
     GetClientRect(window, &client);
-    if (!overlay.title.empty()) {
+    if (!look.state.title.empty()) {
         RECT titleRect = {client.left + 8, client.top + 4, client.right - 8, client.top + 22};
-        DrawTextA(dc, overlay.title.c_str(), -1, &titleRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        DrawTextA(dc, look.state.title.c_str(), -1, &titleRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
-    if (!overlay.status.empty())
-        DrawTextA(dc, overlay.status.c_str(), -1, &client, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    if (!label.empty())
-        DrawTextA(dc, label.c_str(), -1, &client, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (!look.state.status.empty())
+        DrawTextA(dc, look.state.status.c_str(), -1, &client, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SelectObject(dc, previousFont);
     ReleaseDC(window, dc);
+}
+
+void PaintChild(HWND window, HDC dc, const WindowLook& look) {
+    PaintSkinnedChild(window, dc, look.item, look.state, look.parent.kind == SkinKind::Frame ? &look.parent : nullptr,
+                      look.parentTitle);
+}
+
+// Draws a skinned child at once (after the control's own procedure changed its state).
+void RedrawChild(HWND window) {
+    WindowLook look = LookOf(window);
+    if (look.item.kind != SkinKind::Button && look.item.kind != SkinKind::Text) return;
+    if (!IsWindowVisible(window)) return;
+    if (HDC dc = GetDC(window)) {
+        PaintChild(window, dc, look);
+        ReleaseDC(window, dc);
+    }
+}
+
+void SetHover(HWND window, bool hover) {
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if ((g_hover.count(window) != 0) == hover) return;
+        if (hover)
+            g_hover.insert(window);
+        else
+            g_hover.erase(window);
+    }
+    if (hover) {
+        TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
+        TrackMouseEvent(&track);
+    }
+    RedrawChild(window);
+}
+
+// A frame the skin draws has no system caption or sizing border: the header band is its caption.
+void MakeCaptionless(HWND window) {
+    if (GetParent(window) || !(GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION)) return;
+    LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME);
+    SetWindowLongPtrA(window, GWL_STYLE, style);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Messages after which a button's own procedure has drawn its default face over the skin's.
+bool ChangesButtonFace(UINT message) {
+    switch (message) {
+    case BM_SETSTATE: case BM_SETCHECK: case BM_SETSTYLE: case WM_ENABLE: case WM_SETTEXT: case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_SETFOCUS: case WM_KILLFOCUS: case WM_CAPTURECHANGED:
+    case WM_KEYDOWN: case WM_KEYUP: case WM_UPDATEUISTATE:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Puts SkinProc in front of the window's procedure, once; only windows of this process.
@@ -132,17 +203,56 @@ LRESULT CALLBACK SkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     if (!previous) return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            g_hover.erase(window);
+        }
         Unsubclass(window, TakeSubclass(window));
         return CallWindowProcA(previous, window, message, wParam, lParam);
     }
-    LRESULT result = CallWindowProcA(previous, window, message, wParam, lParam);
-    if (message == WM_PAINT) {
-        try {
-            DrawOverlay(window);
-        } catch (...) {
+    try {
+        WindowLook look = LookOf(window);
+        switch (look.item.kind) {
+        case SkinKind::Frame:
+            if (message == WM_ERASEBKGND) {
+                PaintFrameBackground(window, reinterpret_cast<HDC>(wParam), look.item, look.state.title);
+                return 1;
+            }
+            break;
+        case SkinKind::Button:
+        case SkinKind::Text:
+            if (message == WM_ERASEBKGND) return 1;
+            if (message == WM_PRINTCLIENT) {
+                PaintChild(window, reinterpret_cast<HDC>(wParam), look);
+                return 0;
+            }
+            if (message == WM_PAINT) {
+                PAINTSTRUCT paint;
+                if (HDC dc = BeginPaint(window, &paint)) {
+                    PaintChild(window, dc, look);
+                    EndPaint(window, &paint);
+                }
+                return 0;
+            }
+            if (message == WM_MOUSEMOVE && look.item.kind == SkinKind::Button) SetHover(window, true);
+            if (message == WM_MOUSELEAVE) SetHover(window, false);
+            if (ChangesButtonFace(message)) {
+                LRESULT result = CallWindowProcA(previous, window, message, wParam, lParam);
+                RedrawChild(window);
+                return result;
+            }
+            break;
+        case SkinKind::None:
+            if (message == WM_PAINT) {
+                LRESULT result = CallWindowProcA(previous, window, message, wParam, lParam);
+                DrawOverlay(window, look);
+                return result;
+            }
+            break;
         }
+    } catch (...) {
     }
-    return result;
+    return CallWindowProcA(previous, window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -164,6 +274,7 @@ int __stdcall SkinSE_LoadSkinResourceFromFolder(const char* folder) {
         std::lock_guard<std::mutex> hold(g_lock);
         g_record.folder = Text(folder);
         g_record.calls.push_back("SkinSE_LoadSkinResourceFromFolder\t" + Text(folder));
+        g_look.Load(ProgramPath(Text(folder)));
         return 1;
     } catch (...) {
         return 0;
@@ -179,6 +290,12 @@ int __stdcall SkinSE_SubclassWindow(HWND window, const char* item) {
         }
         // A new item changes the look at once.
         Subclass(window);
+        bool frame = false;
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            frame = LookOfItem(window).kind == SkinKind::Frame;
+        }
+        if (frame) MakeCaptionless(window);
         if (IsWindow(window)) InvalidateRect(window, nullptr, TRUE);
         return 1;
     } catch (...) {

@@ -146,3 +146,37 @@ TEST(Dialog, MissingTemplateFails) {
     EXPECT_FALSE(modeless.Create(IDD_FW_MISSING));
     EXPECT_EQ(nullptr, modeless.m_hWnd);
 }
+
+TEST(Dialog, EndPostedFromAnotherThreadRunsOnTheDialogsOwnThread) {
+    TestDialog dialog;
+    std::thread closer;
+    DWORD waited = WAIT_FAILED;
+    bool stillRunning = false;
+    dialog.onInit = [&](TestDialog& d) {
+        HANDLE returned = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        closer = std::thread([&d, returned] {
+            d.PostEndDialog(9);
+            ::SetEvent(returned);
+        });
+        // This thread handles no message meanwhile: the other one must not wait for it.
+        waited = ::WaitForSingleObject(returned, 10000);
+        stillRunning = d.IsWindow() && !!d.IsWindowEnabled();
+        ::CloseHandle(returned);
+        d.PostMessage(kEndMessage, 4);   // ends the run only if the posted end was lost
+    };
+    EXPECT_EQ(9, dialog.DoModal());
+    closer.join();
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), waited);
+    EXPECT_TRUE(stillRunning) << "the end waits for the dialog's thread";
+    EXPECT_FALSE(dialog.PostEndDialog(1)) << "no window any more";
+}
+
+TEST(Dialog, PostedEndMessageThatNoCallSentEndsNothing) {
+    TestDialog dialog;
+    dialog.onInit = [](TestDialog& d) {
+        // What another program could post to the window.
+        ::PostMessageA(d.m_hWnd, ::RegisterWindowMessageA("FwDialog.PostedEnd"), 1, 0);
+        d.PostMessage(kEndMessage, 4);
+    };
+    EXPECT_EQ(4, dialog.DoModal());
+}

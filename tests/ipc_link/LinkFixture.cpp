@@ -189,6 +189,15 @@ int LinkTest::ConnectedPeer() {
     return peer;
 }
 
+int LinkTest::ConnectNewPeer(TestClient& client) {
+    const std::string connected = "] 与本服务器进行连接";
+    const size_t before = CountOf(NewLog(), connected);
+    if (!client.Connect(adapter->GetServerName())) return 0;
+    // The connect event comes on the module's thread, after Connect returns.
+    if (!testsupport::WaitUntil([&] { return CountOf(NewLog(), connected) > before; })) return 0;
+    return ConnectedPeer();
+}
+
 void LinkTest::Deliver(int peer, WORD functionId, const CIPCFieldMap& fields) {
     CIPCPacket packet;
     packet.SetFunctionId(functionId);

@@ -91,6 +91,8 @@ protected:
     bool WaitForDisconnects(size_t count);
     // The server's handle of the peer that connected last (from the adapter's log); 0 when none.
     int ConnectedPeer();
+    // Connects client and returns the server's handle of it once the adapter has seen it; 0 when not.
+    int ConnectNewPeer(TestClient& client);
     // Hands a packet to the adapter's dispatch as the module would, on this thread.
     void Deliver(int peer, WORD functionId, const CIPCFieldMap& fields);
 

@@ -252,35 +252,97 @@ TEST_F(ReceiveTest, ClientDisconnectLogsOutAndTellsTheMainWindow) {
     ASSERT_TRUE(WaitUntil([&] { return NewLog().find("无法找到主窗口的窗口对象接口。") != std::string::npos; }));
 }
 
-TEST_F(ReceiveTest, WindowReportedBeforeTheClientProcessIsKnownCountsOnceItIs) {
-    // The client may report its window before the launcher has handed the shell its process id.
+TEST_F(ReceiveTest, WhatAPeerSendsBeforeItProvesItselfIsActedOnOnceItDoes) {
+    // The client may ask for its configuration or send a login before its 4001, and may report
+    // its window before the launcher has handed the shell its process id.
+    enum Step { kConfig, kLogin, kWindow, kProcessKnown, kLeave };
+    struct Case {
+        const char* name;
+        bool processKnownAtStart;
+        std::vector<Step> steps;
+        std::vector<std::string> calls;  // after the steps; "window" stands for the attach
+        bool configAnswered;
+        bool isClient;
+    };
+    const std::string attach = "main.AttachProcessWindow(" + WindowText(clientWindow) + ")";
+    const std::string login = "login.OnLoginEx(1,13800000001,,pw,)";
+    const Case cases[] = {
+        {"1004 before 4001", true, {kConfig, kWindow}, {attach}, true, true},
+        {"1008 before 4001", true, {kLogin, kWindow}, {login, attach}, false, true},
+        {"4001 before the process id, then 1004", false, {kWindow, kConfig, kProcessKnown}, {attach}, true, true},
+        {"1008, 4001, 1004, then the process id", false, {kLogin, kWindow, kConfig, kProcessKnown}, {login, attach},
+         true, true},
+        {"leaves before the process id", false, {kLogin, kWindow, kLeave, kProcessKnown}, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        adapter->SetClientProcessId(c.processKnownAtStart ? GetCurrentProcessId() : 0);
+        TestClient client(module);
+        const int peer = ConnectNewPeer(client);
+        ASSERT_NE(0, peer) << c.name;
+        Calls().Clear();
+        for (Step step : c.steps) {
+            CIPCFieldMap fields;
+            switch (step) {
+            case kConfig:
+                fields.AddString("app_file", "Tavlen.exe");
+                Deliver(peer, 1004, fields);
+                break;
+            case kLogin:
+                fields.AddString("account", "13800000001");
+                fields.AddString("password", "pw");
+                Deliver(peer, 1008, fields);
+                break;
+            case kWindow:
+                fields.AddInt("hwnd", static_cast<int>(reinterpret_cast<INT_PTR>(clientWindow)));
+                Deliver(peer, 4001, fields);
+                break;
+            case kProcessKnown:
+                adapter->SetClientProcessId(GetCurrentProcessId());
+                break;
+            case kLeave:
+                client.Disconnect();
+                ASSERT_TRUE(WaitUntil([&] { return LogLineWith("[" + std::to_string(peer) + "] 断开") != ""; }));
+                break;
+            }
+            if (step != c.steps.back() && step != kProcessKnown) EXPECT_TRUE(Calls().Calls().empty()) << c.name;
+        }
+        EXPECT_EQ(c.calls, Calls().Calls()) << c.name;
+        if (c.configAnswered) {
+            ASSERT_TRUE(client.WaitForPackets(1)) << c.name;
+            CIPCFieldMap answer;
+            EXPECT_EQ(1004, ReadPacket(client.Packets()[0], answer)) << c.name;
+        }
+        EXPECT_EQ(c.isClient, adapter->SendToClientByIPC_1014() == 0) << c.name;
+        // The departure is over before the next case counts calls.
+        client.Disconnect();
+        EXPECT_TRUE(WaitUntil([&] { return LogLineWith("[" + std::to_string(peer) + "] 断开") != ""; })) << c.name;
+        if (c.isClient) EXPECT_TRUE(Calls().WaitFor("main.PostMessage(" + std::to_string(WMU_MAINDLG_CMD) + ",6,0)"));
+    }
+}
+
+TEST_F(ReceiveTest, APeerHoldsAtMostItsBoundBeforeItProvesItself) {
     adapter->SetClientProcessId(0);
     TestClient client(module);
-    ASSERT_TRUE(client.Connect(adapter->GetServerName()));
-    const int peer = ConnectedPeer();
+    const int peer = ConnectNewPeer(client);
     ASSERT_NE(0, peer);
-    CIPCFieldMap fields;
-    fields.AddInt("hwnd", static_cast<int>(reinterpret_cast<INT_PTR>(clientWindow)));
-    Deliver(peer, 4001, fields);
-    fields.Clear();
-    fields.AddString("account", "early");
-    fields.AddString("password", "p");
-    Deliver(peer, 1008, fields);
-    EXPECT_TRUE(Calls().Calls().empty());
-    EXPECT_EQ(nullptr, adapter->GetClientWindow());
-    EXPECT_LT(adapter->SendToClientByIPC_1014(), 0);
-
-    // Another process's id proves nothing; the client's own does.
-    DWORD desktopOwner = 0;
-    GetWindowThreadProcessId(GetDesktopWindow(), &desktopOwner);
-    adapter->SetClientProcessId(desktopOwner);
+    // Three logins of 100 KB each: the third passes the bound and is dropped.
+    const std::string pad(100 * 1024, 'x');
+    for (const char* account : {"first", "second", "third"}) {
+        CIPCFieldMap fields;
+        fields.AddString("account", account);
+        fields.AddString("password", "pw");
+        fields.AddString("pad", pad.c_str());
+        Deliver(peer, 1008, fields);
+    }
+    CIPCFieldMap report;
+    report.AddInt("hwnd", static_cast<int>(reinterpret_cast<INT_PTR>(clientWindow)));
+    Deliver(peer, 4001, report);
     EXPECT_TRUE(Calls().Calls().empty());
     adapter->SetClientProcessId(GetCurrentProcessId());
-    EXPECT_EQ((std::vector<std::string>{"main.AttachProcessWindow(" + WindowText(clientWindow) + ")"}),
+    EXPECT_EQ((std::vector<std::string>{"login.OnLoginEx(1,first,,pw,)", "login.OnLoginEx(1,second,,pw,)",
+                                        "main.AttachProcessWindow(" + WindowText(clientWindow) + ")"}),
               Calls().Calls());
     EXPECT_EQ(clientWindow, adapter->GetClientWindow());
-    EXPECT_EQ(0, adapter->SendToClientByIPC_1014());
-    EXPECT_TRUE(client.WaitForPackets(1));
 }
 
 TEST_F(ReceiveTest, ShutDownTellsTheClientWindowToLeave) {

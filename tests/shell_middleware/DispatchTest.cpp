@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CallbackGate.h"
+#include "LoginInterfaceImpl.h"
 #include "MIVCallback.h"
 #include "MiddlewareFixture.h"
 #include "shell/SyncMessages.h"
@@ -70,6 +71,75 @@ TEST_F(Dispatch, OtherErrorsAreOnlyLogged) {
     EXPECT_TRUE(Calls().Starting("login.").empty());
     EXPECT_TRUE(Calls().Starting("other.").empty());
     EXPECT_TRUE(Connection().Sent().empty());
+}
+
+TEST_F(Dispatch, LoginRefusedWithoutALoginResultStillAnswersTheClient) {
+    // Answers the dispatch has no result for: a refusal (result 1, whose rows may say why) or a
+    // result it does not know. A login must still end in the dialog; other functions are left.
+    struct Case {
+        const char* name;
+        int function;
+        int result;
+        std::vector<k9wire::PackTable> tables;
+        std::vector<std::string> expected;
+    };
+    const std::string refused = "login.OnLoginResult(0,,,,服务器拒绝了登录请求，请稍后重试。)";
+    const Case cases[] = {
+        {"refusal with its reason", 710200, K9_RESULT_BIZ_FAILURE,
+         {Table({"error_no", "error_info"}, {{"-61", "账户已冻结"}})},
+         {"login.OnLoginResult(0,,,,账户已冻结)", "login.ClearAll"}},
+        {"refusal without rows", 710200, K9_RESULT_BIZ_FAILURE, {Table({"error_no"}, {})}, {refused, "login.ClearAll"}},
+        {"unknown result", 710200, 7, {}, {refused, "login.ClearAll"}},
+        {"refused subscription", 62004, K9_RESULT_BIZ_FAILURE, {Table({"error_info"}, {{"x"}})}, {}},
+    };
+    MakeConnectedCentre();
+    for (const Case& c : cases) {
+        Calls().Clear();
+        IK9UnPacker* answer = c.tables.empty() ? nullptr : MakeAnswer(c.tables);
+        K9_BIZ_HEAD head = {c.function, K9_PACKET_ANSWER, 1, c.result};
+        Callback().OnReceivedBizEx(&Connection(), 1, &head, answer, c.result);
+        if (answer) answer->Release();
+        EXPECT_EQ(c.expected, Calls().Starting("login.")) << c.name;
+    }
+}
+
+TEST_F(Dispatch, EachLoginGetsOneAnswerWhenTheLinkDropsUnderIt) {
+    MakeConnectedCentre();
+    CLoginInterfaceImpl login([this](int type, CString account, CString password, CString wstgt, CString clientId) {
+        return centre->SendPacket_LoginMIV(type, account, password, wstgt, clientId);
+    });
+    UseLogin(&login);
+    const std::string lost = "ipc.1009(0,与服务器的连接已断开，登录未完成，请稍后重试。,0,)";
+
+    // Nothing waits: a lost link answers nobody.
+    Callback().OnClose(&Connection());
+    EXPECT_TRUE(Calls().Starting("ipc.1009").empty());
+
+    // Two logins leave; the first is answered, the link drops under the second.
+    login.OnLoginEx(1, "13800000001", "", "hall-pass", "");
+    login.OnLoginEx(1, "13800000001", "", "hall-pass", "");
+    Deliver(710200, {Table({"account_content"}, {{"13800000001"}})});
+    Callback().OnClose(&Connection());
+    Callback().OnClose(&Connection());
+    EXPECT_EQ((std::vector<std::string>{"ipc.1009(1,,0,)", lost}), Calls().Starting("ipc.1009"));
+    EXPECT_EQ(0, login.IsLogged(1)) << "the failed login's records go";
+
+    // A login that could not leave is answered by its send failure, not again by the drop.
+    Calls().Clear();
+    Connection().sendResult = -1;
+    login.OnLoginEx(1, "13800000001", "", "hall-pass", "");
+    Callback().OnClose(&Connection());
+    EXPECT_EQ((std::vector<std::string>{"ipc.1009(0,登录请求发送失败，请检查网络连接后重试。,0,)"}),
+              Calls().Starting("ipc.1009"));
+
+    // An error answer ends its login too.
+    Calls().Clear();
+    Connection().sendResult = 1;
+    login.OnLoginEx(1, "13800000001", "", "wrong", "");
+    DeliverError(710200, "用户名或密码错误");
+    Callback().OnClose(&Connection());
+    EXPECT_EQ((std::vector<std::string>{"ipc.1009(0,用户名或密码错误,0,)"}), Calls().Starting("ipc.1009"));
+    UseLogin(nullptr);
 }
 
 TEST_F(Dispatch, MinimumVersionAboveTheInstalledOneForcesTheUpgrade) {

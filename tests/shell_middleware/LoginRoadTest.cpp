@@ -236,6 +236,23 @@ TEST_F(LoginRoad, DroppedLinkIsConnectedAgainAndCarriesTheNextLogin) {
     EXPECT_EQ((std::vector<std::string>{"ipc.1009(1,,0,)"}), Calls().Starting("ipc.1009"));
 }
 
+TEST_F(LoginRoad, LoginInFlightWhenTheLinkDropsIsAnsweredOnceAndTheNextOneGoesThrough) {
+    Start();
+    ASSERT_TRUE(sim->Command("drop_on 710200"));
+    Calls().Clear();
+    login->OnLoginEx(1, kHallAccount, "", kHallPassword, "");
+    ASSERT_TRUE(Calls().WaitFor("ipc.1009")) << Diagnostics();
+    EXPECT_EQ(0, login->IsLogged(1));
+
+    // The link comes back; the dropped login is not answered a second time, the next one is.
+    ASSERT_TRUE(Calls().WaitFor("app.StartupSoftwareManager(1)")) << Diagnostics();
+    login->OnLoginEx(1, kHallAccount, "", kHallPassword, "");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Calls().Starting("ipc.1009").size() >= 2; })) << Diagnostics();
+    EXPECT_EQ((std::vector<std::string>{"ipc.1009(0,与服务器的连接已断开，登录未完成，请稍后重试。,0,)", "ipc.1009(1,,0,)"}),
+              Calls().Starting("ipc.1009"));
+    EXPECT_NE(std::string::npos, ShellLog().find("个登录请求未得到应答"));
+}
+
 TEST_F(LoginRoad, LoginThatCannotLeaveAnswersTheClient) {
     Start();
     ASSERT_TRUE(sim->Command("refuse_register 1"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "CallbackGate.h"
@@ -11,7 +12,9 @@
 #include "ObjectManager.h"
 #include "TestHost.h"
 #include "app_fixture.h"
+#include "fw/Dialog.h"
 #include "fw/MessageBox.h"
+#include "main_window_resource.h"
 #include "shell/SyncMessages.h"
 
 #include <algorithm>
@@ -248,6 +251,50 @@ TEST_F(StartupTest, ShutdownWaitsForARunningCallbackBeforeDeletingTheLoginState)
     // A callback arriving after shut-down began does nothing.
     CCallbackScope late;
     EXPECT_FALSE(late.Entered());
+}
+
+TEST_F(StartupTest, CloseFromAnotherThreadEndsTheMainWindowOnItsOwnThread) {
+    // The splash window's thread closes the main window once start-up is through.
+    class MainWindow : public CDialog {
+    public:
+        MainWindow() : CDialog(IDD_TEST_MAIN_WINDOW) {}
+        INT_PTR Run() { return RunModal(false); }
+        BOOL OnInitDialog() override {
+            if (onInit) onInit();
+            return TRUE;
+        }
+        std::function<void()> onInit;
+    };
+    Make();
+    MainWindow main;
+    DWORD waited = WAIT_FAILED;
+    bool stillOpen = false;
+    std::thread splash;
+    main.onInit = [&] {
+        app->m_pMainWnd = &main;
+        HANDLE returned = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        splash = std::thread([this, returned] {
+            app->CloseMainWindow();
+            SetEvent(returned);
+        });
+        // The main window's thread handles nothing meanwhile; the other thread must not need it.
+        waited = WaitForSingleObject(returned, 10000);
+        stillOpen = main.IsWindow() != FALSE;
+        CloseHandle(returned);
+    };
+    EXPECT_EQ(IDCANCEL, main.Run());
+    splash.join();
+    app->m_pMainWnd = nullptr;
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), waited);
+    EXPECT_TRUE(stillOpen) << "the window ends on its own thread, after the call";
+
+    // On its own thread the close is at once.
+    main.onInit = [&] {
+        app->m_pMainWnd = &main;
+        app->CloseMainWindow();
+    };
+    EXPECT_EQ(IDCANCEL, main.Run());
+    app->m_pMainWnd = nullptr;
 }
 
 }  // namespace

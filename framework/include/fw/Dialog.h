@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 class CDialog : public CWnd {
 public:
     // The template is looked up in the resource module (AfxGetResourceHandle) when the window is made.
@@ -18,7 +20,11 @@ public:
     // the loop took the quit message (which is posted again for the loop further out).
     virtual INT_PTR DoModal();
     // Ends a modal run with the result, or hides a modeless dialog (which stays until destroyed).
+    // Call it on the dialog's own thread.
     void EndDialog(int result);
+    // EndDialog(result) from any thread: posted to the dialog's window, whose own thread runs it
+    // when it next handles its messages. FALSE when there is no window to post to.
+    BOOL PostEndDialog(int result);
 
     virtual BOOL OnInitDialog();   // TRUE: the system puts the focus on the first control
     virtual void OnOK();           // IDOK: EndDialog(IDOK)
@@ -39,11 +45,15 @@ protected:
 
 private:
     bool CreateFromTemplate(HWND owner);
+    // Runs an end posted by PostEndDialog; a message that no PostEndDialog sent does nothing.
+    LRESULT OnPostedEnd();
     void RunModalLoop(HWND owner, bool showWhenIdle);
 
     bool m_inModalRun;
     bool m_continueModal;
     int m_modalResult;
+    std::atomic<bool> m_endPosted;
+    std::atomic<int> m_postedResult;
 };
 
 // ---------------------------------------------------------------- routing

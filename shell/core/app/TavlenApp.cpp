@@ -287,11 +287,17 @@ int CTavlenApp::ActivateMainWindow() {
 }
 
 int CTavlenApp::CloseMainWindow() {
-    if (!m_pMainWnd || !m_pMainWnd->IsWindow()) return 0;
-    if (CDialog* dialog = dynamic_cast<CDialog*>(m_pMainWnd))
+    CWnd* main = m_pMainWnd;
+    if (!main || !main->IsWindow()) return 0;
+    CDialog* dialog = dynamic_cast<CDialog*>(main);
+    if (!dialog) {
+        main->PostMessage(WM_QUIT, 0, 0);
+    } else if (::GetWindowThreadProcessId(dialog->GetSafeHwnd(), nullptr) == ::GetCurrentThreadId()) {
         dialog->EndDialog(IDCANCEL);
-    else
-        m_pMainWnd->PostMessage(WM_QUIT, 0, 0);
+    } else {
+        // The splash thread asks too: the dialog's modal run belongs to its own thread.
+        dialog->PostEndDialog(IDCANCEL);
+    }
     return 0;
 }
 

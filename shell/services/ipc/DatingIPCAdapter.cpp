@@ -117,23 +117,10 @@ void CDatingIPCAdapter::StopIPCService() {
 }
 
 void CDatingIPCAdapter::SetClientProcessId(DWORD processId) {
-    int proven = 0;
-    HWND window = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(m_peersLock);
-        m_clientProcessId = processId;
-        for (auto it = m_unprovenWindows.begin(); it != m_unprovenWindows.end(); ++it) {
-            if (IsWindowOfProcess(it->second, processId)) {
-                proven = it->first;
-                window = it->second;
-                m_unprovenWindows.erase(it);
-                m_clientPeer = proven;
-                break;
-            }
-        }
-    }
-    // The client reported its window before the shell knew its process: adopt it now.
-    if (proven) SetClientWindowThroughRegistry(window);
+    m_clientProcessId = processId;
+    // The client may have reported its window, and asked for more, before the shell knew its
+    // process: what it sent is acted on now.
+    if (m_peers.ProveHeld([this](HWND window) { return IsClientProcessWindow(window); })) ActOnArrivals();
 }
 
 BOOL CDatingIPCAdapter::IsClientProcessWindow(HWND window) const {
@@ -178,25 +165,19 @@ void CDatingIPCAdapter::OnClientConnected(int peer) {
 }
 
 void CDatingIPCAdapter::OnPeerDisconnected(int peer) {
-    static const char kLabel[] = "CDatingIPCAdapter::IPCCallBack";
-    BOOL wasClient = FALSE;
-    {
-        std::lock_guard<std::mutex> hold(m_peersLock);
-        m_unprovenWindows.erase(peer);
-        if (peer != 0 && m_clientPeer == peer) {
-            m_clientPeer = 0;
-            wasClient = TRUE;
-        }
-    }
-    LogLine(LOG_INFO, __LINE__, kLabel, "客户端 [%d] 断开与服务端的连接\n", peer);
-    // Another peer leaving changes nothing.
-    if (!wasClient) return;
+    const BOOL wasClient = m_peers.Disconnect(peer);
+    LogLine(LOG_INFO, __LINE__, "CDatingIPCAdapter::IPCCallBack", "客户端 [%d] 断开与服务端的连接\n", peer);
+    // Another peer leaving changes nothing; the client's departure comes after its last packet.
+    if (wasClient) ActOnArrivals();
+}
+
+void CDatingIPCAdapter::OnClientLeft() {
     OnClientDisconnected();
     if (IMainDlg* main = Lookup<IMainDlg>("MainDlgObj")) {
         main->PostMessage(WMU_MAINDLG_CMD, MDC_CLIENT_CLOSED, 0);
         main->PostMessage(WMU_MAINDLG_CMD, MDC_LOGGED_OUT, 0);
     } else {
-        LogLine(LOG_INFO, __LINE__, kLabel, "无法找到主窗口的窗口对象接口。");
+        LogLine(LOG_INFO, __LINE__, "CDatingIPCAdapter::IPCCallBack", "无法找到主窗口的窗口对象接口。");
     }
 }
 
@@ -204,30 +185,40 @@ void CDatingIPCAdapter::OnClientDisconnected() {
     if (IMIVLoginInterface* login = Lookup<IMIVLoginInterface>("ILoginInterface")) login->Logout();
 }
 
-BOOL CDatingIPCAdapter::AcceptFrom(int peer, WORD functionId, const CIPCFieldMap& fields) {
-    if (peer != 0 && m_clientPeer == peer) return TRUE;
-    int value = 0;
-    if (peer == 0 || functionId != 4001 || fields.GetInt("hwnd", value) != 0) return FALSE;
-    HWND window = IntToWindow(value);
-    std::lock_guard<std::mutex> hold(m_peersLock);
-    if (IsClientProcessWindow(window)) {
-        m_unprovenWindows.erase(peer);
-        m_clientPeer = peer;
-        return TRUE;
-    }
-    m_unprovenWindows[peer] = window;
-    return FALSE;
-}
-
 void CDatingIPCAdapter::OnIPCDataReceive(IPC_EVENT_INFO* info) {
-    static const char kLabel[] = "CDatingIPCAdapter::OnIPCDataReceive";
     if (!info || !info->data || info->size <= 0) return;
     CIPCFieldMap fields;
     CIPCPacketReader reader;
     if (reader.Parse(info->data, static_cast<UINT>(info->size), fields) != 0) return;
     const WORD functionId = reader.GetFunctionId();
-    if (!AcceptFrom(info->peer, functionId, fields)) return;
-    LogLine(LOG_INFO, __LINE__, kLabel, "Recv Client Handle[%d] FunctionID[%d]", info->peer, functionId);
+    int value = 0;
+    HWND window = nullptr;
+    const BOOL reportsWindow = functionId == 4001 && fields.GetInt("hwnd", value) == 0;
+    if (reportsWindow) window = IntToWindow(value);
+    if (m_peers.Admit(info->peer, functionId, reportsWindow ? &window : nullptr, info->data, info->size,
+                      [this](HWND candidate) { return IsClientProcessWindow(candidate); }))
+        ActOnArrivals();
+}
+
+void CDatingIPCAdapter::ActOnArrivals() {
+    m_peers.Drain([this](const CClientPeers::Arrival& arrival) {
+        if (arrival.clientLeft)
+            OnClientLeft();
+        else if (arrival.provenWindow)
+            SetClientWindowThroughRegistry(arrival.provenWindow);
+        else
+            ActOnPacket(arrival.peer, arrival.packet);
+    });
+}
+
+void CDatingIPCAdapter::ActOnPacket(int peer, const std::string& packet) {
+    static const char kLabel[] = "CDatingIPCAdapter::OnIPCDataReceive";
+    CIPCFieldMap fields;
+    CIPCPacketReader reader;
+    if (reader.Parse(reinterpret_cast<const BYTE*>(packet.data()), static_cast<UINT>(packet.size()), fields) != 0)
+        return;
+    const WORD functionId = reader.GetFunctionId();
+    LogLine(LOG_INFO, __LINE__, kLabel, "Recv Client Handle[%d] FunctionID[%d]", peer, functionId);
 
     switch (functionId) {
     case 1004: {
@@ -236,7 +227,7 @@ void CDatingIPCAdapter::OnIPCDataReceive(IPC_EVENT_INFO* info) {
         CIPCFieldMap answer;
         answer.AddInt("hwnd", WindowToInt(main->GetHwnd()));
         answer.AddString("config_file", ConfigFilePath(m_programFolder));
-        Send(1004, answer, info->peer);
+        Send(1004, answer, peer);
         break;
     }
     case 1006: {
@@ -332,7 +323,7 @@ CString CDatingIPCAdapter::GetServerName() { return m_serverName; }
 
 int CDatingIPCAdapter::Send(WORD functionId, const CIPCFieldMap& fields, int peer) {
     if (!m_library) return -1;
-    if (!peer) peer = m_clientPeer;
+    if (!peer) peer = m_peers.ClientPeer();
     // Nothing goes to a peer that has not shown itself to be the client.
     if (!peer) return -1;
     CIPCPacket packet;

@@ -1,16 +1,16 @@
 // The shell's end of the IPC link with the quote and trade client (registry object
 // "IIPCInterface"): it runs the named IPC server, sends packets to the one client and dispatches
 // the packets that client sends. Only a peer that has reported a window of the client process the
-// shell started is the client: nothing from any other peer is acted on.
+// shell started is the client: what another peer sends is held until it proves that (ClientPeers.h).
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
-#include <map>
 #include <memory>
-#include <mutex>
+#include <string>
 
+#include "ClientPeers.h"
 #include "Ipcorn.h"
 #include "fw/String.h"
 #include "shell/IIPCInterface.h"
@@ -57,12 +57,14 @@ public:
     BOOL InitIPCService() override;
     // Stops and destroys the server; a second call does nothing.
     void StopIPCService() override;
-    // A peer that reported a window of this process before the id was known becomes the client now.
+    // A peer that reported a window of this process before the id was known becomes the client now;
+    // what it sent meanwhile is acted on.
     void SetClientProcessId(DWORD processId) override;
 
     // The callback given to the IPC module; runs on the module's thread.
     static int CALLBACK IPCCallBack(int server, int event, IPC_EVENT_INFO* info);
-    // Dispatch of one received packet.
+    // One received packet: acted on when it comes from the client (or proves its peer to be the
+    // client), else held for the peer's proof.
     void OnIPCDataReceive(IPC_EVENT_INFO* info);
     // The client left: its logins end.
     void OnClientDisconnected();
@@ -70,10 +72,12 @@ public:
 private:
     void OnClientConnected(int peer);
     void OnPeerDisconnected(int peer);
-    // TRUE when the packet comes from the client. A peer not yet the client becomes it when this
-    // is its 4001 with a window of the client process; else its 4001 window is kept for
-    // SetClientProcessId.
-    BOOL AcceptFrom(int peer, WORD functionId, const CIPCFieldMap& fields);
+    // The client's departure, after its last packet: its logins end, the main window is told.
+    void OnClientLeft();
+    // Acts on what waits, in the order it came (unless another thread already does).
+    void ActOnArrivals();
+    // Dispatch of one of the client's packets by its function id.
+    void ActOnPacket(int peer, const std::string& packet);
     // TRUE for a window of the client process the shell started.
     BOOL IsClientProcessWindow(HWND window) const;
     void SetClientWindowThroughRegistry(HWND window);
@@ -84,13 +88,9 @@ private:
     std::unique_ptr<CIPCLibrary> m_library;  // held from a successful start to the destructor
     int m_server = 0;
     CString m_serverName;
-    std::atomic<int> m_clientPeer{0};
+    CClientPeers m_peers;
     std::atomic<HWND> m_clientWindow{nullptr};
     std::atomic<DWORD> m_clientProcessId{0};
-    // Peers not (yet) the client, with the window their 4001 reported. Guarded by m_peersLock,
-    // never held while calling out.
-    std::map<int, HWND> m_unprovenWindows;
-    std::mutex m_peersLock;
 };
 
 // The adapter of the main program, over its own folder.

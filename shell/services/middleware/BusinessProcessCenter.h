@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -90,6 +91,13 @@ public:
     void DispatchPacketEx(IK9UnPacker* unpacker, const K9_BIZ_HEAD* head);
     // An answer that came as an error text.
     void DispatchErrorPacket(int function, const char* text);
+    // An answer with any other result (a refusal with error rows, or a result this program does
+    // not know); unpacker is the answer's for result 1, else NULL. Only a login answer counts.
+    void DispatchRefusedPacket(int function, IK9UnPacker* unpacker);
+    // The link closed: every login still waiting for its answer will get none.
+    void OnLinkLost();
+    // An answer to the login request sent with this handle came (whatever its result).
+    void LoginAnswered(int sendHandle);
 
     // 1 when local is below minimum (an upgrade is required), else 0.
     static int CompareVersion(const char* local, const char* minimum);
@@ -111,6 +119,12 @@ private:
     int SendRequest(int function, const std::vector<RequestField>& fields);
 
     void DispatchLoginAnswer(IK9UnPacker* unpacker);
+    // Logins sent and not yet answered, by send handle, each answered to the quote client exactly
+    // once: by the middleware's answer, or by the failure when none can come (link lost).
+    // An answer may come before its send returns; such handles are kept a while.
+    void LoginSent(int sendHandle);
+    // The quote client's login dialog gets the failure with text; the records go.
+    void ReportLoginFailure(const char* text);
     void DispatchMinVersion(IK9UnPacker* unpacker);
     void DispatchSubscription(IK9UnPacker* unpacker, int function);
     void DispatchPushDetail(IK9UnPacker* unpacker, int function);
@@ -137,6 +151,10 @@ private:
     K9_CONNECTION_ITEM m_item;
     std::vector<IK9Connection*> m_retired;
     int m_connectionUsers = 0;
+
+    std::mutex m_loginsLock;
+    std::deque<int> m_loginsWaiting;   // send handles
+    std::deque<int> m_answeredEarly;   // answered before their send returned; the last few
 
     std::mutex m_accountLock;
     CString m_userAccount;

@@ -70,10 +70,9 @@ int CBusinessProcessCenter::SendPacket_LoginMIV(int businessType, CString accoun
         LogLine(LOG_ERROR, __LINE__, "CBusinessProcessCenter::SendPacket_LoginMIV", "K9登录失败，清空本地登录数据");
         // The quote client's login dialog waits for an answer: it gets the failure, as it does
         // for an error answer, and the records go.
-        if (IMIVLoginInterface* login = static_cast<IMIVLoginInterface*>(HostGetObject("ILoginInterface", ""))) {
-            login->OnLoginResult(0, "", "", "", kLoginSendFailedText);
-            login->ClearAll();
-        }
+        ReportLoginFailure(kLoginSendFailedText);
+    } else {
+        LoginSent(result);
     }
     return result;
 }

@@ -7,20 +7,9 @@
 #include <vector>
 
 #include "fw/String.h"
+#include "shell/ProxyConfig.h"
 
 struct PushRecord;
-
-// How the shell and its companions reach the servers: config/server/proxy of config\setting.xml.
-// Texts are zero-terminated; the password is plain text only here, in memory.
-struct ProxyConfig {
-    char user_name[64];
-    char user_pswd[64];
-    char ip[128];
-    int port;
-    int type;         // proxy kind, 0 to 3
-    int enable;       // non-zero when a proxy is used
-    int use_channel;  // passed on as stored
-};
 
 struct WebPageConfig {
     CString pageurl;

@@ -1,0 +1,163 @@
+#include "StrategyDLLInfo.h"
+
+#include <cstdlib>
+
+#include "ConfigBase.h"
+#include "NodeDocument.h"
+
+namespace {
+
+void WriteModule(TiXmlElement* info, int id, const CString& remark, const CString& fileName, const CString& guid) {
+    TiXmlElement* item = new TiXmlElement("Item");
+    item->SetAttribute("id", id);
+    item->SetAttribute("remark", remark.GetString());
+    item->SetAttribute("filename", fileName.GetString());
+    item->SetAttribute("guid", guid.GetString());
+    info->LinkEndChild(item);
+}
+
+// ".." and the forms Windows trims to it (trailing dots and spaces, as in ".. " or "...").
+bool IsParentStep(const char* step, size_t length) {
+    size_t dots = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (step[i] == '.')
+            ++dots;
+        else if (step[i] != ' ')
+            return false;
+    }
+    return dots >= 2;
+}
+
+}  // namespace
+
+bool IsContainedPath(const CString& path) {
+    const char* text = path.GetString();
+    if (strchr(text, ':')) return false;
+    if (text[0] == '\\' || text[0] == '/') return false;
+    // A byte scan: a GBK trail byte can equal '\\' and split a step where Windows would not, which
+    // only ever refuses more; trail bytes are never '.', ' ' or ':'.
+    const char* step = text;
+    for (const char* at = text;; ++at) {
+        if (*at == '\\' || *at == '/' || *at == '\0') {
+            if (IsParentStep(step, static_cast<size_t>(at - step))) return false;
+            if (*at == '\0') break;
+            step = at + 1;
+        }
+    }
+    return true;
+}
+
+CStrategyDLLInfo::~CStrategyDLLInfo() {
+    if (m_document) m_document->Close(FALSE);
+}
+
+void CStrategyDLLInfo::Bind(CConfigBase* document) {
+    m_document = document;
+    m_bound = document != nullptr;
+}
+
+void CStrategyDLLInfo::SaveUserLayer() {
+    m_document->userDoc.modified = TRUE;
+    m_document->Save(CString());
+}
+
+void CStrategyDLLInfo::GetPath(CString& out) {
+    out = "";
+    if (!m_document) return;
+    TiXmlNode* registry = m_document->FindNode("//StrategyDLL", CFG_LAYER_ALL);
+    const CString path = AttributeText(ChildElementNamed(registry, "Path"), "value");
+    if (IsContainedPath(path))
+        out = path;
+    else
+        OutputDebugStringA("StrategyDLL Path refused: it leads outside the program folder");
+}
+
+TiXmlElement* CStrategyDLLInfo::UserRegistry() {
+    TiXmlNode* userRoot = m_document ? m_document->GetCurrentNode(CFG_LAYER_USER) : nullptr;
+    if (!userRoot) return nullptr;
+    if (TiXmlNode* found = m_document->FindNode("//StrategyDLL", CFG_LAYER_USER)) return found->ToElement();
+    return userRoot->LinkEndChild(new TiXmlElement("StrategyDLL"))->ToElement();
+}
+
+int CStrategyDLLInfo::SetPath(const CString& path) {
+    if (!IsContainedPath(path)) return 0;
+    TiXmlElement* registry = UserRegistry();
+    if (!registry) return 0;
+    TiXmlNode* found = m_document->FindNode("//Path", CFG_LAYER_USER);
+    TiXmlElement* element = found ? found->ToElement() : nullptr;
+    if (!element) element = registry->LinkEndChild(new TiXmlElement("Path"))->ToElement();
+    element->SetAttribute("value", path.GetString());
+    SaveUserLayer();
+    return 0;
+}
+
+int CStrategyDLLInfo::GetDLLList(CStrategyDLLInfoArray* out) {
+    if (!out) return 0;
+    if (!m_document) return 0;
+    TiXmlNode* registry = m_document->FindNode("//StrategyDLL", CFG_LAYER_ALL);
+    TiXmlElement* info = ChildElementNamed(registry, "Info");
+    for (TiXmlElement* item = info ? info->FirstChildElement("Item") : nullptr; item;
+         item = item->NextSiblingElement("Item")) {
+        const CString fileName = AttributeText(item, "filename");
+        // A module outside the program's strategy folder is never handed out for loading.
+        if (!IsContainedPath(fileName)) continue;
+        StrategyDLLInfo* record = new StrategyDLLInfo;
+        record->id = atoi(AttributeText(item, "id").GetString());
+        record->remark = AttributeText(item, "remark");
+        record->fileName = fileName;
+        record->guid = AttributeText(item, "guid");
+        out->Add(record);
+    }
+    return static_cast<int>(out->GetSize());
+}
+
+TiXmlElement* CStrategyDLLInfo::PrepareInfo() {
+    TiXmlElement* registry = UserRegistry();
+    if (!registry) return nullptr;
+    TiXmlElement* info = ChildElementNamed(registry, "Info");
+    if (info) return info;
+    info = registry->LinkEndChild(new TiXmlElement("Info"))->ToElement();
+    TiXmlNode* system = m_document->FindNode("//StrategyDLL", CFG_LAYER_SYSTEM);
+    TiXmlElement* systemInfo = ChildElementNamed(system, "Info");
+    for (TiXmlElement* item = systemInfo ? systemInfo->FirstChildElement("Item") : nullptr; item;
+         item = item->NextSiblingElement("Item"))
+        WriteModule(info, atoi(AttributeText(item, "id").GetString()), AttributeText(item, "remark"),
+                    AttributeText(item, "filename"), AttributeText(item, "guid"));
+    return info;
+}
+
+BOOL CStrategyDLLInfo::UpdateDLL(const StrategyDLLInfo* info, int op) {
+    if (!m_document || !m_document->GetCurrentNode(CFG_LAYER_USER)) return FALSE;
+    // What is stored is loaded later: a module name must stay inside the strategy folder.
+    if (info && op != 2 && !IsContainedPath(info->fileName)) return FALSE;
+    TiXmlElement* list = PrepareInfo();
+    if (!list) return FALSE;
+    if (info && op == 0) {
+        WriteModule(list, info->id, info->remark, info->fileName, info->guid);
+    } else if (info && op == 1) {
+        for (TiXmlElement* item = list->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item")) {
+            if (atoi(AttributeText(item, "id").GetString()) != info->id) continue;
+            item->SetAttribute("remark", info->remark.GetString());
+            item->SetAttribute("filename", info->fileName.GetString());
+            item->SetAttribute("guid", info->guid.GetString());
+        }
+    } else if (info && op == 2) {
+        for (TiXmlElement* item = list->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item"))
+            if (AttributeText(item, "guid") == info->guid) {
+                m_document->RemoveNode(item);
+                break;
+            }
+    }
+    SaveUserLayer();
+    return TRUE;
+}
+
+BOOL CStrategyDLLInfo::ChangeDLLID(int oldId, int newId) {
+    if (!m_document || !m_document->GetCurrentNode(CFG_LAYER_USER)) return FALSE;
+    TiXmlElement* list = PrepareInfo();
+    if (!list) return FALSE;
+    for (TiXmlElement* item = list->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item"))
+        if (atoi(AttributeText(item, "id").GetString()) == oldId) item->SetAttribute("id", newId);
+    SaveUserLayer();
+    return TRUE;
+}

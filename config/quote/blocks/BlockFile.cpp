@@ -1,0 +1,90 @@
+#include "BlockFile.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const int kShortRecord = 8;
+const int kLongRecord = 12;
+
+bool IsGbkLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+
+bool IsDeviceName(const CString& name) {
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",
+                                           "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4",
+                                           "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    CString stem = name;
+    int dot = stem.Find('.');
+    if (dot >= 0) stem = stem.Left(dot);
+    for (const char* device : kDevices)
+        if (stem.CompareNoCase(device) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+BOOL IsSafeBlockName(const CString& name) {
+    const int length = name.GetLength();
+    if (length == 0 || name.Find("..") >= 0 || IsDeviceName(name)) return FALSE;
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(name.GetString());
+    // Windows drops trailing dots and spaces, which would name another file.
+    if (text[length - 1] == '.' || text[length - 1] == ' ') return FALSE;
+    for (int i = 0; i < length; ++i) {
+        if (IsGbkLead(text[i]) && i + 1 < length) {
+            ++i;  // a trail byte may look like '\' or '|' and is part of the character
+            continue;
+        }
+        if (text[i] < 0x20 || strchr("\\/:*?\"<>|=", text[i])) return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ReadBlockFile(const CString& path, CArray<CodeInfo*>* out) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    LARGE_INTEGER size;
+    std::vector<unsigned char> bytes;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < 0x7FFFFFFF) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
+        bytes.resize(read);
+    }
+    CloseHandle(file);
+    if (bytes.empty()) return FALSE;
+    // Shorter than its marker: an empty block.
+    if (bytes.size() < sizeof(int32_t)) return TRUE;
+    int32_t marker = 0;
+    memcpy(&marker, bytes.data(), sizeof marker);
+    const size_t recordSize = marker == BLOCK_MARKER_SHORT ? kShortRecord : marker == BLOCK_MARKER_LONG ? kLongRecord : 0;
+    if (recordSize == 0) return TRUE;
+    const size_t count = (bytes.size() - sizeof marker) / recordSize;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* record = bytes.data() + sizeof marker + i * recordSize;
+        CodeInfo* code = new CodeInfo;
+        memcpy(&code->codeType, record, sizeof code->codeType);
+        memcpy(code->code, record + 2, sizeof code->code);
+        out->Add(code);
+    }
+    return TRUE;
+}
+
+BOOL WriteBlockFile(const CString& path, const CArray<CodeInfo*>& codes) {
+    std::vector<unsigned char> bytes(sizeof(int32_t) + kShortRecord * static_cast<size_t>(codes.GetSize()), 0);
+    const int32_t marker = BLOCK_MARKER_SHORT;
+    memcpy(bytes.data(), &marker, sizeof marker);
+    for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
+        unsigned char* record = bytes.data() + sizeof marker + i * kShortRecord;
+        memcpy(record, &codes[i]->codeType, sizeof codes[i]->codeType);
+        memcpy(record + 2, codes[i]->code, strnlen(codes[i]->code, sizeof codes[i]->code));
+    }
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    if (!CloseHandle(file)) ok = FALSE;
+    return ok;
+}

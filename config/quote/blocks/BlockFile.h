@@ -1,0 +1,22 @@
+// The binary block file: an int32 marker (888: 8-byte records, 911: 12-byte records) and the
+// security records after it. Always written with marker 888.
+#pragma once
+
+#include <windows.h>
+
+#include "corvane/CodeInfo.h"
+#include "fw/Collections.h"
+#include "fw/String.h"
+
+const int BLOCK_MARKER_SHORT = 888;
+const int BLOCK_MARKER_LONG = 911;
+
+// TRUE when name can be a block: a file name under Block\ and a key of the definition files
+// (no separators, "..", ":", characters a file name cannot hold, '=', device names).
+BOOL IsSafeBlockName(const CString& name);
+
+// Appends the file's securities to out. FALSE when the file cannot be read or is empty; a file
+// shorter than its marker or of another marker reads as no securities.
+BOOL ReadBlockFile(const CString& path, CArray<CodeInfo*>* out);
+// Creates or truncates the file and writes marker 888 and the records; FALSE when any step fails.
+BOOL WriteBlockFile(const CString& path, const CArray<CodeInfo*>& codes);

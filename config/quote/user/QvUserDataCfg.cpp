@@ -1,0 +1,114 @@
+#include "QvUserDataCfg.h"
+
+#include <cstring>
+
+#include "ConfigBase.h"
+#include "ElementText.h"
+
+namespace {
+
+// A block mark's key and code: this prefix and the block's code, so that marks on different
+// blocks stay apart and are written back as block marks.
+const char kBlockMarket[] = "block";
+const int kBlockMarketLength = 5;
+const int kMarketLength = 4;
+
+bool IsBlockCode(const CString& code) {
+    return code.GetLength() >= kBlockMarketLength && code.Left(kBlockMarketLength).CompareNoCase(kBlockMarket) == 0;
+}
+
+CString CodeOf(const QvCodeMark* mark) {
+    return CString(mark->code, static_cast<int>(strnlen(mark->code, sizeof mark->code)));
+}
+
+}  // namespace
+
+CQvUserDataCfg::CQvUserDataCfg() : m_bound(FALSE), m_modified(FALSE), m_config(nullptr) { m_marks.InitHashTable(10); }
+
+CQvUserDataCfg::~CQvUserDataCfg() {
+    if (m_modified) Save();
+    if (m_config) m_config->Close(FALSE);
+    POSITION at = m_marks.GetStartPosition();
+    while (at) {
+        CString key;
+        void* mark;
+        m_marks.GetNextAssoc(at, key, mark);
+        delete static_cast<QvCodeMark*>(mark);
+    }
+}
+
+void CQvUserDataCfg::Store(const CString& key, QvCodeMark* mark) {
+    void* old = nullptr;
+    if (m_marks.Lookup(key, old)) delete static_cast<QvCodeMark*>(old);
+    m_marks.SetAt(key, mark);
+}
+
+void CQvUserDataCfg::Bind(CConfigBase* config) {
+    if (!config) return;
+    m_config = config;
+    m_bound = TRUE;
+    for (TiXmlElement* element = FirstChildElement(UserRoot(config)); element; element = NextElement(element)) {
+        QvCodeMark* mark = new QvCodeMark;
+        mark->type = AttributeInt(element, "type", 0);
+        const CString market = AttributeText(element, "market");
+        CString key = market.CompareNoCase(kBlockMarket) == 0 ? CString(kBlockMarket) : market;
+        key += AttributeText(element, "code");
+        CopyField(mark->code, key);
+        if (mark->type == -1) mark->text = element->GetText() ? element->GetText() : "";
+        Store(key, mark);
+    }
+}
+
+BOOL CQvUserDataCfg::Save() {
+    TiXmlElement* root = UserRoot(m_config);
+    if (!root) return TRUE;
+    RemoveChildren(m_config, root);
+    POSITION at = m_marks.GetStartPosition();
+    while (at) {
+        CString key;
+        void* stored;
+        m_marks.GetNextAssoc(at, key, stored);
+        const QvCodeMark* mark = static_cast<QvCodeMark*>(stored);
+        const CString code = CodeOf(mark);
+        // The rest of the key after the market, so codes of other lengths come back unchanged.
+        const int marketLength = IsBlockCode(code) ? kBlockMarketLength : kMarketLength;
+        TiXmlElement* element = AppendElement(root, "mark");
+        element->SetAttribute("market", IsBlockCode(code) ? kBlockMarket : code.Left(kMarketLength).GetString());
+        element->SetAttribute("code", code.GetLength() > marketLength ? code.Mid(marketLength).GetString() : "");
+        element->SetAttribute("type", mark->type);
+        if (mark->type == -1) element->LinkEndChild(new TiXmlText(mark->text.GetString()));
+    }
+    MarkUserModified(m_config);
+    m_modified = FALSE;
+    return TRUE;
+}
+
+QvCodeMark* CQvUserDataCfg::GetMark(const char* key) {
+    void* mark = nullptr;
+    return key && m_marks.Lookup(key, mark) ? static_cast<QvCodeMark*>(mark) : nullptr;
+}
+
+BOOL CQvUserDataCfg::DeleteMark(const CString& key) {
+    void* mark = nullptr;
+    if (m_marks.Lookup(key, mark)) {
+        delete static_cast<QvCodeMark*>(mark);
+        m_marks.RemoveKey(key);
+    }
+    return TRUE;
+}
+
+BOOL CQvUserDataCfg::SetMark(const QvCodeMark* mark) {
+    if (!mark) return FALSE;
+    m_modified = TRUE;
+    const CString key = CodeOf(mark);
+    QvCodeMark* stored = GetMark(key);
+    if (!stored) {
+        stored = new QvCodeMark;
+        m_marks.SetAt(key, stored);
+    }
+    // In place: pointers handed out by GetMark stay valid.
+    stored->type = mark->type;
+    CopyField(stored->code, key);
+    stored->text = mark->text;
+    return TRUE;
+}

@@ -1,0 +1,113 @@
+#include "skin_look.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::string ReadKey(const std::string& ini, const std::string& section, const char* key) {
+    char value[512] = {};
+    GetPrivateProfileStringA(section.c_str(), key, "", value, sizeof value, ini.c_str());
+    return value;
+}
+
+COLORREF ParseColour(const std::string& text, COLORREF fallback) {
+    if (text.size() != 6) return fallback;
+    char* end = nullptr;
+    unsigned long rgb = strtoul(text.c_str(), &end, 16);
+    if (*end) return fallback;
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+SkinKind ParseKind(const std::string& text) {
+    if (text == "frame") return SkinKind::Frame;
+    if (text == "button") return SkinKind::Button;
+    if (text == "text") return SkinKind::Text;
+    return SkinKind::None;
+}
+
+// Section names of the file, in file order.
+std::vector<std::string> Sections(const std::string& ini) {
+    std::vector<char> names(64 * 1024);
+    DWORD length = GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), ini.c_str());
+    std::vector<std::string> result;
+    for (DWORD at = 0; at < length && names[at];) {
+        std::string name(&names[at]);
+        at += static_cast<DWORD>(name.size()) + 1;
+        result.push_back(name);
+    }
+    return result;
+}
+
+}  // namespace
+
+SkinLook::~SkinLook() {
+    for (auto& picture : m_pictures)
+        if (picture.second.bitmap) DeleteObject(picture.second.bitmap);
+}
+
+SkinPicture SkinLook::Picture(const std::string& file) {
+    if (file.empty() || file.find("..") != std::string::npos || file.find_first_of("\\/:") != std::string::npos)
+        return SkinPicture();
+    auto known = m_pictures.find(file);
+    if (known != m_pictures.end()) return known->second;
+    SkinPicture picture;
+    std::string path = m_folder + "skin\\" + file;
+    picture.bitmap = static_cast<HBITMAP>(
+        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    BITMAP info = {};
+    if (picture.bitmap && GetObjectA(picture.bitmap, sizeof info, &info) && info.bmBitsPixel == 32) {
+        picture.width = info.bmWidth;
+        picture.height = info.bmHeight;
+    } else if (picture.bitmap) {
+        DeleteObject(picture.bitmap);
+        picture.bitmap = nullptr;
+    }
+    m_pictures[file] = picture;
+    return picture;
+}
+
+void SkinLook::Load(const std::string& folder) {
+    m_items.clear();
+    m_folder = folder;
+    if (!m_folder.empty() && m_folder.back() != '\\') m_folder += '\\';
+    std::string ini = m_folder + "skin\\skin.ini";
+    if (GetFileAttributesA(ini.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    for (const std::string& name : Sections(ini)) {
+        SkinItem item;
+        item.kind = ParseKind(ReadKey(ini, name, "kind"));
+        if (item.kind == SkinKind::None) continue;
+        item.picture = Picture(ReadKey(ini, name, "picture"));
+        item.states = atoi(ReadKey(ini, name, "states").c_str());
+        if (item.states < 1 || item.states > 4) item.states = 1;
+        item.margin = atoi(ReadKey(ini, name, "margin").c_str());
+        if (item.margin < 0) item.margin = 0;
+        item.iconLayout = ReadKey(ini, name, "layout") == "icon";
+        item.caption = ReadKey(ini, name, "caption");
+        item.hasCaption = !item.caption.empty();
+        item.badge = ReadKey(ini, name, "badge");
+        item.bold = atoi(ReadKey(ini, name, "bold").c_str()) != 0;
+        int height = atoi(ReadKey(ini, name, "font").c_str());
+        if (height > 0 && height < 100) item.fontHeight = height;
+        item.body = ParseColour(ReadKey(ini, name, "body"), item.body);
+        // "text" lists up to four colours; missing ones repeat the last given.
+        std::string colours = ReadKey(ini, name, "text");
+        for (int state = 0; state < 4 && !colours.empty(); ++state) {
+            std::string one = colours.substr(0, colours.find(','));
+            item.text[state] = ParseColour(one, item.text[state]);
+            for (int rest = state + 1; rest < 4; ++rest) item.text[rest] = item.text[state];
+            colours = colours.find(',') == std::string::npos ? std::string() : colours.substr(colours.find(',') + 1);
+        }
+        std::string title = ReadKey(ini, name, "title");
+        if (!title.empty() && title.find(',') != std::string::npos) {
+            item.title.x = atoi(title.c_str());
+            item.title.y = atoi(title.c_str() + title.find(',') + 1);
+        }
+        m_items[name] = item;
+    }
+}
+
+const SkinItem* SkinLook::Find(const std::string& item) const {
+    auto found = m_items.find(item);
+    return found == m_items.end() ? nullptr : &found->second;
+}

@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDD_TEST_MAIN_WINDOW 301

@@ -232,3 +232,20 @@ TEST_F(WebPageTest, AnUntrustedPageGetsNoBridgeAndNoLoginRecords) {
     browser.location = "file:///" + testhost::Folder() + "webpage/softwarepage/software.html";
     EXPECT_EQ(S_OK, CallExternal(*page, "callDating_Register", {}));
 }
+
+TEST_F(WebPageTest, WithoutABrowserTheTabShowsItsPanelOnceNavigated) {
+    UseFakeBrowser(nullptr);
+    RECT rect = {0, 0, 400, 300};
+    auto* panel = static_cast<CWebPageDHTMLDialog*>(CreateWebTabPage(ParentWnd(), 1001, rect, nullptr));
+    ASSERT_NE(nullptr, panel);
+    panel->SetPageId(MAINTAB_ZIXUN);
+    main.currentTab = MAINTAB_ZIXUN;
+    Calls().clear();
+    panel->NavigatePage(FirmPage("/news.html").c_str());
+    MSG message;
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&message);
+    std::vector<std::string> expected = {"main.SetPageLoaded(4,1)", "main.ShowTabPage(4)"};
+    EXPECT_EQ(expected, CallsOf("main."));
+    EXPECT_STREQ("资讯", panel->GetPanelCaption());
+    EXPECT_EQ(0, panel->GetPanelUrl().Find(FirmPage("/news.html?randkey=").c_str()));
+}

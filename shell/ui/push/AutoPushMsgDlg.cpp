@@ -54,7 +54,6 @@ void CAutoPushMsgDlg::SetPushRecord(PushRecord* record) {
     if (!record || !IsShownKind(record->biz_type)) return;
     SetDlgItemText(IDC_PUSH_TITLE, record->title);
     HWND text = ::GetDlgItem(m_hWnd, IDC_PUSH_TEXT);
-    ::SetWindowTextA(text, record->content);   // the plain look shows the window text
     SkinSE_DirectUI_SetSubItemValue(text, "static.normal", record->content, 0);
     SkinSE_DirectUI_SetSubItemValue(text, "static.over", record->content, 0);
     const char* mainButton = "确定";

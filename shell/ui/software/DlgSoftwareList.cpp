@@ -141,7 +141,12 @@ void ShowSoftwareListUnder(CWnd* mainWindow, const RECT& button) {
         }
     }
     list->LoadConfig();
-    list->SetWindowPos(nullptr, button.left - 231, button.top - 225, 260, 220, SWP_SHOWWINDOW);
+    // The list drops from above the button; a button near the top of the screen drops it below.
+    int top = button.top - 225;
+    RECT work = {0, 0, 0, 0};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    if (top < work.top) top = button.bottom;
+    list->SetWindowPos(nullptr, button.left - 231, top, 260, 220, SWP_SHOWWINDOW);
 }
 
 void DestroySoftwareList() {

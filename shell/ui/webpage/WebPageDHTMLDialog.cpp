@@ -20,6 +20,10 @@
 
 namespace {
 
+// Posted to itself by a page without a browser for each navigation, in place of the document's
+// completion.
+const UINT WMU_PANEL_COMPLETE = WM_USER + 0x210;
+
 template <class T>
 T* Lookup(const char* name) {
     return static_cast<T*>(HostGetObject(name, ""));
@@ -274,6 +278,19 @@ void CWebPageDHTMLDialog::NavigateImpl(const CString& url, bool byRefresh) {
     LogLine(LOG_INFO, __LINE__, "CWebPageDHTMLDialog::NavigateImpl", "发起页面[%s]访问动作， %s刷新发起。",
             LoggableUrl(target).GetString(), byRefresh ? "是" : "不是");
     Navigate(target, 0, nullptr, nullptr, 0);
+    CompleteWithoutBrowser();
+}
+
+void CWebPageDHTMLDialog::CompleteWithoutBrowser() {
+    if (!GetBrowser() && IsWindow()) PostMessage(WMU_PANEL_COMPLETE);
+}
+
+LRESULT CWebPageDHTMLDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WMU_PANEL_COMPLETE) {
+        OnDocumentComplete(GetPanelUrl());
+        return 0;
+    }
+    return CWebControl::WindowProc(message, wParam, lParam);
 }
 
 void CWebPageDHTMLDialog::NavigatePage(const CString& url) { NavigateImpl(url, false); }
@@ -286,6 +303,7 @@ void CWebPageDHTMLDialog::ReflashPage() {
     if (hash >= 0) url = url.Left(hash);
     srand(static_cast<unsigned>(time(nullptr)));
     Navigate(BuildRandkeyUrl(url, rand()), 0, nullptr, nullptr, 0);
+    CompleteWithoutBrowser();
 }
 
 void CWebPageDHTMLDialog::UpdateForLoginState(const CString& url) {

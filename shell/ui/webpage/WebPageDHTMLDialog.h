@@ -92,11 +92,14 @@ public:
 
 protected:
     void NavigateImpl(const CString& url, bool byRefresh);
+    // Without a browser a navigation completes at once: the page shows its panel in its tab.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
     void PostNcDestroy() override;
 
 private:
     void AddBridge();
+    void CompleteWithoutBrowser();
     void RunLocalFunction(unsigned int functionId, const char* json);
 
     int m_loaded;

@@ -18,6 +18,7 @@
 namespace {
 
 const size_t kFileBytes = 64u * 1024u * 1024u;
+const int kRounds = 3;
 
 std::string Pattern(size_t count) {
     std::string bytes(count, '\0');
@@ -121,13 +122,23 @@ int main() {
     std::string bytes = Pattern(kFileBytes);
     double megabytes = double(kFileBytes) / (1024.0 * 1024.0);
 
-    double socketSeconds = CopyOverLoopback(bytes);
-    double ferrixSeconds = DownloadThroughFerrix(bytes);
+    // The two take turns and each keeps its best round, so that a busy moment on the machine
+    // does not land on one side only.
+    double socketSeconds = -1;
+    double ferrixSeconds = -1;
+    for (int round = 0; round < kRounds; ++round) {
+        double socketRound = CopyOverLoopback(bytes);
+        double ferrixRound = DownloadThroughFerrix(bytes);
+        if (socketRound > 0 && (socketSeconds < 0 || socketRound < socketSeconds)) socketSeconds = socketRound;
+        if (ferrixRound > 0 && (ferrixSeconds < 0 || ferrixRound < ferrixSeconds)) ferrixSeconds = ferrixRound;
+        if (socketRound <= 0 || ferrixRound <= 0) break;
+    }
     WSACleanup();
     if (socketSeconds <= 0 || ferrixSeconds <= 0) {
         std::printf("a transfer failed (socket %.3f s, download %.3f s)\n", socketSeconds, ferrixSeconds);
         return 1;
     }
+    std::printf("best of %d rounds each\n", kRounds);
     std::printf("plain loopback socket:  %8.1f MB/s\n", megabytes / socketSeconds);
     std::printf("download through Ferrix: %8.1f MB/s\n", megabytes / ferrixSeconds);
     std::printf("ratio (download / socket): %.2f\n", socketSeconds / ferrixSeconds);

@@ -2,6 +2,7 @@
 // and the same rows as JSON with jsoncpp, and prints the speed of each and the ratios.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <chrono>
@@ -185,17 +186,39 @@ Result MeasureJson(const std::vector<Row>& rows) {
     return result;
 }
 
-double MegabytesPerSecond(size_t bytes, double seconds) {
-    return seconds > 0 ? bytes / 1048576.0 / seconds : 0;
+// Copying the same number of bytes between two buffers already in use: the machine's limit
+// for reading a pack.
+double MemcpySeconds(size_t bytes) {
+    std::vector<char> from(bytes, 'x');
+    std::vector<char> to(bytes, 'y');
+    return BestTime([&]() {
+        memcpy(to.data(), from.data(), bytes);
+        from[bytes / 2] = to[bytes / 3];
+    });
+}
+
+// Copying them into a newly allocated buffer, as every pack is made: the limit for packing.
+double MemcpyIntoNewSeconds(size_t bytes) {
+    std::vector<char> from(bytes, 'x');
+    return BestTime([&]() {
+        char* to = static_cast<char*>(malloc(bytes));
+        if (!to) return;
+        memcpy(to, from.data(), bytes);
+        from[bytes / 2] = to[bytes / 3];
+        free(to);
+    });
 }
 
 void Print(const char* label, const Result& result, const Result& json) {
-    printf("%-8s %10u bytes  pack %8.1f ms %8.1f MB/s  x%5.2f   unpack %8.1f ms %8.1f MB/s  x%5.2f\n",
+    double copy = MemcpySeconds(result.bytes);
+    double copyNew = MemcpyIntoNewSeconds(result.bytes);
+    printf("%-8s %9u B  pack %6.1f ms x%5.2f m%5.1f n%5.1f  unpack %6.1f ms x%5.2f m%5.1f"
+           "  memcpy %4.2f ms, into new %4.2f ms\n",
            label, static_cast<unsigned>(result.bytes), result.packSeconds * 1000,
-           MegabytesPerSecond(result.bytes, result.packSeconds),
-           json.packSeconds / result.packSeconds, result.unpackSeconds * 1000,
-           MegabytesPerSecond(result.bytes, result.unpackSeconds),
-           json.unpackSeconds / result.unpackSeconds);
+           json.packSeconds / result.packSeconds, result.packSeconds / copy,
+           result.packSeconds / copyNew, result.unpackSeconds * 1000,
+           json.unpackSeconds / result.unpackSeconds, result.unpackSeconds / copy, copy * 1000,
+           copyNew * 1000);
 }
 
 }  // namespace
@@ -207,15 +230,19 @@ int main() {
     Result json = MeasureJson(rows);
     Result text = MeasurePack(service, 1, rows, 0);
     Result binary = MeasurePack(service, 33, rows, 0);
-    // The text packer grows its buffer 1 KB at a time; callers with large packs give it one.
+    // Packs in a caller's buffer large enough for the whole pack: no reallocation on the way.
+    Result binaryPresized = MeasurePack(service, 33, rows, static_cast<int>(binary.bytes) + 1024);
     Result textPresized = MeasurePack(service, 1, rows, static_cast<int>(text.bytes) + 1024);
-    printf("%d rows of %d columns, best of %d rounds; xN = jsoncpp's time / this format's time\n",
+    printf("%d rows of %d columns, best of %d rounds; xN = jsoncpp's time / this format's time;\n"
+           "mN = this format's time / memcpy of as many bytes between buffers in use;\n"
+           "nN = pack time / memcpy of as many bytes into a newly allocated buffer\n",
            kRows, static_cast<int>(sizeof kColumns / sizeof kColumns[0]), kRounds);
     Print("jsoncpp", json, json);
     Print("text", text, json);
     Print("binary", binary, json);
     Print("text*", textPresized, json);
-    printf("text*: the text packer in a caller's buffer large enough for the whole pack\n");
+    Print("binary*", binaryPresized, json);
+    printf("*: in a caller's buffer large enough for the whole pack\n");
     // The same rows read back the same way give the same sums (within the formats' decimals).
     printf("checksums: jsoncpp %.2f  text %.2f  binary %.2f\n", json.checksum, text.checksum,
            binary.checksum);

@@ -207,7 +207,7 @@ CString FormatByDispFormat(const CString& format, const CString& value) {
     const int point = format.Find('.');
     if (point >= 0)
         for (int i = point + 1; i < format.GetLength() && format[i] == '0'; ++i) ++decimals;
-    // A format of at most two digits cannot run past what "%.99f" can print.
+    // Two digits of precision at most, so the pattern built below always fits its buffer.
     if (decimals > 99) decimals = 99;
     char pattern[16];
     snprintf(pattern, sizeof pattern, "%%.%df", decimals);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <stdint.h>
+#include <stdio.h>
 
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ public:
 
     // The thread: every chunk of every file, then the end. ACE calls close when it has ended.
     int svc() override;
+    // What svc does, with the partial file still open.
+    int Run();
     // Gives back the thread's reference.
     int close(u_long flags = 0) override;
 
@@ -74,6 +77,8 @@ private:
     int Notify(IK9UnPacker* answer);
     // -1 failure, 0 more to fetch, 1 every file is in place.
     int WriteChunk(IK9UnPacker* answer);
+    // Closes the file the current chunks go to; false when its last bytes could not be written.
+    bool ClosePartialFile();
     // FTS_NOTIFY_FAILED, unless the job was cancelled.
     void ReportFailure(const std::string& fileName);
     // Calls the callback, when there is one; the caller holds the lock.
@@ -93,6 +98,9 @@ private:
     uint32_t m_total = 0;
     uint32_t m_downloaded = 0;
     std::string m_currentName;
+    // The current file's partial download, open from its first chunk to its last: opening it
+    // for every chunk cost more than writing the chunk.
+    FILE* m_partial = nullptr;
     K9FtsCallbackInterface* m_callbackObject = nullptr;
     int m_jobId = -1;
     volatile LONG m_references = 0;

@@ -46,6 +46,19 @@ std::string ErrorTextOfRows(IK9UnPacker* rows) {
 }  // namespace
 
 int K9TransferJob::svc() {
+    int result = Run();
+    ClosePartialFile();
+    return result;
+}
+
+bool K9TransferJob::ClosePartialFile() {
+    if (!m_partial) return true;
+    bool closed = fclose(m_partial) == 0;
+    m_partial = nullptr;
+    return closed;
+}
+
+int K9TransferJob::Run() {
     IK9Connection* connection = Connect();
     if (!connection) {
         WriteLog(FTS_LOG_INFO, "JOBID=%d, 获取连接失败\n", m_jobId);
@@ -183,14 +196,15 @@ int K9TransferJob::WriteChunk(IK9UnPacker* answer) {
         return -1;
     }
 
-    FILE* stream = fopen(paths.temporary.c_str(), "ab");
+    if (!m_partial) m_partial = fopen(paths.temporary.c_str(), "ab");
+    FILE* stream = m_partial;
     if (!stream) {
         WriteLog(FTS_LOG_INFO, "文件%s, fopen错误:%s", paths.temporary.c_str(), strerror(errno));
         return -1;
     }
     if (_fseeki64(stream, 0, SEEK_END) != 0) {
         WriteLog(FTS_LOG_INFO, "文件 %s, fseek返回错误：%s\n", paths.temporary.c_str(), strerror(errno));
-        fclose(stream);
+        ClosePartialFile();
         return -1;
     }
     // The chunk belongs at the end of the partial file, which is also where it was asked for;
@@ -199,12 +213,15 @@ int K9TransferJob::WriteChunk(IK9UnPacker* answer) {
     if (start < 0 || static_cast<long long>(start) != end || static_cast<unsigned>(start) != m_currentOffset) {
         WriteLog(FTS_LOG_ERROR, "JOBID=%d, 文件 %s 分片位置错误: 应答位置%d, 文件长度%I64d, 请求位置%u\n", m_jobId,
                  paths.temporary.c_str(), start, end, m_currentOffset);
-        fclose(stream);
+        ClosePartialFile();
         return -1;
     }
     bool written = length == 0 || fwrite(data, 1, static_cast<size_t>(length), stream) == static_cast<size_t>(length);
-    if (fclose(stream) != 0) written = false;
+    // Each chunk reaches the file before it counts as downloaded; the last one closes it.
+    if (fflush(stream) != 0) written = false;
+    if (lastPiece != 0 && !ClosePartialFile()) written = false;
     if (!written) {
+        ClosePartialFile();
         WriteLog(FTS_LOG_INFO, "文件 %s, fwrite返回错误：%s\n", paths.temporary.c_str(), strerror(errno));
         return -1;
     }

@@ -6,12 +6,38 @@
 #include "fw/Wnd.h"
 
 #include <mutex>
+#include <string>
 
 namespace {
 std::mutex g_lock;
 FwMessageBoxHook& Hook() {
     static FwMessageBoxHook hook;
     return hook;
+}
+
+// A program started headless by a test (environment FW_HEADLESS_BOXES naming a file) shows no
+// box: each one is appended to that file as "caption<TAB>text" and answered as if dismissed.
+int AnswerHeadless(const char* file, const char* text, const char* caption, UINT type) {
+    HANDLE out = ::CreateFileA(file, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out != INVALID_HANDLE_VALUE) {
+        std::string line = std::string(caption) + "\t" + text + "\n";
+        DWORD written = 0;
+        ::WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        ::CloseHandle(out);
+    }
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL:
+        return IDCANCEL;
+    case MB_YESNO:
+        return IDNO;
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    default:
+        return IDOK;
+    }
 }
 
 HWND DefaultOwner() {
@@ -43,6 +69,9 @@ int FwMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
         hook = Hook();   // a copy: the hook may be replaced while a box is up
     }
     if (hook) return hook(owner, text, caption, type);
+    char headless[MAX_PATH] = {};
+    DWORD length = ::GetEnvironmentVariableA("FW_HEADLESS_BOXES", headless, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) return AnswerHeadless(headless, text, caption, type);
     return ::MessageBoxA(owner, text, caption, type);
 }
 

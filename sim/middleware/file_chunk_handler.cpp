@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include <stdio.h>
+#include <windows.h>
+
 #include <stdlib.h>
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include <tinyxml.h>
 
@@ -70,18 +72,25 @@ bool IsSafeServerPath(const std::string& path) {
 // Reads up to length bytes from start and the file's whole size; false when it cannot be opened.
 bool ReadServerSlice(const std::string& path, long long start, long long length, std::string* slice,
                      long long* fileSize) {
-    FILE* stream = fopen(path.c_str(), "rb");
-    if (!stream) return false;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
     slice->clear();
-    bool ok = _fseeki64(stream, 0, SEEK_END) == 0;
-    *fileSize = ok ? _ftelli64(stream) : -1;
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(file, &size) != 0;
+    *fileSize = ok ? size.QuadPart : -1;
     if (ok && start >= 0 && start <= *fileSize && length > 0) {
         long long count = std::min(length, *fileSize - start);
         slice->resize(static_cast<size_t>(count));
-        ok = _fseeki64(stream, start, SEEK_SET) == 0 &&
-             (count == 0 || fread(&(*slice)[0], 1, slice->size(), stream) == slice->size());
+        // One read at the slice's offset: no seeking and no buffering in between.
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(start);
+        at.OffsetHigh = static_cast<DWORD>(start >> 32);
+        DWORD read = 0;
+        ok = count == 0 || (count <= 0x7fffffff && ReadFile(file, &(*slice)[0], static_cast<DWORD>(count), &read, &at) &&
+                            read == count);
     }
-    fclose(stream);
+    CloseHandle(file);
     return ok && *fileSize >= 0;
 }
 
@@ -104,6 +113,13 @@ int TakeRequestIndex(int link) {
 }
 
 }  // namespace
+
+bool ServedFilePath(const Scenario& scenario, const std::string& relative, std::string* path) {
+    FileServerSettings settings;
+    if (!ReadSettings(scenario, &settings) || relative.empty() || !IsSafeServerPath(relative)) return false;
+    *path = settings.root + relative;
+    return true;
+}
 
 Reply HandleFileChunk(const Request& request, const Scenario& scenario) {
     int index = TakeRequestIndex(request.link);
@@ -142,7 +158,7 @@ Reply HandleFileChunk(const Request& request, const Scenario& scenario) {
     table.columns.push_back({"l_last_piece", 'I'});
     std::vector<std::string> row;
     row.push_back(std::to_string(answeredStart));
-    if (index != settings.noDataAt) row.push_back(slice);
+    if (index != settings.noDataAt) row.push_back(std::move(slice));
     row.push_back(last ? "1" : "0");
     table.rows.push_back(row);
     reply.rows.push_back(table);

@@ -24,4 +24,8 @@ const int kFileChunkFunction = 65023;
 // The handler for the request table: {kFileChunkFunction, HandleFileChunk}.
 Reply HandleFileChunk(const Request& request, const Scenario& scenario);
 
+// The full path of a file the scenario's file server serves (a path relative to its root, by the
+// same rules as a request); false without a <files> element or for an unsafe path.
+bool ServedFilePath(const Scenario& scenario, const std::string& relative, std::string* path);
+
 }  // namespace middlewaresim

@@ -1,5 +1,6 @@
 #include "request_handlers.h"
 
+#include "catalogue_handler.h"
 #include "file_chunk_handler.h"
 
 #include <stdio.h>
@@ -21,7 +22,10 @@ const HandlerEntry kHandlers[] = {
     {62003, HandleHeartbeat},
     {62004, HandleSubscription},
     {52811, HandlePushDetail},
-    {790005, HandleMinimumVersion},
+    {790000, HandleCatalogue},
+    {790003, HandleDownloadCount},
+    {790004, HandleResources},
+    {790005, HandleSoftware},
     {kFileChunkFunction, HandleFileChunk},
 };
 

@@ -41,6 +41,5 @@ Reply HandleLogin(const Request& request, const Scenario& scenario);
 Reply HandleHeartbeat(const Request& request, const Scenario& scenario);
 Reply HandleSubscription(const Request& request, const Scenario& scenario);
 Reply HandlePushDetail(const Request& request, const Scenario& scenario);
-Reply HandleMinimumVersion(const Request& request, const Scenario& scenario);
 
 }  // namespace middlewaresim

@@ -6,7 +6,11 @@
 
 namespace corvanetest {
 
-QuoteConfigTest::QuoteConfigTest() { Reload(); }
+// Every installation has its config folder.
+QuoteConfigTest::QuoteConfigTest() {
+    scratch.MakeFolder("config");
+    Reload();
+}
 
 QuoteConfigTest::~QuoteConfigTest() { Unload(); }
 

@@ -75,6 +75,31 @@ TEST(TextPack, WritesDoublesWithTheLargestScaleSeen) {
     EXPECT_EQ(packer.Bytes().substr(19), S("1.500000000000\x01"));
 }
 
+TEST(TextPack, GrowsItsBufferByHalfAgainAtLeast) {
+    Packer packer(kText);
+    packer->StartPack();
+    packer->DefineField("a", 'S', 255, 0);
+    const std::string value(100, 'v');
+    int capacity = packer->BufferCapacity();
+    int growths = 0;
+    for (int i = 0; i < 20000; ++i) {
+        int length = packer->PackLength();
+        ASSERT_GE(packer->PutText(value.c_str()), 0);
+        int grown = packer->BufferCapacity();
+        if (grown != capacity) {
+            ++growths;
+            EXPECT_GE(grown, capacity + capacity / 2) << "after " << capacity;
+            EXPECT_GE(grown, length + 101 + 1024) << "after " << capacity;
+            capacity = grown;
+        }
+        ASSERT_LT(packer->PackLength(), capacity);
+    }
+    // Two megabytes in a few dozen steps rather than one step per kilobyte.
+    EXPECT_LE(growths, 20);
+    packer->FinishPack();
+    EXPECT_EQ(packer.Bytes().size(), 17u + 2 + 20000u * 101);
+}
+
 TEST(TextPack, RefusesTheSeparatorAndRawValues) {
     Packer packer(kText);
     packer->StartPack();

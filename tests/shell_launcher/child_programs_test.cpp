@@ -3,6 +3,7 @@
 // error codes.
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "ChildPrograms.h"
@@ -11,6 +12,7 @@
 #include "launcher_fixture.h"
 #include "shell/IIPCInterface.h"
 #include "shell/SyncMessages.h"
+#include <testsupport/ChildProcess.h>
 #include <testsupport/Files.h>
 #include <shellfakes/NullObjects.h>
 
@@ -111,36 +113,52 @@ TEST_F(ChildProgramsTest, RestartEndsTheRunningQuoteClientAndStartsANewOne) {
                           kWaitMs));
 }
 
+// The software manager started by the shell finds a running manager (the probe's stand-in, which
+// records what it is sent) and hands it the request its arguments make.
 TEST_F(ChildProgramsTest, StartsTheSoftwareManagerWithTheArgumentsOfEachMode) {
-    CopyBuilt("Software\\Kitharn.exe");
+    for (const char* module : {"Kitharn.exe", "framework.dll", "k9sdk.dll", "SkinSE.dll"})
+        CopyBuilt(std::string("Software\\") + module);
+    const std::string record = Root() + "manager_received.txt";
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "ChildProgramsTestManagerReady");
+    testsupport::ChildProcess running(testsupport::ProgramFolder() + "KitharnStandIn.exe",
+                                      "window ChildProgramsTestManagerReady \"" + record + "\"");
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, kWaitMs));
+    CloseHandle(ready);
     HWND live = CreateWindowExA(0, "STATIC", "sync", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(live && gone);
     DestroyWindow(gone);
     const std::string liveNumber = std::to_string(static_cast<int>(reinterpret_cast<INT_PTR>(live)));
+    const std::string mainWindow = std::to_string(RegisterWindowMessageA(
+        "WMU_SOFTWARE_MANAGER_MSG--{46CB2AA1-EB38-48ab-A4EC-D7C1D5D15648}")) + " 17 " + liveNumber + "\n";
     struct Case {
         int mode;
         HWND window;
-        std::string arguments;
+        std::string received;   // what the running manager gets
     } cases[] = {
-        {0, nullptr, ""},
-        {1, live, " -main_window " + liveNumber + " -softid 0 -hideMainWindow"},
-        {1, nullptr, " -softid 0 -hideMainWindow"},
-        {1, gone, " -softid 0 -hideMainWindow"},
-        {2, live, " -kill"},
-        {3, live, " -softid 0 -hideMainWindow"},
-        {4, live, ""},
-        {-1, live, ""},
+        {0, nullptr, "1124 6 1\n"},
+        {1, live, "1124 23 0\n" + mainWindow},
+        {1, nullptr, "1124 23 0\n"},
+        {1, gone, "1124 23 0\n"},
+        {3, live, "1124 23 0\n"},
+        {4, live, "1124 6 1\n"},
+        {-1, live, "1124 6 1\n"},
+        {2, live, "1124 9 1\n"},
     };
-    size_t starts = 0;
+    auto received = [&] {
+        std::string text = testsupport::ReadWholeFile(record);
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    };
+    std::string expected;
     for (const Case& c : cases) {
         syncWindow = c.window;
         ASSERT_EQ(0, children->StartupSoftwareManager(c.mode)) << c.mode;
-        StartRecord record = WaitForStartRecord(Root() + "Software\\", ++starts);
-        EXPECT_EQ(Quoted(SoftwareManager()) + c.arguments, record.commandLine) << c.mode;
-        EXPECT_EQ(Root() + "Software", record.folder);
+        expected += c.received;
+        EXPECT_TRUE(WaitUntil([&] { return received() == expected; }, kWaitMs)) << c.mode << "\n" << received();
     }
     EXPECT_TRUE(launcher->TrackedProcessIds().empty()) << "the software manager is not tracked";
+    EXPECT_TRUE(running.WaitForExit(kWaitMs)) << "the last one asked the manager to leave";
     DestroyWindow(live);
 }
 

@@ -1,6 +1,6 @@
 #include "binary_unpacker.h"
 
-#include <stdlib.h>
+#include "number_text.h"
 
 namespace bundrel {
 
@@ -87,14 +87,14 @@ double CUnPackerV2::DoubleOf(const ColumnView* column) {
     const ValueView* value = Value(column);
     if (!value) return 0.0;
     if (column->type == 'C') return static_cast<signed char>(value->start[0]);
-    return atof(value->start);
+    return ReadDouble(value->start, value->length);
 }
 
 int CUnPackerV2::IntOf(const ColumnView* column) {
     const ValueView* value = Value(column);
     if (!value) return 0;
     if (column->type == 'C') return static_cast<signed char>(value->start[0]);
-    return static_cast<int>(strtol(value->start, nullptr, 10));
+    return static_cast<int>(ReadLong(value->start));
 }
 
 const void* CUnPackerV2::RawOf(const ColumnView* column, int* length) {
@@ -149,13 +149,7 @@ int __stdcall CUnPackerV2::IsNullValue() {
 
 void __stdcall CUnPackerV2::NextRow() {
     DatasetView* dataset = m_reader.Current();
-    if (!dataset) return;
-    if (dataset->row + 1 < dataset->head.RowCount) {
-        ++dataset->row;
-        dataset->end = 0;
-    } else {
-        dataset->end = 1;
-    }
+    if (dataset) dataset->NextRow();
 }
 
 int __stdcall CUnPackerV2::AtEnd() {

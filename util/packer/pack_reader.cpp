@@ -1,5 +1,6 @@
 #include "pack_reader.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include <algorithm>
@@ -15,6 +16,27 @@ int SmallestValue(char type) {
     if (type == 'R') return 4 + 1;
     if (type == 'C') return 2;
     return 1;
+}
+
+// The first 0 byte from at up to limit, or null. Values are short: eight bytes at a time
+// inline beats a library call per value.
+const unsigned char* FindZero(const unsigned char* at, const unsigned char* limit) {
+    const uint64_t ones = 0x0101010101010101ULL;
+    const uint64_t highs = 0x8080808080808080ULL;
+    while (limit - at >= 8) {
+        uint64_t word;
+        memcpy(&word, at, sizeof word);
+        uint64_t zeros = (word - ones) & ~word & highs;
+        if (zeros) {
+            // The lowest flagged byte is the first 0 byte (bytes are read little-endian).
+            return at + (__builtin_ctzll(zeros) >> 3);
+        }
+        at += 8;
+    }
+    for (; at < limit; ++at) {
+        if (*at == 0) return at;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -46,9 +68,57 @@ const ColumnView* DatasetView::FindColumn(const char* columnName) {
     return &columns[*found];
 }
 
-const ValueView* DatasetView::CurrentValue(int column) const {
+long long ReadValue(const ColumnView& column, const unsigned char* at, long long left,
+                    ValueView* value) {
+    if (column.type == 'R') {
+        if (left < 4 + 1) return -1;
+        int rawLength = LoadBigEndian(at);
+        if (rawLength < 0 || rawLength > column.width) return -1;
+        if (4LL + rawLength + 1 > left || at[4 + rawLength] != 0) return -1;
+        value->start = reinterpret_cast<const char*>(at + 4);
+        value->length = rawLength;
+        return 4LL + rawLength + 1;
+    }
+    if (column.type == 'C') {
+        if (left < 2 || at[1] != 0) return -1;
+        value->start = reinterpret_cast<const char*>(at);
+        value->length = 1;
+        return 2;
+    }
+    const unsigned char* end = FindZero(at, at + left);
+    if (!end) return -1;
+    value->start = reinterpret_cast<const char*>(at);
+    value->length = static_cast<int>(end - at);
+    return end - at + 1;
+}
+
+void DatasetView::IndexRow() {
+    // The pack was checked whole by Attach: every row's values lie inside it.
+    const unsigned char* at = rowStart;
+    for (size_t column = 0; column < columns.size(); ++column) {
+        at += ReadValue(columns[column], at, areaEnd - at, &rowValues[column]);
+    }
+    rowIndexed = true;
+}
+
+const ValueView* DatasetView::CurrentValue(int column) {
     if (column < 0 || column >= head.ColCount || row >= head.RowCount) return nullptr;
-    return &values[static_cast<size_t>(row) * head.ColCount + column];
+    if (!rowIndexed) IndexRow();
+    return &rowValues[column];
+}
+
+void DatasetView::NextRow() {
+    if (row + 1 >= head.RowCount) {
+        end = 1;
+        return;
+    }
+    if (!rowIndexed) IndexRow();
+    const ValueView& last = rowValues.back();
+    // A value's bytes end with a 0 byte.
+    rowStart = reinterpret_cast<const unsigned char*>(last.start) + last.length + 1;
+    rowIndexed = false;
+    ++row;
+    end = 0;
 }
 
 void CPackReader::Reset() {
@@ -61,7 +131,10 @@ void CPackReader::Reset() {
         view.head = DATASET_HEAD{0, 0, 0, 0};
         view.columns.clear();
         view.namesInOrder.clear();
-        view.values.clear();
+        view.rowStart = nullptr;
+        view.areaEnd = nullptr;
+        view.rowValues.clear();
+        view.rowIndexed = false;
         view.row = 0;
         view.end = 1;
     }
@@ -141,35 +214,15 @@ bool CPackReader::ReadDataset(const unsigned char* pack, int length, int offset,
         }
         if (smallestRow > 0 && rowCount > (areaEnd - position) / smallestRow) return false;
 
-        view.values.resize(static_cast<size_t>(rowCount) * columnCount);
-        size_t valueIndex = 0;
+        view.rowStart = pack + position;
+        view.areaEnd = pack + areaEnd;
+        view.rowValues.resize(columnCount);
+        ValueView value;
         for (int row = 0; row < rowCount; ++row) {
             for (int column = 0; column < columnCount; ++column) {
-                const ColumnView& layout = view.columns[column];
-                ValueView& value = view.values[valueIndex++];
-                const unsigned char* at = pack + position;
-                long long left = areaEnd - position;
-                if (layout.type == 'R') {
-                    if (left < 4 + 1) return false;
-                    int rawLength = LoadBigEndian(at);
-                    if (rawLength < 0 || rawLength > layout.width) return false;
-                    if (4LL + rawLength + 1 > left || at[4 + rawLength] != 0) return false;
-                    value.start = reinterpret_cast<const char*>(at + 4);
-                    value.length = rawLength;
-                    position += 4LL + rawLength + 1;
-                } else if (layout.type == 'C') {
-                    if (left < 2 || at[1] != 0) return false;
-                    value.start = reinterpret_cast<const char*>(at);
-                    value.length = 1;
-                    position += 2;
-                } else {
-                    const void* end = memchr(at, 0, static_cast<size_t>(left));
-                    if (!end) return false;
-                    long long textLength = static_cast<const unsigned char*>(end) - at;
-                    value.start = reinterpret_cast<const char*>(at);
-                    value.length = static_cast<int>(textLength);
-                    position += textLength + 1;
-                }
+                long long size = ReadValue(view.columns[column], pack + position, areaEnd - position, &value);
+                if (size < 0) return false;
+                position += size;
             }
         }
     } catch (const std::bad_alloc&) {
@@ -179,6 +232,7 @@ bool CPackReader::ReadDataset(const unsigned char* pack, int length, int offset,
     }
     // Bytes left at the end of the area are skipped: the next dataset starts after it.
     view.row = 0;
+    view.rowIndexed = false;
     view.end = rowCount > 0 ? 0 : 1;
     *nextOffset = static_cast<int>(areaEnd);
     return true;

@@ -23,6 +23,8 @@ struct ValueView {
     int length;
 };
 
+// A dataset of a checked pack. Only the current row's values are indexed: rows are read in
+// order, and a table of every value would outweigh the pack itself.
 struct DatasetView {
     const char* name = "";
     int index = 0;
@@ -30,15 +32,29 @@ struct DatasetView {
     std::vector<ColumnView> columns;
     // Column numbers ordered by name, made on the first look-up by name.
     std::vector<int> namesInOrder;
-    std::vector<ValueView> values;
+    // Where the current row's first value starts, and its values once looked at.
+    const unsigned char* rowStart = nullptr;
+    const unsigned char* areaEnd = nullptr;
+    std::vector<ValueView> rowValues;
+    bool rowIndexed = false;
     int row = 0;
     int end = 1;
 
     // The column with that name, or null.
     const ColumnView* FindColumn(const char* columnName);
     // The current row's value of a column, or null when the column or the row does not exist.
-    const ValueView* CurrentValue(int column) const;
+    const ValueView* CurrentValue(int column);
+    // Moves to the next row, or sets the end flag on the last one.
+    void NextRow();
+
+private:
+    void IndexRow();
 };
+
+// The size of one value of the column at `at` with `left` bytes to its area's end, its start
+// and length in *value; -1 when it does not end inside the area or breaks its column's rule.
+long long ReadValue(const ColumnView& column, const unsigned char* at, long long left,
+                    ValueView* value);
 
 class CPackReader {
 public:

@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "number_text.h"
 #include "pack_check.h"
 
 namespace bundrel {
@@ -35,8 +36,7 @@ void CPackWriter::UseBuffer(void* buffer, int size) {
     m_nDatasetHeadOffset = 0;
 }
 
-bool CPackWriter::Grow(long long expectSize) {
-    if (expectSize <= m_nSize) return true;
+bool CPackWriter::Reallocate(long long expectSize) {
     if (expectSize > 0x7fffffffLL) return false;
     int needed = static_cast<int>(expectSize);
     int capacity = m_nSize < 0 ? 0 : m_nSize;
@@ -55,19 +55,12 @@ bool CPackWriter::Grow(long long expectSize) {
 }
 
 DATASET_HEAD CPackWriter::ReadHead() const {
-    DATASET_HEAD head;
-    memcpy(&head, m_pBuffer + m_nDatasetHeadOffset, sizeof head);
-    return head;
+    return m_head;
 }
 
 void CPackWriter::WriteHead(const DATASET_HEAD& head) {
+    m_head = head;
     memcpy(m_pBuffer + m_nDatasetHeadOffset, &head, sizeof head);
-}
-
-int CPackWriter::FieldWidth(const FieldSpot& field) const {
-    int32_t width;
-    memcpy(&width, m_pBuffer + field.typeOffset + 1, sizeof width);
-    return width;
 }
 
 int CPackWriter::StartPack() {
@@ -84,7 +77,7 @@ int CPackWriter::StartPack() {
     // Dataset 0 has the empty name.
     m_pBuffer[kPackHeadLength] = 0;
     m_nDatasetHeadOffset = kPackHeadLength + 1;
-    memset(m_pBuffer + m_nDatasetHeadOffset, 0, kDatasetHeadLength);
+    WriteHead(DATASET_HEAD{0, 0, 0, 0});
     m_nLength = m_nDatasetHeadOffset + kDatasetHeadLength;
     m_nDatasetCount = 1;
     m_nCurrentField = 0;
@@ -142,10 +135,10 @@ int CPackWriter::DefineField(const char* szFieldName, char type, int width, int 
     }
 
     int nameLength = TextLength(szFieldName, MaxFieldName);
-    FieldSpot field = {m_nLength, m_nLength + nameLength + 1};
+    int32_t storedWidth = type == 'C' ? 1 : width;
+    FieldSpot field = {m_nLength, m_nLength + nameLength + 1, type, storedWidth};
     memcpy(m_pBuffer + m_nLength, szFieldName, nameLength);
     m_pBuffer[m_nLength + nameLength] = 0;
-    int32_t storedWidth = type == 'C' ? 1 : width;
     unsigned char* tail = m_pBuffer + field.typeOffset;
     tail[0] = static_cast<unsigned char>(type);
     memcpy(tail + 1, &storedWidth, sizeof storedWidth);
@@ -165,7 +158,7 @@ int CPackWriter::ValueColumn() {
         ReportFailedCheck(kNoOpenDataset);
         return -1;
     }
-    if (ReadHead().ColCount <= 0) {
+    if (m_head.ColCount <= 0) {
         ReportFailedCheck(kNoColumns);
         return -1;
     }
@@ -179,14 +172,13 @@ unsigned char* CPackWriter::ValueRoom(long long size) {
 
 int CPackWriter::CommitValue(int size) {
     m_nLength += size;
-    DATASET_HEAD head = ReadHead();
-    head.DataLen += size;
+    m_head.DataLen += size;
     int column = m_nCurrentField;
-    if (++m_nCurrentField >= head.ColCount) {
+    if (++m_nCurrentField >= m_head.ColCount) {
         m_nCurrentField = 0;
-        head.RowCount += 1;
+        m_head.RowCount += 1;
     }
-    WriteHead(head);
+    WriteHead(m_head);
     return column;
 }
 
@@ -199,10 +191,15 @@ int CPackWriter::PutByteValue(unsigned char byte) {
 }
 
 int CPackWriter::PutTextValue(int column, const char* text, int textLength) {
-    if (textLength > FieldWidth(m_fields[column])) return -1;
+    if (textLength > m_fields[column].width) return -1;
     unsigned char* at = ValueRoom(textLength + 1LL);
     if (!at) return -1;
-    memcpy(at, text, textLength);
+    // Values are mostly a few bytes: copied inline rather than through a library call.
+    if (textLength <= 16) {
+        for (int i = 0; i < textLength; ++i) at[i] = static_cast<unsigned char>(text[i]);
+    } else {
+        memcpy(at, text, textLength);
+    }
     at[textLength] = 0;
     return CommitValue(textLength + 1);
 }
@@ -211,8 +208,9 @@ int CPackWriter::PutText(const char* text) {
     int column = ValueColumn();
     if (column < 0) return -1;
     if (!text) text = "";
-    size_t length = strlen(text);
-    char type = static_cast<char>(m_pBuffer[m_fields[column].typeOffset]);
+    size_t length = 0;
+    while (text[length] != '\0') ++length;
+    char type = m_fields[column].type;
     if (type == 'R') return -1;
     if (type == 'C') {
         if (length > 1) return -1;
@@ -225,33 +223,32 @@ int CPackWriter::PutText(const char* text) {
 int CPackWriter::PutInt(int value) {
     int column = ValueColumn();
     if (column < 0) return -1;
-    char type = static_cast<char>(m_pBuffer[m_fields[column].typeOffset]);
+    char type = m_fields[column].type;
     if (type == 'R') return -1;
     if (type == 'C') {
         if (value < 0 || value > 255) return -1;
         return PutByteValue(static_cast<unsigned char>(value));
     }
     char text[16];
-    int length = sprintf(text, "%ld", static_cast<long>(value));
-    return PutTextValue(column, text, length);
+    return PutTextValue(column, text, FormatInt(value, text));
 }
 
 int CPackWriter::PutDouble(double value) {
     int column = ValueColumn();
     if (column < 0) return -1;
-    const unsigned char* tail = m_pBuffer + m_fields[column].typeOffset;
-    char type = static_cast<char>(tail[0]);
-    if (type == 'C' || type == 'R') return -1;
-    int scale = tail[5];
+    const FieldSpot& field = m_fields[column];
+    if (field.type == 'C' || field.type == 'R') return -1;
+    int scale = m_pBuffer[field.typeOffset + 5];
     // Room for the longest fixed form: 22 digits, a sign, the point and 255 decimals.
-    char text[320];
+    char text[330];
     int length;
     if (value != value || value > 1e22 || value < -1e22) {
         length = _snprintf(text, sizeof text, "%.*le", 16, value);
     } else if (value >= 1e-22 || value <= -1e-22) {
-        length = _snprintf(text, sizeof text, "%.*lf", scale, value);
+        length = FormatFixed(value, scale, text);
     } else {
-        length = _snprintf(text, sizeof text, "0");
+        length = 1;
+        text[0] = '0';
     }
     if (length < 0 || length > kMaxDoubleText) return -1;
     return PutTextValue(column, text, length);
@@ -260,7 +257,7 @@ int CPackWriter::PutDouble(double value) {
 int CPackWriter::PutChar(char cValue) {
     int column = ValueColumn();
     if (column < 0) return -1;
-    char type = static_cast<char>(m_pBuffer[m_fields[column].typeOffset]);
+    char type = m_fields[column].type;
     if (type == 'C') {
         return PutByteValue(static_cast<unsigned char>(cValue));
     }
@@ -271,9 +268,9 @@ int CPackWriter::PutChar(char cValue) {
 int CPackWriter::PutRaw(const void* bytes, int length) {
     int column = ValueColumn();
     if (column < 0) return -1;
-    char type = static_cast<char>(m_pBuffer[m_fields[column].typeOffset]);
+    char type = m_fields[column].type;
     if (type != 'R') return -1;
-    if (length < 0 || length > FieldWidth(m_fields[column])) return -1;
+    if (length < 0 || length > m_fields[column].width) return -1;
     if (length > 0 && !bytes) return -1;
     long long size = 4LL + length + 1;
     unsigned char* at = ValueRoom(size);
@@ -288,7 +285,7 @@ void CPackWriter::CloseDataset() {
     if (m_nDatasetHeadOffset == 0) return;
     if (m_nCurrentField != 0) ReportFailedCheck("m_nCurrentField == 0");
     for (const FieldSpot& field : m_fields) {
-        StoreBigEndian(m_pBuffer + field.typeOffset + 1, FieldWidth(field));
+        StoreBigEndian(m_pBuffer + field.typeOffset + 1, field.width);
     }
     DATASET_HEAD head = ReadHead();
     unsigned char* at = m_pBuffer + m_nDatasetHeadOffset;

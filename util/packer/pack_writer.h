@@ -38,16 +38,19 @@ public:
     int Capacity() const { return m_nSize; }
 
 private:
-    // Where a declared column's name and type byte lie in the buffer.
+    // Where a declared column's name and type byte lie in the buffer, and the type and width
+    // kept at hand for every value.
     struct FieldSpot {
         int nameOffset;
         int typeOffset;
+        char type;
+        int32_t width;
     };
 
-    bool Grow(long long expectSize);
+    bool Grow(long long expectSize) { return expectSize <= m_nSize || Reallocate(expectSize); }
+    bool Reallocate(long long expectSize);
     DATASET_HEAD ReadHead() const;
     void WriteHead(const DATASET_HEAD& head);
-    int FieldWidth(const FieldSpot& field) const;
     // The column the next value goes to, or -1 (reported) when no value can be taken.
     int ValueColumn();
     // Room for a value of the given size at the end of the pack, or null.
@@ -65,6 +68,8 @@ private:
     int m_nCurrentField = 0;
     int m_nDatasetCount = 0;
     int m_nDatasetHeadOffset = 0;
+    // The open dataset's head as it stands in the buffer.
+    DATASET_HEAD m_head = {0, 0, 0, 0};
 };
 
 }  // namespace bundrel

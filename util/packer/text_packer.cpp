@@ -1,12 +1,13 @@
 #include "text_packer.h"
 
-#include <stdarg.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <new>
 
+#include "number_text.h"
 #include "pack_check.h"
 #include "text_unpacker.h"
 
@@ -17,15 +18,6 @@ namespace {
 const char kSeparator = '\x01';
 const int kHeaderLength = 17;
 const int kMaxColumns = 99999;
-
-// Length of a printf text, without its terminating zero.
-int FormattedLength(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    int length = _vscprintf(format, args);
-    va_end(args);
-    return length;
-}
 
 }  // namespace
 
@@ -57,11 +49,16 @@ int __stdcall CPackerV1::StartPack() {
 
 bool CPackerV1::MakeRoom(int bytes) {
     if (m_nLength + bytes < m_nCapacity) return true;
-    int capacity = m_nLength + bytes + 1024;
-    char* grown = static_cast<char*>(realloc(m_pBuffer, capacity));
+    // Growing by half again at least keeps a long pack from being copied over and over.
+    long long capacity = static_cast<long long>(m_nLength) + bytes + 1024;
+    long long geometric = m_nCapacity + m_nCapacity / 2LL;
+    if (capacity < geometric) capacity = geometric;
+    if (capacity > 0x7fffffffLL) capacity = 0x7fffffffLL;
+    if (capacity <= static_cast<long long>(m_nLength) + bytes) return false;
+    char* grown = static_cast<char*>(realloc(m_pBuffer, static_cast<size_t>(capacity)));
     if (!grown) return false;
     m_pBuffer = grown;
-    m_nCapacity = capacity;
+    m_nCapacity = static_cast<int>(capacity);
     return true;
 }
 
@@ -123,7 +120,20 @@ int __stdcall CPackerV1::PutChar(char cValue) {
 }
 
 int __stdcall CPackerV1::PutDouble(double value) {
-    int textLength = FormattedLength("%.*lf", m_nPrecision, value);
+    // Texts that may not fit the buffer on the stack are sized by the runtime itself.
+    if (m_nPrecision > 300 || !(fabs(value) < 1e22)) return PutLongDouble(value);
+    char text[330];
+    int textLength = FormatFixed(value, m_nPrecision, text);
+    if (textLength < 0) return -1;
+    int room = textLength + 1 > 64 ? textLength + 1 : 64;
+    if (!MakeRoom(room)) return -1;
+    int result = AppendField(text, textLength);
+    if (result >= 0) ++m_nValues;
+    return result;
+}
+
+int CPackerV1::PutLongDouble(double value) {
+    int textLength = _scprintf("%.*lf", m_nPrecision, value);
     if (textLength < 0) return -1;
     int room = textLength + 1 > 64 ? textLength + 1 : 64;
     if (!MakeRoom(room)) return -1;
@@ -137,7 +147,7 @@ int __stdcall CPackerV1::PutDouble(double value) {
 
 int __stdcall CPackerV1::PutInt(int value) {
     char text[24];
-    int textLength = sprintf(text, "%d", value);
+    int textLength = FormatInt(value, text);
     if (!MakeRoom(22)) return -1;
     int result = AppendField(text, textLength);
     if (result >= 0) ++m_nValues;

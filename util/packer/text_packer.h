@@ -36,6 +36,7 @@ public:
 private:
     bool MakeRoom(int bytes);
     int AppendField(const char* text, int textLength);
+    int PutLongDouble(double value);
     int StartDataset();
     void FillDatasetHeader();
 

@@ -4,6 +4,8 @@
 #include <string.h>
 
 #include <new>
+
+#include "number_text.h"
 #include <stdexcept>
 
 namespace bundrel {
@@ -168,7 +170,7 @@ char __stdcall CUnPackerV1::CharValue(const char* name) {
 
 double __stdcall CUnPackerV1::DoubleValue(int column) {
     const char* value = ValueOf(column);
-    return value ? atof(value) : 0.0;
+    return value ? ReadDouble(value, static_cast<int>(strlen(value))) : 0.0;
 }
 
 double __stdcall CUnPackerV1::DoubleValue(const char* name) {
@@ -177,7 +179,7 @@ double __stdcall CUnPackerV1::DoubleValue(const char* name) {
 
 int __stdcall CUnPackerV1::IntValue(int column) {
     const char* value = ValueOf(column);
-    return value ? atoi(value) : 0;
+    return value ? ReadInt(value) : 0;
 }
 
 int __stdcall CUnPackerV1::IntValue(const char* name) {

@@ -1,5 +1,6 @@
 // The one road of every message box and modal prompt in the process. Tests set a hook that
-// records and answers, so that no headless run ever waits for a click.
+// records and answers, so that no headless run ever waits for a click; a program a test starts as
+// a process of its own gets the environment FW_HEADLESS_BOXES (a file the boxes are written to).
 #pragma once
 
 #include <windows.h>

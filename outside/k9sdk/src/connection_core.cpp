@@ -14,7 +14,9 @@ namespace k9sdk {
 namespace {
 
 const size_t kDefaultSendQueueLimit = 10000;
-const size_t kReadChunk = 64 * 1024;
+// Large enough that a file chunk's answer arrives in one or two reads: every read of a
+// non-blocking socket is a round through the system.
+const size_t kReadChunk = 1024 * 1024;
 
 std::chrono::milliseconds Millis(DWORD ms) { return std::chrono::milliseconds(ms); }
 
@@ -319,7 +321,7 @@ void CConnectionCore::ReadLink(SOCKET link, int linkId) {
     }
 }
 
-bool CConnectionCore::HandleFrame(const k9wire::Frame& frame, SOCKET link, int) {
+bool CConnectionCore::HandleFrame(k9wire::Frame& frame, SOCKET link, int) {
     if (frame.kind == k9wire::kRegistered) {
         std::unique_lock<std::mutex> lock(m_lock);
         if (m_socket != link || m_linkClosing) return false;
@@ -349,7 +351,7 @@ bool CConnectionCore::HandleFrame(const k9wire::Frame& frame, SOCKET link, int) 
     if (frame.result == K9_RESULT_ERROR_TEXT) {
         delivery.text = BodyText(frame.body);
     } else {
-        delivery.unpacker = CK9UnPacker::Open(frame.body.data(), static_cast<int>(frame.body.size()));
+        delivery.unpacker = CK9UnPacker::Open(std::move(frame.body));
         if (!delivery.unpacker) return false;
         delivery.unpacker->AddRef();
     }

@@ -75,7 +75,8 @@ private:
     // Reads and handles frames until the link fails or is shut down.
     void ReadLink(SOCKET link, int linkId);
     // False when the frame breaks the protocol and the link must close.
-    bool HandleFrame(const k9wire::Frame& frame, SOCKET link, int linkId);
+    // The frame's body may be taken.
+    bool HandleFrame(k9wire::Frame& frame, SOCKET link, int linkId);
     // Takes the link down after its reader stopped; the caller holds the lock.
     void EndLink(std::unique_lock<std::mutex>& lock, SOCKET link, int linkId);
     // Gives the current link up; the callback thread finishes it. The caller holds the lock.

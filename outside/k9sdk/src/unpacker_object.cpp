@@ -1,6 +1,7 @@
 #include "unpacker_object.h"
 
 #include <new>
+#include <utility>
 
 #include "pack_codec.h"
 
@@ -14,10 +15,20 @@ const char* TextOrEmpty(const char* text) { return text ? text : ""; }
 
 CK9UnPacker* CK9UnPacker::Open(const void* bytes, int length) {
     if (!bytes || length <= 0) return nullptr;
+    try {
+        return Open(std::string(static_cast<const char*>(bytes), length));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+CK9UnPacker* CK9UnPacker::Open(std::string&& bytes) {
+    if (bytes.empty() || bytes.size() > 0x7fffffff) return nullptr;
+    int length = static_cast<int>(bytes.size());
     CK9UnPacker* unpacker = new (std::nothrow) CK9UnPacker;
     if (!unpacker) return nullptr;
     try {
-        unpacker->m_working.assign(static_cast<const char*>(bytes), length);
+        unpacker->m_working = std::move(bytes);
         if (unpacker->m_working[0] != BINARY_PACK_VERSION) unpacker->m_received = unpacker->m_working;
     } catch (...) {
         delete unpacker;

@@ -12,6 +12,8 @@ class CK9UnPacker final : public CRefCounted<IK9UnPacker> {
 public:
     // An unpacker over a copy of the bytes, with no reference yet; null when they do not open.
     static CK9UnPacker* Open(const void* bytes, int length);
+    // The same over the bytes themselves, taken without copying them.
+    static CK9UnPacker* Open(std::string&& bytes);
     ~CK9UnPacker() override;
 
     int K9_CALL GetColCount() override;

@@ -123,6 +123,8 @@ LRESULT CMIVSyncWnd::OnSoftwareManagerNotify(WPARAM wParam, LPARAM lParam) {
                 static_cast<unsigned>(lParam));
         if (IMIVWinApp* app = Lookup<IMIVWinApp>("MIVWinApp")) app->CloseMainWindow();
     } else if (wParam == SMM_UPGRADE_COUNT) {
+        LogLine(LOG_INFO, __LINE__, "CMIVSyncWnd::OnSoftwareManagerNotify", "软件管家通知可升级软件个数[%d]",
+                static_cast<int>(lParam));
         if (IMainDlg* main = Lookup<IMainDlg>("MainDlgObj")) main->SetSoftwareUpdateCount(static_cast<int>(lParam));
     }
     return 0;

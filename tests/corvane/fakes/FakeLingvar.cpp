@@ -30,8 +30,9 @@ public:
         ++g_outstanding;
         return buffer;
     }
-    CString GetString(HINSTANCE, UINT) override { return CString(); }
-    CString GetString(UINT) override { return CString(); }
+    CString GetString(HINSTANCE, UINT id) override { return GetString(id); }
+    // The one text the configuration core asks for: the base name of the own-selection blocks.
+    CString GetString(UINT id) override { return id == 4370 ? CString("自选") : CString(); }
     void FreeBuffer(void* buffer, bool isArray) override {
         if (!buffer) return;
         std::lock_guard<std::mutex> hold(g_lock);

@@ -1,0 +1,4 @@
+// The software manager's one application object.
+#include "ToolsApp.h"
+
+CToolsApp theApp;

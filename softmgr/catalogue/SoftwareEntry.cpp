@@ -1,0 +1,191 @@
+#include "SoftwareEntry.h"
+
+#include <tlhelp32.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "ManagerLog.h"
+#include "fw/String.h"
+#include "update/UpdateHelper.h"
+
+namespace {
+
+const char kUninstallRoot[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+// The uninstall key of the program, the 32-bit view first.
+HKEY OpenUninstallKey(const std::string& regKey) {
+    const std::string path = kUninstallRoot + regKey;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) return key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) return key;
+    return nullptr;
+}
+
+bool ReadValue(HKEY key, const char* name, std::string* value) {
+    char buffer[260] = {};
+    DWORD type = 0, size = sizeof(buffer) - 1;
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS) return false;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+    buffer[size < sizeof(buffer) ? size : sizeof(buffer) - 1] = '\0';
+    *value = buffer;
+    return true;
+}
+
+std::string JoinPath(const std::string& first, const std::string& second) {
+    std::string result;
+    bool firstEnds = !first.empty() && (first.back() == '\\' || first.back() == '/');
+    bool secondBegins = !second.empty() && (second[0] == '\\' || second[0] == '/');
+    if (firstEnds && secondBegins) result = first.substr(0, first.size() - 1) + second;
+    else if (!firstEnds && !secondBegins) result = first + "\\" + second;
+    else result = first + second;
+    for (char& c : result) if (c == '/') c = '\\';
+    return result;
+}
+
+bool FileExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Position (1-based) of the first differing part and which side is larger there.
+struct VersionDifference {
+    bool sameCount = false;
+    int position = 0;         // 0: no part differs
+    bool publishedLarger = false;
+};
+
+VersionDifference Differ(const std::string& installed, const std::string& published) {
+    std::vector<CString> a, b;
+    CUpdateHelper::SplitParam(installed.c_str(), a, '.');
+    CUpdateHelper::SplitParam(published.c_str(), b, '.');
+    VersionDifference difference;
+    difference.sameCount = a.size() == b.size();
+    if (!difference.sameCount) return difference;
+    for (size_t i = 0; i < a.size(); ++i) {
+        int x = atoi(a[i].GetString()), y = atoi(b[i].GetString());
+        if (x != y) {
+            difference.position = static_cast<int>(i) + 1;
+            difference.publishedLarger = y > x;
+            break;
+        }
+    }
+    return difference;
+}
+
+}  // namespace
+
+std::string CSoftwareEntry::ReadDisplayVersion() {
+    std::string value;
+    if (HKEY key = OpenUninstallKey(regKey)) {
+        ReadValue(key, "DisplayVersion", &value);
+        RegCloseKey(key);
+    }
+    localVersion = value;
+    return value;
+}
+
+std::string CSoftwareEntry::ReadInstallLocation() const {
+    std::string value;
+    if (HKEY key = OpenUninstallKey(regKey)) {
+        if (!ReadValue(key, "InstallLocation", &value)) ReadValue(key, "UninstallString", &value);
+        RegCloseKey(key);
+    }
+    return value;
+}
+
+int CSoftwareEntry::ComputeState() {
+    const std::string folder = ReadInstallLocation();
+    if (folder.empty() || !FileExists(JoinPath(folder, exe))) return STATE_NOT_INSTALLED;
+    const std::string installed = ReadDisplayVersion();
+    if (installed.empty()) return STATE_NEWER_PUBLISHED;
+    return CompareVersion(installed, version);
+}
+
+int CSoftwareEntry::CompareVersion(const std::string& installed, const std::string& published) {
+    VersionDifference difference = Differ(installed, published);
+    if (!difference.sameCount) return STATE_NEWER_PUBLISHED;
+    return difference.position && difference.publishedLarger ? STATE_NEWER_PUBLISHED : STATE_CURRENT;
+}
+
+bool CSoftwareEntry::IsBelowVersion(const std::string& installed, const std::string& minimum) {
+    if (minimum.empty()) return false;
+    if (installed.empty()) return true;
+    VersionDifference difference = Differ(installed, minimum);
+    if (!difference.sameCount) return true;
+    return difference.position && difference.publishedLarger;
+}
+
+bool CSoftwareEntry::IsNotNewerThan(const std::string& installed, const std::string& published) {
+    VersionDifference difference = Differ(installed, published);
+    return !(difference.sameCount && difference.position && !difference.publishedLarger);
+}
+
+int CSoftwareEntry::GetUpgradeLevel() {
+    if (ReadInstallLocation().empty()) return 0;
+    VersionDifference difference = Differ(ReadDisplayVersion(), version);
+    if (!difference.sameCount) return 0;
+    if (difference.position && difference.publishedLarger) return difference.position;
+    return 4;
+}
+
+DWORD CSoftwareEntry::FindRunningProcess() const {
+    size_t slash = exe.rfind('\\');
+    const std::string file = slash == std::string::npos ? exe : exe.substr(slash + 1);
+    if (file.empty()) return 0;
+    const std::string folder = ReadInstallLocation();
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    DWORD found = 0;
+    PROCESSENTRY32 process;
+    process.dwSize = sizeof process;
+    for (BOOL more = Process32First(snapshot, &process); more && !found; more = Process32Next(snapshot, &process)) {
+        if (lstrcmpiA(process.szExeFile, file.c_str()) != 0) continue;
+        HANDLE handle = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process.th32ProcessID);
+        if (!handle) continue;
+        char path[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        if (QueryFullProcessImageNameA(handle, 0, path, &size)) {
+            std::string running(path, size);
+            size_t cut = running.rfind('\\');
+            running = cut == std::string::npos ? std::string() : running.substr(0, cut + 1);
+            if (running.size() == folder.size() && lstrcmpiA(running.c_str(), folder.c_str()) == 0)
+                found = process.th32ProcessID;
+        }
+        CloseHandle(handle);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+int CSoftwareEntry::Run() {
+    const std::string folder = ReadInstallLocation();
+    const std::string path = JoinPath(folder, exe);
+    std::string commandLine = "\"" + path + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION info = {};
+    BOOL started = CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                                  folder.empty() ? nullptr : folder.c_str(), &startup, &info);
+    if (started) {
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+    ManagerLog(MLOG_INFO, started ? "操作[运行]软件[%d:%s] %s成功." : "操作[运行]软件[%d:%s] %s失败.", id, name.c_str(),
+               path.c_str());
+    return started ? 0 : 1;
+}
+
+int CSoftwareEntry::StartTask() {
+    // Downloads run through the file transfer library's jobs, which this build does not drive yet:
+    // the task ends at once, as one whose job cannot start.
+    taskStep = 0;
+    return -1;
+}
+
+int CSoftwareEntry::Install(int, int) {
+    taskStep = 0;
+    return 1;
+}

@@ -1,0 +1,90 @@
+// CSoftwareEntry: one program of the catalogue: what the firm publishes about it, where and in
+// which version it is installed (the uninstall registry), and its state.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CSoftwareListManager;
+
+enum SoftwareState {
+    STATE_NOT_INSTALLED = 1,
+    STATE_NEWER_PUBLISHED = 2,
+    STATE_CURRENT = 3,
+};
+
+class CSoftwareEntry {
+public:
+    explicit CSoftwareEntry(CSoftwareListManager* owner = nullptr) : owner(owner) {}
+
+    // The uninstall entry's DisplayVersion (also kept as the local version); "" when there is none.
+    std::string ReadDisplayVersion();
+    // InstallLocation, else UninstallString; "" when there is none.
+    std::string ReadInstallLocation() const;
+    // 1 not installed, 2 a newer version is published, 3 current.
+    int ComputeState();
+    // 2 when published is newer than installed (or the part counts differ), else 3.
+    static int CompareVersion(const std::string& installed, const std::string& published);
+    // True when the installed version is below the minimum (an empty minimum is never above).
+    static bool IsBelowVersion(const std::string& installed, const std::string& minimum);
+    // False only when the installed version is the larger at the first differing part.
+    static bool IsNotNewerThan(const std::string& installed, const std::string& published);
+    // 1..3: the first part in which the published version is higher; 4 not higher; 0 not installed
+    // or the part counts differ.
+    int GetUpgradeLevel();
+    // The id of a process of the program file running from the install folder, or 0.
+    DWORD FindRunningProcess() const;
+    // Starts the installed program: 0, or 1 when it does not start.
+    int Run();
+    bool IsTaskRunning() const { return taskStep >= 1 && taskStep <= 3; }
+    // Starts the download task of the current step: the job's result, negative when it cannot start.
+    int StartTask();
+    // Installs the downloaded package: 1 when the installer does not start, else 0.
+    int Install(int state, int showFlag);
+
+    CSoftwareListManager* owner;
+
+    int32_t id = 0;
+    std::string name;
+    std::string icon;
+    std::string bigIcon;
+    std::string caption;
+    std::string upgradeNote;
+    uint32_t setupFlagCrc = 0;
+    int32_t setupFlagSize = 0;
+    uint32_t upgradeFlagCrc = 0;
+    int32_t upgradeFlagSize = 0;
+    uint32_t resourceFlagCrc = 0;
+    int32_t resourceFlagSize = 0;
+    std::string resourceServerFolder;
+    int32_t remindFlag = 0;
+    int32_t fullSetupFlag = 0;
+    std::string exe;
+    int32_t type = 0;
+    std::string version;
+    std::string minVersion;
+    int32_t size = 0;
+    int32_t date = 0;
+    std::string regKey;
+    std::string company;
+    std::string setupServerFolder;
+    std::string upgradeServerFolder;
+    int32_t downloadCount = 0;
+    std::string md5;
+    double grade = 0;
+    int32_t state = STATE_NOT_INSTALLED;
+    int32_t disabled = 0;
+
+    std::string localVersion;
+    int32_t lastOperation = 0;
+    int32_t seenProcessId = 0;
+    int32_t checkedProcessId = 0;
+    int32_t switchTargetId = -1;
+    std::string switchText;
+    int32_t hallAskedToExit = 0;
+    int32_t taskStep = 0;
+    int32_t taskKind = 0;
+};

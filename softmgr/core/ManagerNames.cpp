@@ -1,0 +1,4 @@
+#include "ManagerNames.h"
+
+const UINT WMU_SOFTWARE_MANAGER_MSG = RegisterWindowMessageA(WMU_SOFTWARE_MANAGER_MSG_NAME);
+const UINT WMU_SOFTWARE_UPDATE_MSG = RegisterWindowMessageA(WMU_SOFTWARE_UPDATE_MSG_NAME);

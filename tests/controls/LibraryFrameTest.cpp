@@ -1,0 +1,23 @@
+// The library inside a host: its dialog templates come from the resource module the host loads,
+// and the controls reach the quote configuration only through the host.
+#include <gtest/gtest.h>
+
+#include "ControlsSupport.h"
+#include "wexgrid/QVGridTable.h"
+
+namespace {
+
+TEST(LibraryFrame, TheHostLoadsTheResourceModuleForTheLibrary) {
+    CQVGridCtrl grid(2, 2);   // the first use of a library class starts the library
+    EXPECT_NE(nullptr, ::GetModuleHandleA(BesideTest("Lingvar.dll").c_str()));
+}
+
+TEST(LibraryFrame, SoftKeyboardTemplateIsFoundThroughTheLibrary) {
+    CQVGridCtrl grid(2, 2);
+    HMODULE lingvar = ::GetModuleHandleA(BesideTest("Lingvar.dll").c_str());
+    ASSERT_NE(nullptr, lingvar);
+    EXPECT_NE(nullptr, ::FindResourceA(lingvar, MAKEINTRESOURCEA(6013), MAKEINTRESOURCEA(5)));
+    EXPECT_NE(nullptr, ::FindResourceA(lingvar, MAKEINTRESOURCEA(105), MAKEINTRESOURCEA(5)));
+}
+
+}  // namespace

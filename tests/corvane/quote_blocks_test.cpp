@@ -1,0 +1,169 @@
+// Stock blocks: the INI definitions (GBK), the binary block files with markers 888 and 911, the
+// own-selection blocks and the code list operations.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "corvane/IBlockManager.h"
+#include "quote_fixture.h"
+
+namespace corvanetest {
+namespace {
+
+CodeInfo Code(uint16_t type, const char* text) {
+    CodeInfo code;
+    memset(&code, 0, sizeof code);
+    code.codeType = type;
+    memcpy(code.code, text, strnlen(text, sizeof code.code));
+    return code;
+}
+
+std::string Record(uint16_t type, const char* text, int extra = 0) {
+    std::string bytes(reinterpret_cast<const char*>(&type), 2);
+    std::string code(text);
+    code.resize(6, '\0');
+    return bytes + code + std::string(static_cast<size_t>(extra), 'x');
+}
+
+std::string Marker(int32_t marker) { return std::string(reinterpret_cast<const char*>(&marker), 4); }
+
+class QuoteBlocksTest : public QuoteConfigTest {
+protected:
+    QuoteBlocksTest() {
+        WriteXml("config\\QvSystem.xml",
+                 "<root><Block><SelfBlockCount value=\"3\"/><SelfStockMaxCount value=\"2\"/></Block></root>");
+        scratch.WriteFile("Block\\block.def", "[行业]\r\n银行=\r\n地产=\r\n[概念]\r\n银行=\r\n");
+        scratch.WriteFile("Block\\UsrDefblock.def", "[我的]\r\n观察=\r\n");
+    }
+    IBlockManager& Blocks() { return *Manager().GetBlockManager(); }
+    std::string Codes(const char* block) {
+        CArray<CodeInfo, CodeInfo&> codes;
+        Blocks().GetBlockCodes(block, &codes);
+        std::string joined;
+        for (INT_PTR i = 0; i < codes.GetSize(); ++i)
+            joined += std::string(i ? "," : "") + std::string(codes[i].code, strnlen(codes[i].code, 6));
+        return joined;
+    }
+    std::string BlockFile(const char* name) { return ReadFile(std::string("Block\\") + name + ".BLK"); }
+};
+
+TEST_F(QuoteBlocksTest, GroupsAndOwnSelectionBlocksComeFromTheDefinitions) {
+    CStringArray groups, own, blocks;
+    EXPECT_EQ(Blocks().GetAllGroupNames(&groups), 3);
+    EXPECT_EQ(groups[2], "我的");
+    EXPECT_EQ(Blocks().GetSelfBlockNames(&own), 3);
+    EXPECT_EQ(own[0], "自选");
+    EXPECT_EQ(own[2], "自选2");
+    EXPECT_TRUE(Exists("Block\\自选1.BLK")) << "made empty on loading";
+    EXPECT_EQ(BlockFile("自选1"), "");
+    EXPECT_EQ(Blocks().GetBlockNames("行业", &blocks), 2);
+    EXPECT_EQ(Blocks().GetBlockNames("没有", &blocks), 0);
+    CArray<BlockGroup*> all;
+    EXPECT_EQ(Blocks().GetGroups(&all), 3);
+    EXPECT_EQ(Blocks().GetSelfBlockCount(), 3);
+    EXPECT_EQ(Blocks().GetSelfStockMaxCount(), 2);
+}
+
+TEST_F(QuoteBlocksTest, BothMarkersAreReadAndChangesAreWrittenWithTheShortOne) {
+    scratch.WriteFile("Block\\银行.BLK", Marker(911) + Record(4353, "600000", 4) + Record(4609, "000001", 4) + "xy");
+    EXPECT_EQ(Codes("银行"), "600000,000001") << "26 bytes of records hold two";
+    const CodeInfo added = Code(4353, "600036");
+    EXPECT_EQ(Blocks().AddCodes("银行", &added, 1), 1);
+    EXPECT_TRUE(Blocks().Save());
+    EXPECT_EQ(BlockFile("银行"),
+              Marker(888) + Record(4353, "600000") + Record(4609, "000001") + Record(4353, "600036"));
+}
+
+TEST_F(QuoteBlocksTest, AFileOfAnotherMarkerOrShorterThanItsMarkerIsAnEmptyBlock) {
+    scratch.WriteFile("Block\\银行.BLK", Marker(777) + Record(1, "1"));
+    scratch.WriteFile("Block\\地产.BLK", std::string("\x78\x03", 2));
+    EXPECT_EQ(Blocks().GetBlockCodeCount("银行"), 0);
+    EXPECT_EQ(Blocks().GetBlockCodeCount("地产"), 0);
+    const CodeInfo code = Code(1, "1");
+    EXPECT_EQ(Blocks().RemoveCode("地产", &code), -1);
+}
+
+TEST_F(QuoteBlocksTest, AnOwnSelectionBlockRefusesCodesPastItsLimit) {
+    const CodeInfo codes[] = {Code(1, "A"), Code(1, "B"), Code(1, "C")};
+    EXPECT_EQ(Blocks().AddCodes("自选", codes, 3), 2);
+    EXPECT_EQ(Codes("自选"), "A,B");
+    const CodeInfo again = Code(1, "a");
+    EXPECT_EQ(Blocks().AddCodes("自选", &again, 1), 1) << "a code held already moves to the end";
+    EXPECT_EQ(Codes("自选"), "B,a");
+    EXPECT_EQ(Blocks().AddCodes("不在表中", codes, 3), 0);
+    EXPECT_EQ(Blocks().AddCodes("自选", codes, 0), 0);
+}
+
+TEST_F(QuoteBlocksTest, InsertingAndMovingKeepTheIntendedPositions) {
+    scratch.WriteFile("Block\\地产.BLK", Marker(888) + Record(1, "A") + Record(1, "B") + Record(1, "C") + Record(1, "D"));
+    const CodeInfo a = Code(1, "A"), e = Code(1, "E"), f = Code(1, "F"), d = Code(1, "D");
+    EXPECT_TRUE(Blocks().InsertCode("地产", &a, 3));
+    EXPECT_EQ(Codes("地产"), "B,C,A,D") << "taken out before the position";
+    EXPECT_TRUE(Blocks().InsertCode("地产", &e, 1));
+    EXPECT_EQ(Codes("地产"), "B,E,C,A,D") << "a new code is not moved up";
+    EXPECT_TRUE(Blocks().InsertCode("地产", &e, 1));
+    EXPECT_EQ(Codes("地产"), "B,E,C,A,D") << "a code at the position stays there";
+    EXPECT_TRUE(Blocks().InsertCode("地产", &f, 99));
+    EXPECT_EQ(Codes("地产"), "B,E,C,A,D,F");
+    EXPECT_FALSE(Blocks().InsertCode("地产", &f, -1));
+    EXPECT_TRUE(Blocks().MoveCode("地产", &d, 6));
+    EXPECT_EQ(Codes("地产"), "B,E,C,A,F,D");
+    EXPECT_TRUE(Blocks().MoveCode("地产", &d, 0));
+    EXPECT_EQ(Codes("地产"), "D,B,E,C,A,F");
+    EXPECT_FALSE(Blocks().MoveCode("地产", &d, 7));
+    EXPECT_EQ(Blocks().RemoveCode("地产", &a), 4);
+}
+
+TEST_F(QuoteBlocksTest, BlocksOfACodeMatchCodeTypesApartFromTheLowestFourBits) {
+    scratch.WriteFile("Block\\银行.BLK", Marker(888) + Record(0x1101, "600000"));
+    scratch.WriteFile("Block\\地产.BLK", Marker(888) + Record(0x1201, "600000"));
+    scratch.WriteFile("Block\\观察.BLK", Marker(888) + Record(0x110F, "600000"));
+    const CodeInfo asked = Code(0x1100, "600000");
+    CStringArray found;
+    EXPECT_EQ(Blocks().FindBlocksOfCode(&asked, &found), 2);
+    const std::string both = std::string(found[0]) + "," + std::string(found[1]);
+    EXPECT_TRUE(both == "银行,观察" || both == "观察,银行") << both;
+}
+
+TEST_F(QuoteBlocksTest, DeletingABlockChangesOnlyTheUsersDefinitions) {
+    const std::string shipped = ReadFile("Block\\block.def");
+    EXPECT_TRUE(Blocks().DeleteBlock("行业", "地产"));
+    EXPECT_EQ(ReadFile("Block\\block.def"), shipped);
+    EXPECT_TRUE(Blocks().DeleteBlock("我的", "观察"));
+    EXPECT_EQ(ReadFile("Block\\UsrDefblock.def").find("观察"), std::string::npos);
+    EXPECT_FALSE(Blocks().DeleteBlock("我的", "观察"));
+}
+
+TEST_F(QuoteBlocksTest, ABlockNameMustBeAFileNameUnderTheBlockFolder) {
+    const char* const refused[] = {"..\\config\\x", "a/b", "c:d", "CON", "nul.txt", "x=y", "a*", "尾.", ""};
+    for (const char* name : refused) EXPECT_FALSE(Blocks().AddBlock("我的", name)) << name;
+    EXPECT_TRUE(Blocks().AddBlock("我的", "\x81\x5C板块")) << "a GBK trail byte is no separator";
+    EXPECT_TRUE(Blocks().AddBlock("行业", "新块"));
+    EXPECT_FALSE(Blocks().AddBlock("没有的组", "新块"));
+    EXPECT_NE(ReadFile("Block\\UsrDefblock.def").find("\x81\x5C板块="), std::string::npos);
+    EXPECT_NE(ReadFile("Block\\block.def").find("新块="), std::string::npos);
+}
+
+TEST_F(QuoteBlocksTest, AddingAnExistingBlockAgainKeepsItsUnsavedCodes) {
+    const CodeInfo code = Code(1, "A");
+    Blocks().ClearBlock("自选2");
+    EXPECT_EQ(Blocks().AddCodes("自选2", &code, 1), 1);
+    EXPECT_TRUE(Blocks().AddBlock("我的", "自选2"));
+    EXPECT_EQ(Codes("自选2"), "A");
+    Unload();
+    EXPECT_EQ(BlockFile("自选2"), Marker(888) + Record(1, "A")) << "written at unload";
+}
+
+TEST_F(QuoteBlocksTest, ABlockWhoseFileCouldNotBeWrittenIsWrittenByTheNextSave) {
+    const CodeInfo code = Code(1, "A");
+    Blocks().AddCodes("自选", &code, 1);
+    DeleteFileA((scratch.Path() + "Block\\自选.BLK").c_str());
+    scratch.MakeFolder("Block\\自选.BLK");
+    EXPECT_TRUE(Blocks().Save());
+    RemoveDirectoryA((scratch.Path() + "Block\\自选.BLK").c_str());
+    EXPECT_TRUE(Blocks().Save());
+    EXPECT_EQ(BlockFile("自选"), Marker(888) + Record(1, "A"));
+}
+
+}  // namespace
+}  // namespace corvanetest

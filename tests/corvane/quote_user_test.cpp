@@ -1,0 +1,166 @@
+// The user-only files (stock-selection settings, code marks) and the dock groups.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "corvane/IQvDockMng.h"
+#include "corvane/IQvFormualCfg.h"
+#include "corvane/IQvUserDataCfg.h"
+#include "corvane_fixture.h"
+#include "quote_fixture.h"
+
+namespace corvanetest {
+namespace {
+
+QvCodeMark Mark(const char* code, int type, const char* text = "") {
+    QvCodeMark mark;
+    mark.type = type;
+    memset(mark.code, 0, sizeof mark.code);
+    strcpy(mark.code, code);
+    mark.text = text;
+    return mark;
+}
+
+class QuoteUserTest : public QuoteConfigTest {
+protected:
+    std::string Saved(const char* name) {
+        CConfigBase saved;
+        saved.Load(0, "", (scratch.Path() + name).c_str());
+        return Outline(saved.userDoc.RootElement());
+    }
+};
+
+TEST_F(QuoteUserTest, FormulaSettingsNeedTheirElementsInTheFile) {
+    IQvFormualCfg* formula = Manager().GetFormulaCfg();
+    EXPECT_EQ(formula->GetTime(), "");
+    EXPECT_EQ(formula->GetOption(), 0x7fffffff);
+    EXPECT_FALSE(formula->SetOption(5));
+    EXPECT_FALSE(formula->SetTime("20261214"));
+    Unload();
+    EXPECT_FALSE(Exists("config\\formula.xml"));
+
+    WriteXml("config\\formula.xml",
+             "<root><selectstock><time value=\"t\"/><stockrange value=\"全部\"/><option value=\"3\"/></selectstock></root>");
+    Reload();
+    formula = Manager().GetFormulaCfg();
+    EXPECT_EQ(formula->GetOption(), 3);
+    EXPECT_EQ(formula->GetStockRange(), "全部");
+    EXPECT_TRUE(formula->SetOption(5));
+    EXPECT_TRUE(formula->Save());
+    EXPECT_EQ(Saved("config\\formula.xml"),
+              "selectstock(time[value=t] stockrange[value=全部] option[value=5])");
+
+    WriteXml("config\\formula.xml", "<root><selectstock><option/></selectstock></root>");
+    Reload();
+    EXPECT_EQ(Manager().GetFormulaCfg()->GetOption(), 0) << "the element without its value";
+}
+
+TEST_F(QuoteUserTest, MarksKeepTheLastOfTheSameKeyAndChangeInPlace) {
+    WriteXml("config\\QvCodeMarkUser.xml",
+             "<root><mark market=\"1101\" code=\"600000\" type=\"1\"/><mark market=\"1101\" code=\"600000\" type=\"2\"/>"
+             "<mark market=\"1201\" code=\"000001\" type=\"-1\">你好</mark></root>");
+    IQvUserDataCfg* marks = Manager().GetUserDataCfg();
+    QvCodeMark* first = marks->GetMark("1101600000");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->type, 2);
+    ASSERT_NE(marks->GetMark("1201000001"), nullptr);
+    EXPECT_EQ(marks->GetMark("1201000001")->text, "你好");
+
+    const QvCodeMark changed = Mark("1101600000", -1, "注意");
+    EXPECT_TRUE(marks->SetMark(&changed));
+    EXPECT_EQ(marks->GetMark("1101600000"), first) << "the same record, changed";
+    EXPECT_EQ(first->type, -1);
+    EXPECT_EQ(first->text, "注意");
+    EXPECT_EQ(marks->GetMark("nothing"), nullptr);
+    EXPECT_FALSE(marks->SetMark(nullptr));
+}
+
+TEST_F(QuoteUserTest, ADeletionAloneIsWrittenOnlyByALaterSave) {
+    const std::string content = "<root><mark market=\"1101\" code=\"600000\" type=\"1\"/></root>";
+    WriteXml("config\\QvCodeMarkUser.xml", content);
+    const std::string before = ReadFile("config\\QvCodeMarkUser.xml");
+    EXPECT_TRUE(Manager().GetUserDataCfg()->DeleteMark("1101600000"));
+    Unload();
+    EXPECT_EQ(ReadFile("config\\QvCodeMarkUser.xml"), before);
+
+    Reload();
+    Manager().GetUserDataCfg()->DeleteMark("1101600000");
+    Manager().GetUserDataCfg()->Save();
+    Unload();
+    EXPECT_EQ(Saved("config\\QvCodeMarkUser.xml"), "");
+}
+
+TEST_F(QuoteUserTest, TextAndBlockMarksComeBackAsTheyWereSet) {
+    IQvUserDataCfg* marks = Manager().GetUserDataCfg();
+    const QvCodeMark note = Mark("1201000001", -1, "你好");
+    const QvCodeMark blockA = Mark("blockBK0001", 3);
+    const QvCodeMark blockB = Mark("blockBK0002", 4);
+    const QvCodeMark longer = Mark("11010000001", 5);
+    marks->SetMark(&note);
+    marks->SetMark(&blockA);
+    marks->SetMark(&blockB);
+    marks->SetMark(&longer);
+    Unload();
+    const std::string saved = Saved("config\\QvCodeMarkUser.xml");
+    EXPECT_NE(saved.find("mark[market=1201,code=000001,type=-1]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("mark[market=block,code=BK0001,type=3]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("mark[market=block,code=BK0002,type=4]"), std::string::npos) << saved;
+
+    // Twice through a save and a load: nothing merges, nothing changes its kind.
+    for (int round = 0; round < 2; ++round) {
+        Reload();
+        marks = Manager().GetUserDataCfg();
+        ASSERT_NE(marks->GetMark("1201000001"), nullptr);
+        EXPECT_EQ(marks->GetMark("1201000001")->text, "你好");
+        ASSERT_NE(marks->GetMark("blockBK0001"), nullptr) << round;
+        ASSERT_NE(marks->GetMark("blockBK0002"), nullptr) << round;
+        EXPECT_EQ(marks->GetMark("blockBK0002")->type, 4);
+        ASSERT_NE(marks->GetMark("11010000001"), nullptr) << "a longer code keeps all its characters";
+        marks->Save();
+        Unload();
+    }
+}
+
+const char kDock[] =
+    "<root><DockGroup name=\"交易\"><UserWnd name=\"持仓\" panelName=\"p1\" id=\"1\" ActiveGroup=\"2\" AccountKey=\"k1\"/>"
+    "<UserWnd name=\"委托\" panelName=\"p2\" ActiveGroup=\"3\"/></DockGroup><DefaultGroup name=\"交易\"/></root>";
+
+TEST_F(QuoteUserTest, DockGroupsAreReadThroughTheDefaultGroupAndWrittenToTheUserFile) {
+    WriteXml("config\\DockManager.xml", kDock);
+    IQvDockMng* dock = Manager().GetDockMng();
+    const int one = 1, zero = 0, seven = 7, five = 5;
+    EXPECT_EQ(dock->GetActiveGroup(&one, ""), 2) << "the default group";
+    EXPECT_EQ(dock->GetActiveGroup(&zero, "交易"), 3) << "a window without id is id 0";
+    EXPECT_EQ(dock->GetActiveGroup(&seven, "交易"), 0);
+    EXPECT_EQ(dock->GetAccountKey(&one, "没有"), "");
+    EXPECT_TRUE(dock->SetActiveGroup(&one, &five, ""));
+    EXPECT_EQ(dock->GetActiveGroup(&one, ""), 5) << "the record changes even where the user file lacks the group";
+
+    CArray<DockWndInfo*> windows;
+    ASSERT_EQ(dock->GetGroupWindows("交易", &windows), 2);
+    DockWndInfo* oldRecord = windows[0];
+    EXPECT_TRUE(dock->SetGroupWindows("交易", &windows));
+    CArray<DockWndInfo*> fresh;
+    ASSERT_EQ(dock->GetGroupWindows("交易", &fresh), 2);
+    EXPECT_NE(fresh[0], oldRecord) << "read again from the user layer";
+    EXPECT_EQ(fresh[0]->ActiveGroup, 5);
+
+    EXPECT_TRUE(dock->SetAccountKey(&one, "短", "交易"));
+    EXPECT_EQ(dock->GetAccountKey(&one, "交易"), "短");
+    EXPECT_TRUE(dock->SetDefaultGroup("交易"));
+    CStringArray names;
+    EXPECT_EQ(dock->GetDockGroupNames(&names), 2) << "a group in both layers is listed twice";
+    Unload();
+    EXPECT_EQ(Saved("config\\DockManagerUser.xml"),
+              "DockGroup[name=交易](UserWnd[name=持仓,panelName=p1,id=1,ActiveGroup=5,AccountKey=短] "
+              "UserWnd[name=委托,panelName=p2,id=0,ActiveGroup=3,AccountKey=]) DefaultGroup[name=交易]");
+}
+
+TEST_F(QuoteUserTest, ADefaultGroupNoLayerHoldsIsNotWritten) {
+    EXPECT_FALSE(Manager().GetDockMng()->SetDefaultGroup("任何"));
+    Unload();
+    EXPECT_FALSE(Exists("config\\DockManagerUser.xml"));
+}
+
+}  // namespace
+}  // namespace corvanetest

@@ -120,6 +120,9 @@ void CDlgSoftwareList::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 
 void CDlgSoftwareList::OnKillFocus(CWnd* next) {
     CDialog::OnKillFocus(next);
+    // The focus moving into the list's own page is no reason to close it.
+    HWND target = next ? next->GetSafeHwnd() : nullptr;
+    if (target && ::IsChild(m_hWnd, target)) return;
     ShowWindow(SW_HIDE);
 }
 

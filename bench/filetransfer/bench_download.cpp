@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include <testsupport/Files.h>
 #include <testsupport/ScratchFolder.h>
@@ -14,29 +13,15 @@
 #include "ferrix_module.h"
 #include "middleware_sim.h"
 #include "notice_recorder.h"
+#include "bench_support.h"
+
+using benchsupport::Now;
+using benchsupport::Seconds;
 
 namespace {
 
 const size_t kFileBytes = 64u * 1024u * 1024u;
 const int kRounds = 3;
-
-std::string Pattern(size_t count) {
-    std::string bytes(count, '\0');
-    for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 131) ^ (i >> 9));
-    return bytes;
-}
-
-double Seconds(LARGE_INTEGER start, LARGE_INTEGER end) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now;
-}
 
 // Seconds for the whole download, or a negative value when it did not finish.
 double DownloadThroughFerrix(const std::string& bytes) {
@@ -73,53 +58,12 @@ double DownloadThroughFerrix(const std::string& bytes) {
     return whole ? Seconds(start, stop) : -1;
 }
 
-// Seconds to send the bytes over a loopback TCP connection and write them into a file.
-double CopyOverLoopback(const std::string& bytes) {
-    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof address;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 || listen(listener, 1) != 0) {
-        closesocket(listener);
-        return -1;
-    }
-    std::thread sender([&] {
-        SOCKET out = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        if (connect(out, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-            for (size_t at = 0; at < bytes.size();) {
-                int sent = send(out, bytes.data() + at, static_cast<int>(std::min<size_t>(65536, bytes.size() - at)), 0);
-                if (sent <= 0) break;
-                at += static_cast<size_t>(sent);
-            }
-        }
-        closesocket(out);
-    });
-    testsupport::ScratchFolder local("bench-copy");
-    LARGE_INTEGER start = Now();
-    SOCKET in = accept(listener, nullptr, nullptr);
-    FILE* file = std::fopen((local.Path() + "big.bin").c_str(), "wb");
-    static char buffer[65536];
-    size_t received = 0;
-    for (int got; file && (got = recv(in, buffer, sizeof buffer, 0)) > 0;) {
-        std::fwrite(buffer, 1, static_cast<size_t>(got), file);
-        received += static_cast<size_t>(got);
-    }
-    if (file) std::fclose(file);
-    LARGE_INTEGER stop = Now();
-    sender.join();
-    closesocket(in);
-    closesocket(listener);
-    return received == bytes.size() ? Seconds(start, stop) : -1;
-}
-
 }  // namespace
 
 int main() {
     WSADATA wsa;
     WSAStartup(MAKEWORD(2, 2), &wsa);
-    std::string bytes = Pattern(kFileBytes);
+    std::string bytes = benchsupport::Pattern(kFileBytes);
     double megabytes = double(kFileBytes) / (1024.0 * 1024.0);
 
     // The two take turns and each keeps its best round, so that a busy moment on the machine
@@ -127,7 +71,7 @@ int main() {
     double socketSeconds = -1;
     double ferrixSeconds = -1;
     for (int round = 0; round < kRounds; ++round) {
-        double socketRound = CopyOverLoopback(bytes);
+        double socketRound = benchsupport::CopyOverLoopback(bytes);
         double ferrixRound = DownloadThroughFerrix(bytes);
         if (socketRound > 0 && (socketSeconds < 0 || socketRound < socketSeconds)) socketSeconds = socketRound;
         if (ferrixRound > 0 && (ferrixSeconds < 0 || ferrixRound < ferrixSeconds)) ferrixSeconds = ferrixRound;

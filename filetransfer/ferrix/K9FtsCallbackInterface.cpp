@@ -4,12 +4,6 @@
 
 namespace ferrix {
 
-unsigned long K9_CALL K9FtsCallbackInterface::QueryInterface(const char*, IKnown** ppv) {
-    // It answers to no interface id: nobody else is to hold it.
-    if (ppv) *ppv = nullptr;
-    return 1;
-}
-
 void K9_CALL K9FtsCallbackInterface::OnConnect(IK9Connection*) {
     WriteLog(FTS_LOG_INFO, "JOBID=%d, k9 tcp连接成功\n", m_jobId);
 }

@@ -1,15 +1,45 @@
 #include "skin_look.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
 
-std::string ReadKey(const std::string& ini, const std::string& section, const char* key) {
-    char value[512] = {};
-    GetPrivateProfileStringA(section.c_str(), key, "", value, sizeof value, ini.c_str());
-    return value;
+std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
+
+// The keys of one section, read in one call: reading the file once per key made loading the
+// skin the slowest step of the program's start. Keys and values are taken as the profile
+// functions take them (trimmed, one pair of enclosing quotes removed, keys in any case).
+class SectionKeys {
+public:
+    SectionKeys(const std::string& ini, const std::string& section) {
+        std::vector<char> lines(64 * 1024);
+        DWORD length = GetPrivateProfileSectionA(section.c_str(), lines.data(), static_cast<DWORD>(lines.size()), ini.c_str());
+        for (DWORD at = 0; at < length && lines[at];) {
+            std::string line(&lines[at]);
+            at += static_cast<DWORD>(line.size()) + 1;
+            size_t equals = line.find('=');
+            if (equals == std::string::npos) continue;
+            std::string value = Trimmed(line.substr(equals + 1));
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            m_keys.push_back({Trimmed(line.substr(0, equals)), value});
+        }
+    }
+    std::string operator()(const char* key) const {
+        for (const auto& entry : m_keys)
+            if (_stricmp(entry.first.c_str(), key) == 0) return entry.second;
+        return std::string();
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_keys;
+};
 
 COLORREF ParseColour(const std::string& text, COLORREF fallback) {
     if (text.size() != 6) return fallback;
@@ -74,31 +104,32 @@ void SkinLook::Load(const std::string& folder) {
     std::string ini = m_folder + "skin\\skin.ini";
     if (GetFileAttributesA(ini.c_str()) == INVALID_FILE_ATTRIBUTES) return;
     for (const std::string& name : Sections(ini)) {
+        const SectionKeys keys(ini, name);
         SkinItem item;
-        item.kind = ParseKind(ReadKey(ini, name, "kind"));
+        item.kind = ParseKind(keys("kind"));
         if (item.kind == SkinKind::None) continue;
-        item.picture = Picture(ReadKey(ini, name, "picture"));
-        item.states = atoi(ReadKey(ini, name, "states").c_str());
+        item.picture = Picture(keys("picture"));
+        item.states = atoi(keys("states").c_str());
         if (item.states < 1 || item.states > 4) item.states = 1;
-        item.margin = atoi(ReadKey(ini, name, "margin").c_str());
+        item.margin = atoi(keys("margin").c_str());
         if (item.margin < 0) item.margin = 0;
-        item.iconLayout = ReadKey(ini, name, "layout") == "icon";
-        item.caption = ReadKey(ini, name, "caption");
+        item.iconLayout = keys("layout") == "icon";
+        item.caption = keys("caption");
         item.hasCaption = !item.caption.empty();
-        item.badge = ReadKey(ini, name, "badge");
-        item.bold = atoi(ReadKey(ini, name, "bold").c_str()) != 0;
-        int height = atoi(ReadKey(ini, name, "font").c_str());
+        item.badge = keys("badge");
+        item.bold = atoi(keys("bold").c_str()) != 0;
+        int height = atoi(keys("font").c_str());
         if (height > 0 && height < 100) item.fontHeight = height;
-        item.body = ParseColour(ReadKey(ini, name, "body"), item.body);
+        item.body = ParseColour(keys("body"), item.body);
         // "text" lists up to four colours; missing ones repeat the last given.
-        std::string colours = ReadKey(ini, name, "text");
+        std::string colours = keys("text");
         for (int state = 0; state < 4 && !colours.empty(); ++state) {
             std::string one = colours.substr(0, colours.find(','));
             item.text[state] = ParseColour(one, item.text[state]);
             for (int rest = state + 1; rest < 4; ++rest) item.text[rest] = item.text[state];
             colours = colours.find(',') == std::string::npos ? std::string() : colours.substr(colours.find(',') + 1);
         }
-        std::string title = ReadKey(ini, name, "title");
+        std::string title = keys("title");
         if (!title.empty() && title.find(',') != std::string::npos) {
             item.title.x = atoi(title.c_str());
             item.title.y = atoi(title.c_str() + title.find(',') + 1);

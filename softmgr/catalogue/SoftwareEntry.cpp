@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ManagerLog.h"
+#include "PathFunctions.h"
 #include "fw/String.h"
 #include "update/UpdateHelper.h"
 
@@ -30,22 +31,6 @@ bool ReadValue(HKEY key, const char* name, std::string* value) {
     buffer[size < sizeof(buffer) ? size : sizeof(buffer) - 1] = '\0';
     *value = buffer;
     return true;
-}
-
-std::string JoinPath(const std::string& first, const std::string& second) {
-    std::string result;
-    bool firstEnds = !first.empty() && (first.back() == '\\' || first.back() == '/');
-    bool secondBegins = !second.empty() && (second[0] == '\\' || second[0] == '/');
-    if (firstEnds && secondBegins) result = first.substr(0, first.size() - 1) + second;
-    else if (!firstEnds && !secondBegins) result = first + "\\" + second;
-    else result = first + second;
-    for (char& c : result) if (c == '/') c = '\\';
-    return result;
-}
-
-bool FileExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Position (1-based) of the first differing part and which side is larger there.
@@ -96,7 +81,7 @@ std::string CSoftwareEntry::ReadInstallLocation() const {
 
 int CSoftwareEntry::ComputeState() {
     const std::string folder = ReadInstallLocation();
-    if (folder.empty() || !FileExists(JoinPath(folder, exe))) return STATE_NOT_INSTALLED;
+    if (folder.empty() || !IsExistingFile(JoinPath(folder, exe))) return STATE_NOT_INSTALLED;
     const std::string installed = ReadDisplayVersion();
     if (installed.empty()) return STATE_NEWER_PUBLISHED;
     return CompareVersion(installed, version);
@@ -149,7 +134,10 @@ DWORD CSoftwareEntry::FindRunningProcess() const {
             std::string running(path, size);
             size_t cut = running.rfind('\\');
             running = cut == std::string::npos ? std::string() : running.substr(0, cut + 1);
-            if (running.size() == folder.size() && lstrcmpiA(running.c_str(), folder.c_str()) == 0)
+            // The registry may keep the folder with or without its separator.
+            std::string installed = folder;
+            if (!installed.empty() && installed.back() != '\\' && installed.back() != '/') installed += '\\';
+            if (running.size() == installed.size() && lstrcmpiA(running.c_str(), installed.c_str()) == 0)
                 found = process.th32ProcessID;
         }
         CloseHandle(handle);
@@ -178,14 +166,29 @@ int CSoftwareEntry::Run() {
     return started ? 0 : 1;
 }
 
-int CSoftwareEntry::StartTask() {
-    // Downloads run through the file transfer library's jobs, which this build does not drive yet:
-    // the task ends at once, as one whose job cannot start.
-    taskStep = 0;
-    return -1;
-}
 
-int CSoftwareEntry::Install(int, int) {
-    taskStep = 0;
-    return 1;
+void CSoftwareEntry::CopyCatalogueFields(const CSoftwareEntry& r) {
+    name = r.name;
+    icon = r.icon;
+    bigIcon = r.bigIcon;
+    caption = r.caption;
+    upgradeNote = r.upgradeNote;
+    setupFlagCrc = r.setupFlagCrc;
+    setupFlagSize = r.setupFlagSize;
+    upgradeFlagCrc = r.upgradeFlagCrc;
+    upgradeFlagSize = r.upgradeFlagSize;
+    remindFlag = r.remindFlag;
+    fullSetupFlag = r.fullSetupFlag;
+    exe = r.exe;
+    version = r.version;
+    minVersion = r.minVersion;
+    size = r.size;
+    date = r.date;
+    regKey = r.regKey;
+    company = r.company;
+    setupServerFolder = r.setupServerFolder;
+    upgradeServerFolder = r.upgradeServerFolder;
+    downloadCount = r.downloadCount;
+    md5 = r.md5;
+    grade = r.grade;
 }

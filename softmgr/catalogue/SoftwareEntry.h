@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "EntryTransfer.h"
+
 class CSoftwareListManager;
 
 enum SoftwareState {
@@ -19,6 +21,11 @@ enum SoftwareState {
 class CSoftwareEntry {
 public:
     explicit CSoftwareEntry(CSoftwareListManager* owner = nullptr) : owner(owner) {}
+    // A copy carries the catalogue and progress fields, never the transfer objects.
+    CSoftwareEntry(const CSoftwareEntry&) = default;
+    CSoftwareEntry& operator=(const CSoftwareEntry&) = default;
+    // Cancels and releases the jobs, the option and the callback.
+    ~CSoftwareEntry() { ReleaseTransfer(); }
 
     // The uninstall entry's DisplayVersion (also kept as the local version); "" when there is none.
     std::string ReadDisplayVersion();
@@ -39,11 +46,40 @@ public:
     DWORD FindRunningProcess() const;
     // Starts the installed program: 0, or 1 when it does not start.
     int Run();
+    // Ends the process and waits for it.
+    static bool KillProcess(DWORD processId);
     bool IsTaskRunning() const { return taskStep >= 1 && taskStep <= 3; }
+    // Takes the catalogue fields of a newer record of the same program (not the task or its state).
+    void CopyCatalogueFields(const CSoftwareEntry& record);
     // Starts the download task of the current step: the job's result, negative when it cannot start.
     int StartTask();
+    int ResumeTask();
+    int PauseTask();
+    int CancelTask();
     // Installs the downloaded package: 1 when the installer does not start, else 0.
     int Install(int state, int showFlag);
+
+    // Folders of the downloads (each with a trailing "\").
+    std::string GetDownloadFolder() const;
+    std::string GetSetupsFolder() const;
+    std::string GetUpdateTempFolder() const;
+    std::string GetResourceFolder() const;
+
+    // SetStep(1) also resets the progress.
+    void SetStep(int step);
+    // A new job in the slot (the old one there cancelled and released), made current; null when none.
+    IFtsTransferJob* NewJob(int slot);
+    // Cancels and releases every job but the one in keptSlot (all of them for 0).
+    int ReleaseJobs(int keptSlot);
+    void ReleaseTransfer();
+    // 1 when the flag file was added to the job, 0 when the one on disk is current.
+    int AddFlagFile(IFtsTransferJob* job);
+    // The number of files added; negative when the flag file cannot be read or names unsafe paths.
+    int AddFiles(IFtsTransferJob* job);
+    void OnTransferProgress(int status, const FtsNotifyInfo* notice, int step);
+    // Replaces the callback (owned from now on).
+    void SetCallBack(CEntryCallBack* callback);
+    void UpdatePercentAndSpeed();
 
     CSoftwareListManager* owner;
 
@@ -87,4 +123,26 @@ public:
     int32_t hallAskedToExit = 0;
     int32_t taskStep = 0;
     int32_t taskKind = 0;
+    // A new resource configuration number of the main program, saved once its package is installed; -1 none.
+    int32_t pendingConfigNo = -1;
+
+    std::string setupFileName;
+    std::string versionAtTaskStart;
+    uint32_t doneBytes = 0;
+    uint32_t neededBytes = 0;
+    uint32_t baseBytes = 0;
+    uint32_t presentBytes = 0;
+    int32_t percent = 0;
+    int32_t speed = 0;
+    uint32_t startTick = 0;
+    uint32_t lastProgressTick = 0;
+    uint32_t startBytes = 0;
+    std::string currentFile;
+    EntryTransfer transfer;
+
+private:
+    // The setup case: a full setup package rather than an upgrade.
+    bool IsSetupCase() const;
+    std::string FlagFolder() const;
+    const std::string& ServerFolder() const;
 };

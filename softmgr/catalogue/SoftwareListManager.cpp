@@ -4,6 +4,7 @@
 
 #include "ManagerLog.h"
 #include "ManagerNames.h"
+#include "PushPopups.h"
 #include "SoftwareManagerCore.h"
 #include "k9sdk.h"
 #include "tinyxml.h"
@@ -227,8 +228,8 @@ int CSoftwareListManager::OnResourceAnswer(IK9UnPacker* unpacker) {
         if (number != core->Settings().hallConfigNo) {
             ManagerLog(MLOG_INFO, "软件[%d:%s]已有新配置资源[%s]发布,配置编号%d->%d", entry->id, entry->name.c_str(),
                        Text(unpacker->GetStr("soft_upgrade_note")).c_str(), core->Settings().hallConfigNo, number);
-            core->Settings().hallConfigNo = number;
-            core->SavePrivateConfig();
+            // Kept until the package is installed: a failed install asks for it again.
+            entry->pendingConfigNo = number;
             return 0;
         }
     }
@@ -298,13 +299,8 @@ int CSoftwareListManager::PopPushQueue(int* kind) {
         if (!entry) {
             m_catalogue.emplace_back(new CSoftwareEntry(*record));
         } else {
-            entry->name = record->name;
-            entry->version = record->version;
-            entry->size = record->size;
-            entry->downloadCount = record->downloadCount;
-            entry->md5 = record->md5;
-            entry->caption = record->caption;
-            entry->upgradeNote = record->upgradeNote;
+            // The whole new package record: its folders, flag files and flags belong to the version.
+            entry->CopyCatalogueFields(*record);
         }
         ManagerLog(MLOG_INFO, "主推队列取出[%d:%s] 版本:%s", record->id, record->name.c_str(), record->version.c_str());
         *kind = record->type;
@@ -343,37 +339,99 @@ int CSoftwareListManager::Operate(int id, int operation, int kind) {
         ManagerLog(MLOG_ERROR, "软件[%d]不存在，操作[%s]失败!", id, name);
         return -1;
     }
+    if (operation == 1) CAutoPushMsgMgr::GetInstance().ClosePopupOf(id);
     entry->taskKind = kind;
     entry->lastOperation = operation;
-    if (operation == 1 && kind == 1 && entry->ComputeState() == STATE_CURRENT) return entry->Run();
-    return 0;
+    int result = 0;
+    switch (operation) {
+    case 1:
+        if (kind == 1) {
+            if (entry->ComputeState() == STATE_CURRENT) {
+                entry->Run();
+                return 0;
+            }
+            if (entry->taskStep == 3) entry->taskStep = 0;
+        }
+        if (entry->IsTaskRunning()) {
+            ManagerLog(MLOG_WARN, "软件[%d]已有下载任务，停止[%s]操作!", id, name);
+            return 0;
+        }
+        entry->SetStep(1);
+        result = entry->StartTask();
+        if (kind == 1) ShowProgress(id);
+        break;
+    case 2:
+        result = entry->PauseTask();
+        break;
+    case 3:
+        result = entry->ResumeTask();
+        break;
+    case 4:
+        ShowDetail(id);
+        result = entry->CancelTask();
+        break;
+    default:
+        return 0;
+    }
+    const char* kindName = kind == 1 ? "下载/升级" : "资源";
+    if (result != 0) ManagerLog(MLOG_ERROR, "操作[%s]软件[%d:%s]%s失败[%d]!", name, id, entry->name.c_str(), kindName, result);
+    else ManagerLog(MLOG_INFO, "操作[%s]软件[%d:%s]%s开始...", name, id, entry->name.c_str(), kindName);
+    return result;
 }
 
 int CSoftwareListManager::ShowList() {
-    if (!m_pageReady) return 0;
-    return 0;
+    if (!m_page) return 0;
+    std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
+    int calls = 0;
+    for (auto& entry : m_catalogue) {
+        std::vector<std::string> arguments = BuildPageArgs(*entry, PageForm::List);
+        arguments.insert(arguments.begin(), calls == 0 ? "true" : "false");
+        CallPageScript(m_page, "showList", arguments);
+        ++calls;
+    }
+    if (calls > 0) m_listed = true;
+    return calls;
 }
-int CSoftwareListManager::UpdateListItem(int id) { return FindSoftware(id) ? 0 : 0; }
-int CSoftwareListManager::ShowProgress(int id) { return FindSoftware(id) && m_pageReady ? 0 : -1; }
+
+int CSoftwareListManager::UpdateListItem(int id) {
+    CSoftwareEntry* entry = FindSoftware(id);
+    if (!entry) return 0;
+    return CallPageScript(m_page, "updateList", BuildPageArgs(*entry, PageForm::List));
+}
+
+int CSoftwareListManager::ShowProgress(int id) {
+    CSoftwareEntry* entry = FindSoftware(id);
+    if (!entry || !IsPageReady()) return -1;
+    return CallPageScript(m_page, "showProgress", BuildPageArgs(*entry, PageForm::Progress));
+}
+
 int CSoftwareListManager::DisableButtons(int id) {
     CSoftwareEntry* entry = FindSoftware(id);
     if (!entry) return -1;
+    int result = CallPageScript(m_page, "unableBtn", BuildPageArgs(*entry, PageForm::Detail));
     entry->disabled = 1;
     SaveCatalogue();
-    return 0;
+    return result;
 }
-int CSoftwareListManager::ShowDetail(int id) { return FindSoftware(id) ? 0 : -1; }
-int CSoftwareListManager::ShowDownloading(int id) { return FindSoftware(id) ? 0 : -1; }
-int CSoftwareListManager::FocusSoft(int) { return 0; }
+
+int CSoftwareListManager::ShowDetail(int id) {
+    CSoftwareEntry* entry = FindSoftware(id);
+    if (!entry) return -1;
+    return CallPageScript(m_page, "showDetail", BuildPageArgs(*entry, PageForm::Detail));
+}
+
+int CSoftwareListManager::ShowDownloading(int id) {
+    CSoftwareEntry* entry = FindSoftware(id);
+    if (!entry) return -1;
+    char percent[16];
+    snprintf(percent, sizeof percent, "%3d", entry->percent);
+    return CallPageScript(m_page, "downloading", {std::to_string(id), percent, SpeedText(entry->speed, true)});
+}
+
+int CSoftwareListManager::FocusSoft(int id) { return CallPageScript(m_page, "focusSoft", {std::to_string(id)}); }
 
 void CSoftwareListManager::AddPopup(int id, const std::string& caption, const std::string& text, int kind, int staySeconds) {
-    std::lock_guard<std::mutex> hold(m_popupLock);
-    m_popups.push_back(PopupRecord{id, caption, text, kind, staySeconds});
+    CAutoPushMsgMgr::GetInstance().AddPushmsg(PopupRecord{id, caption, text, kind, staySeconds});
 }
 
-std::vector<PopupRecord> CSoftwareListManager::TakePopups() {
-    std::lock_guard<std::mutex> hold(m_popupLock);
-    std::vector<PopupRecord> popups;
-    popups.swap(m_popups);
-    return popups;
-}
+std::vector<PopupRecord> CSoftwareListManager::TakePopups() { return CAutoPushMsgMgr::GetInstance().TakeQueued(); }

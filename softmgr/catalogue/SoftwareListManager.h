@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CataloguePage.h"
 #include "FtsLibLoader.h"
 #include "SoftwareEntry.h"
 
@@ -56,8 +57,9 @@ public:
     int Operate(int id, int operation, int kind);
 
     // Page updates (no page: nothing).
-    bool IsPageReady() const { return m_pageReady; }
-    void SetPageReady(bool ready) { m_pageReady = ready; }
+    void SetPage(ICataloguePage* page) { m_page = page; }
+    ICataloguePage* GetPage() const { return m_page; }
+    bool IsPageReady() const { return m_page && m_page->IsLoaded(); }
     int ShowList();
     int UpdateListItem(int id);
     int ShowProgress(int id);
@@ -88,10 +90,8 @@ private:
     std::vector<CSoftwareEntry> m_pushQueue;
     std::recursive_mutex m_catalogueLock;
     std::mutex m_pushLock;
-    bool m_pageReady = false;
+    ICataloguePage* m_page = nullptr;
     std::vector<int> m_enablePending;
     std::string m_path;
-    std::mutex m_popupLock;
-    std::vector<PopupRecord> m_popups;
     int m_lastReportedCount = 0;
 };

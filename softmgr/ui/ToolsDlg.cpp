@@ -5,10 +5,12 @@
 #include "FileVersion.h"
 #include "ManagerLog.h"
 #include "ManagerNames.h"
+#include "PushPopups.h"
 #include "SkinEngine.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
 #include "ToolsApp.h"
+#include "UpgradeDialogs.h"
 #include "WorkerThread.h"
 #include "fw/Menu.h"
 #include "fw/MessageBox.h"
@@ -39,6 +41,14 @@ CToolsDlg::CToolsDlg(CWnd* parent) : CDialog(IDD_TOOLS_DIALOG, parent) {
 }
 
 CToolsDlg::~CToolsDlg() {
+    CAutoPushMsgMgr::GetInstance().Close();
+    if (m_upgradeDialog) {
+        m_upgradeDialog->DestroyWindow();
+        delete m_upgradeDialog;
+    }
+    m_upgradeDialog = nullptr;
+    delete m_settings;
+    m_settings = nullptr;
     if (m_forceUpgradeMutex) CloseHandle(m_forceUpgradeMutex);
     m_forceUpgradeMutex = nullptr;
     if (m_hWnd) DestroyWindow();
@@ -78,6 +88,7 @@ BOOL CToolsDlg::OnInitDialog() {
         }
     }
     LoadWaitPage();
+    CAutoPushMsgMgr::GetInstance().SetOwner(this);
     CenterWindow();
     if (core) {
         core->hiddenFlag = 0;
@@ -173,7 +184,7 @@ BOOL CToolsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
         return TRUE;
     case IDC_BTN_MENU:
-        // The settings page comes with the catalogue's pages.
+        OpenSettings();
         return TRUE;
     case IDC_SHOW_SOFT_LIST:
         if (CSoftwareListManager* catalogue = Catalogue()) catalogue->ShowList();
@@ -294,4 +305,9 @@ void CToolsDlg::ExitManager() {
     m_trayIcon = 0;
     ManagerLog(MLOG_INFO, "用户操作[退出]软件管家");
     EndDialog(1);
+}
+
+void CToolsDlg::OpenSettings() {
+    if (!m_settings) m_settings = new CDialogSetting();
+    m_settings->DoModal();
 }

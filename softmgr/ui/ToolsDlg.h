@@ -12,6 +12,8 @@
 #include "fw/Dialog.h"
 
 class CSoftwareEntry;
+class CDlgUpgrade;
+class CDialogSetting;
 
 class CToolsDlg : public CDialog {
 public:
@@ -36,6 +38,9 @@ public:
     HANDLE ForceUpgradeMutex() const { return m_forceUpgradeMutex; }
     int ForcedProgramId() const { return m_forcedProgramId; }
     bool AskBeforeExit() const { return m_askBeforeExit != 0; }
+    CDlgUpgrade* UpgradeDialog() const { return m_upgradeDialog; }
+    // Runs the settings dialog (made on first use).
+    void OpenSettings();
 
     // Whether the worker thread is started by OnInitDialog (tests drive the core themselves).
     static void SetStartWorker(bool start);
@@ -64,4 +69,6 @@ private:
     int m_askBeforeExit = 1;
     HANDLE m_forceUpgradeMutex = nullptr;
     int m_forcedProgramId = -1;
+    CDlgUpgrade* m_upgradeDialog = nullptr;
+    CDialogSetting* m_settings = nullptr;
 };

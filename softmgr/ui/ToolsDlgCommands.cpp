@@ -5,8 +5,10 @@
 
 #include "ManagerLog.h"
 #include "ManagerNames.h"
+#include "PushPopups.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
+#include "UpgradeDialogs.h"
 #include "fw/MessageBox.h"
 
 namespace {
@@ -57,6 +59,7 @@ LRESULT CToolsDlg::OnSoftwareManagerCmd(WPARAM code, LPARAM argument) {
         break;
     case SMC_PROGRESS:
         if (pageReady) catalogue->ShowDownloading(id);
+        if (m_upgradeDialog) m_upgradeDialog->UpdateProgress(id);
         break;
     case SMC_DOWNLOAD_FINISHED:
         if (entry) OnDownloadFinished(id);
@@ -84,6 +87,7 @@ LRESULT CToolsDlg::OnSoftwareManagerCmd(WPARAM code, LPARAM argument) {
         if (entry && entry->ComputeState() > STATE_NOT_INSTALLED) entry->Run();
         break;
     case SMC_NEXT_PUSH_MSG:
+        CAutoPushMsgMgr::GetInstance().ShowNext();
         break;
     case SMC_DISASTER_SWITCH:
         core->DisasterSwitch(id);
@@ -192,10 +196,23 @@ void CToolsDlg::OnForceUpgrade(int id) {
     }
     m_forcedProgramId = id;
     entry->hallAskedToExit = 1;
+    if (!m_upgradeDialog) {
+        m_upgradeDialog = new CDlgUpgrade();
+        if (!m_upgradeDialog->Create(4016, nullptr)) {
+            delete m_upgradeDialog;
+            m_upgradeDialog = nullptr;
+        }
+    }
+    if (m_upgradeDialog) {
+        m_upgradeDialog->SetStartValues("正在连接文件服务器...", entry->size);
+        m_upgradeDialog->ShowWindow(SW_SHOW);
+    }
     RECT work = {0, 0, 0, 0};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     ::MoveWindow(m_hWnd, work.right, work.bottom, 0, 0, FALSE);
+    if (m_upgradeDialog) ::BringWindowToTop(m_upgradeDialog->m_hWnd);
     entry->taskKind = 1;
+    entry->SetCallBack(new CEntryCallBack(entry, true));
     entry->taskStep = 1;
     // A step that cannot start ends the forced upgrade at once, releasing the main program.
     if (entry->StartTask() < 0) EndForcedUpgrade(entry);

@@ -87,23 +87,30 @@ std::string SkinEngineRecord() {
 }
 
 namespace {
-HMODULE FakeCorvane() {
-    return ::LoadLibraryExA(BesideTest("Corvane.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+// An export of the fake quote configuration beside the test, loading it on first use.
+template <class Proc>
+Proc FakeCorvaneExport(const char* name) {
+    HMODULE module = ::LoadLibraryExA(BesideTest("Corvane.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    return module ? reinterpret_cast<Proc>(reinterpret_cast<void*>(::GetProcAddress(module, name))) : nullptr;
 }
 }  // namespace
 
 void FakeColours(COLORREF up, COLORREF down, COLORREF flat) {
-    typedef void(__stdcall * SetProc)(COLORREF, COLORREF, COLORREF);
-    HMODULE module = FakeCorvane();
-    SetProc set = module ? reinterpret_cast<SetProc>(reinterpret_cast<void*>(::GetProcAddress(module, "FakeCorvaneSetColours"))) : nullptr;
-    if (set) set(up, down, flat);
+    if (auto set = FakeCorvaneExport<void(__stdcall*)(COLORREF, COLORREF, COLORREF)>("FakeCorvaneSetColours"))
+        set(up, down, flat);
 }
 
 void FakeConfigurationAvailable(BOOL available) {
-    typedef void(__stdcall * SetProc)(BOOL);
-    HMODULE module = FakeCorvane();
-    SetProc set = module ? reinterpret_cast<SetProc>(reinterpret_cast<void*>(::GetProcAddress(module, "FakeCorvaneSetAvailable"))) : nullptr;
-    if (set) set(available);
+    if (auto set = FakeCorvaneExport<void(__stdcall*)(BOOL)>("FakeCorvaneSetAvailable")) set(available);
+}
+
+void FakeTipColours(COLORREF titleBack, COLORREF text, COLORREF back) {
+    if (auto set = FakeCorvaneExport<void(__stdcall*)(COLORREF, COLORREF, COLORREF)>("FakeCorvaneSetTipColours"))
+        set(titleBack, text, back);
+}
+
+void FakeFontsAvailable(BOOL available) {
+    if (auto set = FakeCorvaneExport<void(__stdcall*)(BOOL)>("FakeCorvaneSetFonts")) set(available);
 }
 
 COLORREF ImageColour(int index) { return RGB(10 + index * 11, 200 - index * 7, 40 + index * 9); }

@@ -52,6 +52,8 @@ HMODULE LoadSkinEngine();
 // The fake quote configuration beside the test (loaded on first use).
 void FakeColours(COLORREF up, COLORREF down, COLORREF flat);
 void FakeConfigurationAvailable(BOOL available);
+void FakeTipColours(COLORREF titleBack, COLORREF text, COLORREF back);
+void FakeFontsAvailable(BOOL available);
 
 // An image list of count 16 x 16 pictures, picture i filled with ImageColour(i).
 CImageList* MakeImageList(int count);

@@ -145,6 +145,7 @@ TEST_F(QuoteCommTest, TheProxyIsWrittenInTheLayoutTheUpdateClientReads) {
     EXPECT_STREQ(back.user_pswd, "秘密pw");
     Unload();
 
+    EXPECT_EQ(ReadFile("config\\ServerUser.xml").find("<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n<root>"), 0u);
     const std::string stored = UserAttribute("//Proxy/addr", "userpwd");
     EXPECT_EQ(UnprotectText(stored.c_str()), "秘密pw");
     EXPECT_EQ(stored.find("秘密"), std::string::npos) << "never in clear";

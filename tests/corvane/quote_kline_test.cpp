@@ -127,6 +127,9 @@ TEST_F(QuoteKLineTest, CommentWordsStartFromWhatTheUserSaw) {
     CStringArray words;
     EXPECT_EQ(memo->GetComments(&words), 2);
     EXPECT_EQ(Joined(words), "值得关注,新词");
+    EXPECT_TRUE(memo->SetComment("值得关注\"] | //*[\"", FALSE));
+    CStringArray kept;
+    EXPECT_EQ(memo->GetComments(&kept), 2) << "the word is a value: nothing matches, nothing goes";
 }
 
 TEST_F(QuoteKLineTest, MemosAreFoundByIdAndClearedFromTheUserLayer) {
@@ -134,6 +137,8 @@ TEST_F(QuoteKLineTest, MemosAreFoundByIdAndClearedFromTheUserLayer) {
     CStringArray values;
     EXPECT_EQ(memo->GetMemoItem("m1", &values), 8);
     EXPECT_EQ(values[7], "第一") << "the first memo of that id";
+    CStringArray injected;
+    EXPECT_EQ(memo->GetMemoItem("x' or '1'='1", &injected), 0);
     CStringArray eight = Texts({"m2", "1", "2", "3", "4", "5", "6", "7"});
     EXPECT_EQ(memo->AddMemoItem(&eight), 0);
     EXPECT_FALSE(Exists("config\\TechKLineUser.xml")) << "eight values write nothing";

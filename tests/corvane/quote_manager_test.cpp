@@ -4,7 +4,9 @@
 
 #include <testsupport/Files.h>
 
+#include "HostBinding.h"
 #include "TestHost.h"
+#include "corvane/IQvFont.h"
 #include "corvane/IQvColor.h"
 #include "corvane/IQvSystemSettings.h"
 #include "corvane_fixture.h"
@@ -30,6 +32,25 @@ TEST_F(QuoteManagerTest, EveryGetterAnswersWithoutAnyFile) {
     EXPECT_EQ(manager.GetPyjcMgr(), objects[22]);
     Unload();
     EXPECT_FALSE(Exists("config\\QvSystemUser.xml")) << "reading writes nothing";
+}
+
+// As the controls library reaches them: the plug-in's manager by name, then the tables by slot.
+TEST(QuotePluginTest, TheControlsLibraryReadsColoursAndFontsThroughThePlugin) {
+    IQVInterfaceMng* manager = static_cast<IQVInterfaceMng*>(HostGetObject("Corvane.QuoteConfig", ""));
+    ASSERT_NE(manager, nullptr);
+    IQvColor* colors = manager->GetColorCfg();
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(colors->GetUpColor(), 0x220DE5u);
+    EXPECT_EQ(colors->GetDownColor(), 0x23DC4Du);
+    EXPECT_EQ(colors->GetFlatColor(), 0xB2B2B2u);
+    EXPECT_EQ(colors->GetTipTitleBkColor(), RGB(50, 51, 58));
+    EXPECT_EQ(colors->GetTipTextColor(), RGB(255, 255, 255));
+    EXPECT_EQ(colors->GetTipBkColor(), RGB(255, 255, 255));
+    IQvFont* fonts = manager->GetFontCfg();
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_NE(fonts->GetTipTitleFont(), nullptr);
+    EXPECT_NE(fonts->GetTipTextFont(), nullptr);
+    EXPECT_EQ(manager->GetColorCfg(), colors);
 }
 
 TEST_F(QuoteManagerTest, AUserFileThatDoesNotParseIsKeptAsideAndNotOverwritten) {

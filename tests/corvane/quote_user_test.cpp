@@ -133,17 +133,23 @@ TEST_F(QuoteUserTest, DockGroupsAreReadThroughTheDefaultGroupAndWrittenToTheUser
     EXPECT_EQ(dock->GetActiveGroup(&zero, "交易"), 3) << "a window without id is id 0";
     EXPECT_EQ(dock->GetActiveGroup(&seven, "交易"), 0);
     EXPECT_EQ(dock->GetAccountKey(&one, "没有"), "");
+    CArray<DockWndInfo*> injected;
+    EXPECT_EQ(dock->GetGroupWindows("x\"] | //DockGroup[\"", &injected), 0) << "a name is a value, not an expression";
     EXPECT_TRUE(dock->SetActiveGroup(&one, &five, ""));
     EXPECT_EQ(dock->GetActiveGroup(&one, ""), 5) << "the record changes even where the user file lacks the group";
 
     CArray<DockWndInfo*> windows;
     ASSERT_EQ(dock->GetGroupWindows("交易", &windows), 2);
-    DockWndInfo* oldRecord = windows[0];
-    EXPECT_TRUE(dock->SetGroupWindows("交易", &windows));
+    DockWndInfo changed = *windows[0];
+    changed.ActiveGroup = 9;
+    CArray<DockWndInfo*> written;
+    written.Add(&changed);
+    written.Add(windows[1]);  // a cached record handed back: written before the cache goes
+    EXPECT_TRUE(dock->SetGroupWindows("交易", &written));
     CArray<DockWndInfo*> fresh;
     ASSERT_EQ(dock->GetGroupWindows("交易", &fresh), 2);
-    EXPECT_NE(fresh[0], oldRecord) << "read again from the user layer";
-    EXPECT_EQ(fresh[0]->ActiveGroup, 5);
+    EXPECT_EQ(fresh[0]->ActiveGroup, 9) << "read again from the user layer";
+    EXPECT_STREQ(fresh[1]->name, "委托");
 
     EXPECT_TRUE(dock->SetAccountKey(&one, "短", "交易"));
     EXPECT_EQ(dock->GetAccountKey(&one, "交易"), "短");
@@ -152,7 +158,7 @@ TEST_F(QuoteUserTest, DockGroupsAreReadThroughTheDefaultGroupAndWrittenToTheUser
     EXPECT_EQ(dock->GetDockGroupNames(&names), 2) << "a group in both layers is listed twice";
     Unload();
     EXPECT_EQ(Saved("config\\DockManagerUser.xml"),
-              "DockGroup[name=交易](UserWnd[name=持仓,panelName=p1,id=1,ActiveGroup=5,AccountKey=短] "
+              "DockGroup[name=交易](UserWnd[name=持仓,panelName=p1,id=1,ActiveGroup=9,AccountKey=短] "
               "UserWnd[name=委托,panelName=p2,id=0,ActiveGroup=3,AccountKey=]) DefaultGroup[name=交易]");
 }
 

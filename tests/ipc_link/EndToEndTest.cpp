@@ -127,7 +127,7 @@ TEST_F(EndToEndTest, OnlyTheStartedClientIsHeard) {
     WaitForClientWindow();
     EXPECT_EQ(0, adapter->SendToClientByIPC_1014());
     EXPECT_TRUE(Calls().WaitFor("login.OnLoginEx(1,real,,y,)", kProgramWaitMs));
-    EXPECT_FALSE(Calls().Has("login.OnLoginEx(1,rogue"));
+    EXPECT_FALSE(Calls().HasStarting("login.OnLoginEx(1,rogue"));
 
     // The other program's leaving changes nothing; the client is still heard and served.
     Calls().Clear();

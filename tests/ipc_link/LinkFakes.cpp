@@ -10,42 +10,6 @@ std::string Numbers(long long a, long long b, long long c) {
 
 }  // namespace
 
-void CallRecord::Add(const std::string& call) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_calls.push_back(call);
-}
-
-std::vector<std::string> CallRecord::Calls() {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_calls;
-}
-
-void CallRecord::Clear() {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_calls.clear();
-}
-
-std::vector<std::string> CallRecord::Starting(const std::string& prefix) {
-    std::vector<std::string> found;
-    for (const std::string& call : Calls())
-        if (call.compare(0, prefix.size(), prefix) == 0) found.push_back(call);
-    return found;
-}
-
-bool CallRecord::WaitFor(const std::string& prefix, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (Has(prefix)) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(10);
-    }
-}
-
-CallRecord& Calls() {
-    static CallRecord record;
-    return record;
-}
-
 std::string WindowText(HWND window) { return std::to_string(static_cast<int>(reinterpret_cast<INT_PTR>(window))); }
 
 void FakeMainDlg::ShowTabPage(int tab) { Calls().Add("main.ShowTabPage(" + std::to_string(tab) + ")"); }

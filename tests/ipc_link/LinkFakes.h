@@ -5,35 +5,19 @@
 
 #include <windows.h>
 
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "shell/IMIVLoginInterface.h"
 #include "shell/IMIVWinApp.h"
 #include "shell/IMainDlg.h"
 #include "shell/IToolInterfaces.h"
+#include <shellfakes/CallRecord.h>
 #include <shellfakes/NullObjects.h>
 
 namespace linktest {
 
-class CallRecord {
-public:
-    void Add(const std::string& call);
-    std::vector<std::string> Calls();
-    void Clear();
-    // The calls that start with prefix.
-    std::vector<std::string> Starting(const std::string& prefix);
-    bool Has(const std::string& call) { return !Starting(call).empty(); }
-    // Waits until a call starting with prefix is recorded.
-    bool WaitFor(const std::string& prefix, DWORD timeoutMs = 15000);
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_calls;
-};
-
-CallRecord& Calls();
+using shellfakes::CallRecord;
+using shellfakes::Calls;
 
 std::string WindowText(HWND window);  // the handle as the decimal the wire carries
 
@@ -57,25 +41,9 @@ public:
     void OnHallAccountInfo(CString accountText) override;
 };
 
-class FakeOther : public IOtherInterface {
+class FakeOther : public shellfakes::NullOther {
 public:
-    void Reserved0(int, CString, CString) override {}
-    void GetVersion(char*, int) override {}
     void SaveMycode(CString json, BOOL fromClient) override;
-    void FetchMycode(CString&) override {}
-    void OnWebMessage(int, const char*) override {}
-    int GetProxy(ProxyConfig*) override { return 0; }
-    int SetProxy(const ProxyConfig*) override { return 0; }
-    void SetVersionCheckState(int) override {}
-    int GetVersionCheckState() override { return 0; }
-    int ReBuiltNet() override { return 0; }
-    int Reserved10() override { return 0; }
-    BOOL GetEnableExitConfirmation() override { return FALSE; }
-    void SetEnableExitConfirmation(BOOL) override {}
-    BOOL GetExitWithSoftwareManager() override { return FALSE; }
-    void SetExitWithSoftwareManager(BOOL) override {}
-    int GetClientExitOptional() override { return 0; }
-    void SetClientExitOptional(int) override {}
 };
 
 class FakeMessageSync : public IMIVMessageSync {

@@ -109,16 +109,15 @@ void AdapterTest::SetUp() {
     clientWindow = CreateTestWindow("client");
     ASSERT_TRUE(mainWindow && clientWindow);
     mainDlg.window = mainWindow;
-    testhost::SetObject("MainDlgObj", static_cast<IMainDlg*>(&mainDlg));
-    testhost::SetObject("ILoginInterface", static_cast<IMIVLoginInterface*>(&login));
-    testhost::SetObject("IOTHERINTERFACE", static_cast<IOtherInterface*>(&other));
-    testhost::SetObject("MIVMessageSync", static_cast<IMIVMessageSync*>(&sync));
+    objects.Register("MainDlgObj", static_cast<IMainDlg*>(&mainDlg));
+    objects.Register("ILoginInterface", static_cast<IMIVLoginInterface*>(&login));
+    objects.Register("IOTHERINTERFACE", static_cast<IOtherInterface*>(&other));
+    objects.Register("MIVMessageSync", static_cast<IMIVMessageSync*>(&sync));
 }
 
 void AdapterTest::TearDown() {
     adapter.reset();
-    for (const char* name : {"MainDlgObj", "ILoginInterface", "IOTHERINTERFACE", "MIVMessageSync", "IIPCInterface"})
-        testhost::SetObject(name, nullptr);
+    objects.Unregister("IIPCInterface");
     module.SetFailure(nullptr);
     if (mainWindow) DestroyWindow(mainWindow);
     if (clientWindow) DestroyWindow(clientWindow);
@@ -142,7 +141,7 @@ std::string AdapterTest::LogLineWith(const std::string& text) const {
 
 std::unique_ptr<CDatingIPCAdapter> AdapterTest::MakeAdapter(const std::string& folder) {
     std::unique_ptr<CDatingIPCAdapter> made(new CDatingIPCAdapter(folder.c_str()));
-    testhost::SetObject("IIPCInterface", static_cast<IIPCInterface*>(made.get()));
+    objects.Register("IIPCInterface", static_cast<IIPCInterface*>(made.get()));
     return made;
 }
 

@@ -17,6 +17,7 @@
 #include "LinkFakes.h"
 #include "LogClient.h"
 #include "standin_module.h"
+#include <shellfakes/HostObjects.h>
 
 namespace linktest {
 
@@ -69,6 +70,8 @@ protected:
     FakeMessageSync sync;
     HWND mainWindow = nullptr;
     HWND clientWindow = nullptr;
+    // Takes the names out of the registry before the objects above go.
+    shellfakes::HostObjects objects;
     std::unique_ptr<CDatingIPCAdapter> adapter;
 
 private:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "k9sdk.h"
+#include "k9callback.h"
 
 struct RecordedEvent {
     std::string kind;  // "connect", "register", "close", "biz", "bizex"
@@ -24,23 +24,11 @@ struct RecordedEvent {
     DWORD threadId = 0;
 };
 
-class RecordingCallback final : public CCallbackInterface {
+class RecordingCallback final : public CK9CallbackBase {
 public:
-    unsigned long K9_CALL QueryInterface(const char*, IKnown**) override { return 1; }
-    unsigned long K9_CALL AddRef() override { return 1; }
-    unsigned long K9_CALL Release() override { return 1; }
     void K9_CALL OnConnect(IK9Connection* connection) override;
-    void K9_CALL OnSecured(IK9Connection*) override {}
     void K9_CALL OnRegister(IK9Connection* connection) override;
     void K9_CALL OnClose(IK9Connection* connection) override;
-    void K9_CALL OnSendDone(IK9Connection*, int, void*, void*, int) override {}
-    void K9_CALL ReservedA(void*, void*, void*, void*) override {}
-    void K9_CALL ReservedB(void*, void*, void*, void*) override {}
-    int K9_CALL ReservedC() override { return 0; }
-    void K9_CALL ReservedD() override {}
-    void K9_CALL ReservedE() override {}
-    void K9_CALL ReservedF() override {}
-    void K9_CALL ReservedG() override {}
     void K9_CALL OnReceivedBiz(IK9Connection* connection, int sendHandle, void* lpUnPackerOrStr,
                                int result) override;
     void K9_CALL OnReceivedBizEx(IK9Connection* connection, int sendHandle,

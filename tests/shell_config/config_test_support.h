@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/IMIVDebugConfig.h"
+#include <shellfakes/PlainFilesDebugConfig.h>
 
 namespace configtest {
 
@@ -33,17 +33,11 @@ private:
 };
 
 // "MIVDebugConfig" in the test host's registry while it lives, with the secured form as asked.
-class RegisteredDebugConfig : public IMIVDebugConfig {
+class RegisteredDebugConfig : public shellfakes::PlainFilesDebugConfig {
 public:
     explicit RegisteredDebugConfig(BOOL secured);
     ~RegisteredDebugConfig() override;
 
-    BOOL GetEnableBrowserShowMessage() override { return FALSE; }
-    BOOL GetEnableBrowserF1() override { return FALSE; }
-    BOOL GetEnableBrowserF5() override { return FALSE; }
-    BOOL GetEnableBrowserContextMenu() override { return FALSE; }
-    BOOL GetEnableBrowserJSErrorCatcher() override { return TRUE; }
-    BOOL GetDisableCrushCatch() override { return FALSE; }
     BOOL GetEnableConfigSecrity() override { return m_secured; }
 
 private:

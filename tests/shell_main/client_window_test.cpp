@@ -80,7 +80,7 @@ TEST_F(ClientWindowTest, TheCheckedClientWindowIsAdoptedWhileTheQuoteTabShows) {
         EXPECT_EQ(client, dialog.GetProcessHolder()->GetHostedWindow());
         EXPECT_EQ(nullptr, ParentOf(client));
         const std::string owner = std::to_string(reinterpret_cast<INT_PTR>(dialog.m_hWnd));
-        EXPECT_EQ(std::vector<std::string>{"ipc.1021(" + owner + ",1)"}, objects.log.CallsOf("ipc.1021"));
+        EXPECT_EQ(std::vector<std::string>{"ipc.1021(" + owner + ",1)"}, objects.log.Starting("ipc.1021"));
 
         Click(dialog.m_hWnd, IDC_RADIO_QUOTE);
         CProcessWindowHolder* holder = dialog.GetProcessHolder();
@@ -131,7 +131,7 @@ TEST_F(ClientWindowTest, AWindowTheLinkHasNotCheckedIsNotAdopted) {
         dialog.OnProcessNotice(20022, client);
         EXPECT_EQ(nullptr, dialog.GetProcessHolder()->GetHostedWindow());
         EXPECT_EQ(nullptr, ParentOf(client));
-        EXPECT_TRUE(objects.log.CallsOf("ipc.1021").empty());
+        EXPECT_TRUE(objects.log.Starting("ipc.1021").empty());
     });
 }
 

@@ -214,7 +214,7 @@ TEST_F(CommandsTest, TrayMenuOffersAboutSoftwareManagerAndExit) {
     EXPECT_EQ(-1, result);
     EXPECT_TRUE(quitLeft);
     EXPECT_EQ((std::vector<std::string>{"app.StartupSoftwareManager(0)", "app.StartupSoftwareManager(2)"}),
-              objects.log.CallsOf("app.StartupSoftwareManager"));
+              objects.log.Starting("app.StartupSoftwareManager"));
 }
 
 // ---------------------------------------------------------------- more menu
@@ -262,7 +262,7 @@ TEST_F(CommandsTest, LoginButtonAsksTheClientOrConfirmsTheLogout) {
     maintest::MessageBoxRecorder boxes(IDCANCEL);
     RunModally(*main, [&](CMainDlg& dialog) {
         Click(dialog.m_hWnd, IDC_BTN_LOGIN);
-        EXPECT_EQ(std::vector<std::string>{"ipc.1014"}, objects.log.CallsOf("ipc."));
+        EXPECT_EQ(std::vector<std::string>{"ipc.1014"}, objects.log.Starting("ipc."));
         EXPECT_TRUE(boxes.Boxes().empty());
 
         main->SetLoginState(TRUE);
@@ -290,11 +290,11 @@ TEST_F(CommandsTest, InstantMessagingNeedsATradeAccount) {
         ASSERT_EQ(1u, boxes.Boxes().size());
         EXPECT_EQ("请先登录交易账号后重试。", boxes.Boxes()[0].text);
         EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), boxes.Boxes()[0].type);
-        EXPECT_TRUE(objects.log.CallsOf("app.StartupIM").empty());
+        EXPECT_TRUE(objects.log.Starting("app.StartupIM").empty());
 
         objects.login.fundAccount = "880012";
         Click(dialog.m_hWnd, IDC_RADIO_IM);
-        EXPECT_EQ(std::vector<std::string>{"app.StartupIMApplication(880012)"}, objects.log.CallsOf("app.StartupIM"));
+        EXPECT_EQ(std::vector<std::string>{"app.StartupIMApplication(880012)"}, objects.log.Starting("app.StartupIM"));
         EXPECT_EQ(1u, boxes.Boxes().size());
     });
 }
@@ -328,7 +328,7 @@ TEST_F(CommandsTest, ForcedExitKillsTheClientQuitsAndEndsTheProcess) {
     INT_PTR result = RunModally(*main, [&](CMainDlg&) { main->ExitClient(); }, &quitLeft);
     EXPECT_EQ(-1, result);
     EXPECT_TRUE(quitLeft);
-    EXPECT_EQ((std::vector<std::string>{"hooks.KillQuoteClient", "hooks.EndProcess(0)"}), objects.log.CallsOf("hooks."));
+    EXPECT_EQ((std::vector<std::string>{"hooks.KillQuoteClient", "hooks.EndProcess(0)"}), objects.log.Starting("hooks."));
 }
 
 TEST_F(CommandsTest, SkinChooserChangesTheBackgroundOfTheThree) {

@@ -72,7 +72,7 @@ TEST_F(InterfaceTest, EveryOperationInSlotOrderReachesTheWindow) {
         objects.log.Clear();
         object.ReflashAllPage();                                                       // 10: nothing loaded
         object.UnLoginAllPage();                                                       // 11
-        EXPECT_TRUE(objects.log.CallsOf("page").empty());
+        EXPECT_TRUE(objects.log.Starting("page").empty());
         object.PostWebUnLogin();                                                       // 12
         EXPECT_TRUE(maintest::PumpUntil([&] { return objects.log.Has("page8.CallWebUnLogin"); }));
         object.NavigateTab(MAINTAB_WEALTH, "http://h/wealth.html?item=1");            // 13
@@ -99,11 +99,11 @@ TEST_F(InterfaceTest, EveryOperationInSlotOrderReachesTheWindow) {
         EXPECT_TRUE(maintest::PumpUntil([&] { return !dialog.IsLoggedLook(); }));
         objects.log.Clear();
         object.ReloadTabPage(MAINTAB_WEALTH);                                          // 22
-        EXPECT_EQ(std::vector<std::string>{"page5.Reflash"}, objects.log.CallsOf("page"));
+        EXPECT_EQ(std::vector<std::string>{"page5.Reflash"}, objects.log.Starting("page"));
         EXPECT_FALSE(object.IsClosing());                                              // 23
         objects.log.Clear();
         object.RefreshMycode();                                                        // 25
-        EXPECT_EQ(std::vector<std::string>{"page5.SendMycode"}, objects.log.CallsOf("page"));
+        EXPECT_EQ(std::vector<std::string>{"page5.SendMycode"}, objects.log.Starting("page"));
         object.SetSoftwareUpdateCount(2);                                              // 26
         EXPECT_EQ("mainframe.radio.softwaremgr.2",
                   maintest::SkinItemOf(GetDlgItem(dialog.m_hWnd, IDC_RADIO_SOFTWAREMGR)));

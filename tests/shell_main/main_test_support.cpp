@@ -2,31 +2,18 @@
 
 #include <windows.h>
 
-#include <gdiplus.h>
 #include <gtest/gtest.h>
 
 #include "HostBinding.h"
 #include "TestHost.h"
 #include "fw/Thread.h"
+#include <shellfakes/GdiplusEnvironment.h>
 
 namespace maintest {
 
 namespace {
 
-// GDI+ for the whole test program, as the application starts it for the whole process.
-class GdiplusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
-    }
-    void TearDown() override { Gdiplus::GdiplusShutdown(m_token); }
-
-private:
-    ULONG_PTR m_token = 0;
-};
-
-::testing::Environment* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
+::testing::Environment* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new shellfakes::GdiplusEnvironment);
 
 std::string Number(INT_PTR value) { return std::to_string(static_cast<long long>(value)); }
 
@@ -40,38 +27,6 @@ bool IsWindowOfProcess(HWND window, DWORD process) {
 }  // namespace
 
 // ---------------------------------------------------------------- call log
-
-void CallLog::Add(const std::string& call) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_calls.push_back(call);
-}
-
-std::vector<std::string> CallLog::Calls() const {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_calls;
-}
-
-std::vector<std::string> CallLog::CallsOf(const std::string& prefix) const {
-    std::lock_guard<std::mutex> hold(m_lock);
-    std::vector<std::string> calls;
-    for (const std::string& call : m_calls)
-        if (call.compare(0, prefix.size(), prefix) == 0) calls.push_back(call);
-    return calls;
-}
-
-bool CallLog::Has(const std::string& call) const {
-    std::lock_guard<std::mutex> hold(m_lock);
-    for (const std::string& seen : m_calls)
-        if (seen == call) return true;
-    return false;
-}
-
-void CallLog::Clear() {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_calls.clear();
-}
-
-// ---------------------------------------------------------------- stand-ins
 
 int FakeApp::StartupMIVClient() {
     m_log.Add("app.StartupMIVClient");
@@ -152,17 +107,6 @@ RegisteredObjects::RegisteredObjects() {
     Register("MIVGlobalConfig", static_cast<IMIVGLobalConfig*>(&config));
 }
 
-RegisteredObjects::~RegisteredObjects() {
-    for (const std::string& name : m_names) testhost::SetObject(name.c_str(), nullptr);
-}
-
-void RegisteredObjects::Register(const char* name, void* object) {
-    testhost::SetObject(name, object);
-    m_names.push_back(name);
-}
-
-void RegisteredObjects::Unregister(const char* name) { testhost::SetObject(name, nullptr); }
-
 // ---------------------------------------------------------------- pages and hooks
 
 RecordingPage* RecordingPage::Make(CallLog& log, CWnd* parent, UINT id, const RECT& rect) {
@@ -203,21 +147,6 @@ MainDlgHooks RecordingHooks(CallLog& log) {
 }
 
 // ---------------------------------------------------------------- recorders
-
-MessageBoxRecorder::MessageBoxRecorder(int answer) : m_answer(answer) {
-    m_previous = FwSetMessageBoxHook([this](HWND owner, const char* text, const char* caption, UINT type) {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_boxes.push_back(Box{owner, text ? text : "", caption ? caption : "", type});
-        return m_answer.load();
-    });
-}
-
-MessageBoxRecorder::~MessageBoxRecorder() { FwSetMessageBoxHook(std::move(m_previous)); }
-
-std::vector<MessageBoxRecorder::Box> MessageBoxRecorder::Boxes() const {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_boxes;
-}
 
 MenuRecorder::MenuRecorder() {
     m_previous = FwSetTrackMenuHook([this](HMENU menu, UINT flags, int x, int y, HWND owner) -> UINT {
@@ -336,24 +265,6 @@ void CALLBACK PromptAnswerer::Tick(HWND, UINT, UINT_PTR, DWORD) {
 
 // ---------------------------------------------------------------- messages
 
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return done();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (msg.message == WM_QUIT) return done();
-            PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
-            if (!FwPreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-        }
-        Sleep(5);
-    }
-    return true;
-}
-
 void PumpFor(DWORD ms) {
     DWORD start = GetTickCount();
     PumpUntil([&] { return GetTickCount() - start >= ms; }, ms + 1000);
@@ -366,40 +277,8 @@ bool TakeQuit() {
     return taken;
 }
 
-void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-
-std::string TextOf(HWND window) {
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-// ---------------------------------------------------------------- skin record
-
-std::string SkinDump() {
-    typedef int(__stdcall * DumpProc)(char*, int);
-    HMODULE skin = GetModuleHandleA((testhost::Folder() + "SkinSE.dll").c_str());
-    auto dump = skin ? reinterpret_cast<DumpProc>(reinterpret_cast<void*>(GetProcAddress(skin, "SkinSE_Test_Dump")))
-                     : nullptr;
-    if (!dump) return "";
-    std::string text(dump(nullptr, 0) + 1, '\0');
-    text.resize(dump(&text[0], static_cast<int>(text.size())));
-    return text;
-}
-
-namespace {
-std::string LineValue(const std::string& dump, const std::string& key) {
-    size_t at = dump.find("\n" + key);
-    if (at == std::string::npos) return "";
-    size_t begin = at + 1 + key.size();
-    return dump.substr(begin, dump.find('\n', begin) - begin);
-}
-}  // namespace
-
-std::string SkinItemOf(HWND window) { return LineValue(SkinDump(), "bind\t" + WindowText(window) + "\t"); }
-
 std::string SubItemOf(HWND window, const std::string& name) {
-    return LineValue(SkinDump(), "sub\t" + WindowText(window) + "\t" + name + "\t");
+    return shellfakes::SkinRecordValue("sub\t" + WindowText(window) + "\t" + name + "\t");
 }
 
 std::vector<std::string> SkinCalls() {

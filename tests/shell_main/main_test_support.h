@@ -26,26 +26,24 @@
 #include "shell/IMIVLoginInterface.h"
 #include "shell/IMIVWinApp.h"
 #include "shell/IToolInterfaces.h"
+#include <shellfakes/CallRecord.h>
+#include <shellfakes/HostObjects.h>
+#include <shellfakes/HostWindows.h>
 #include <shellfakes/NullObjects.h>
 
 namespace maintest {
 
 // A thread-safe list of calls, "<object>.<call>(<args>)".
-class CallLog {
-public:
-    void Add(const std::string& call);
-    std::vector<std::string> Calls() const;
-    // The calls that start with prefix, in order.
-    std::vector<std::string> CallsOf(const std::string& prefix) const;
-    bool Has(const std::string& call) const;
-    void Clear();
+using CallLog = shellfakes::CallRecord;
 
-private:
-    mutable std::mutex m_lock;
-    std::vector<std::string> m_calls;
-};
+using shellfakes::Click;
+using shellfakes::MessageBoxRecorder;
+using shellfakes::PumpUntil;
+using shellfakes::SkinDump;
+using shellfakes::SkinItemOf;
+using shellfakes::TextOf;
 
-class FakeApp : public IMIVWinApp, public IMIVMessageSync {
+class FakeApp : public shellfakes::NullWinApp {
 public:
     explicit FakeApp(CallLog& log) : m_log(log) {}
     std::atomic<int> startupResult{0};
@@ -54,12 +52,7 @@ public:
     int StartupTavlenApplication(BOOL killFirst) override;
     int StartupSoftwareManager(int mode) override;
     int StartupIMApplication(CString text) override;
-    int ActivateMainWindow() override { return 0; }
-    int CloseMainWindow() override { return 0; }
     HICON GetAppIcon() override { return ::LoadIconA(nullptr, IDI_APPLICATION); }
-    void ResetSplashThread() override {}
-    LRESULT SendSyncMessage(UINT, WPARAM, LPARAM) override { return 0; }
-    int PostSyncMessage(UINT, WPARAM, LPARAM) override { return 0; }
 
 private:
     CallLog& m_log;
@@ -118,36 +111,24 @@ public:
 };
 
 // "IOTHERINTERFACE": the exit options and the installed version.
-class FakeOther : public IOtherInterface {
+class FakeOther : public shellfakes::NullOther {
 public:
     std::atomic<int> exitType{0};
     std::atomic<BOOL> exitConfirmation{FALSE};
     std::atomic<BOOL> withSoftwareManager{FALSE};
     std::string version = "6.1.0.8";
 
-    void Reserved0(int, CString, CString) override {}
     void GetVersion(char* buffer, int size) override;
-    void SaveMycode(CString, BOOL) override {}
-    void FetchMycode(CString&) override {}
-    void OnWebMessage(int, const char*) override {}
-    int GetProxy(ProxyConfig*) override { return 0; }
-    int SetProxy(const ProxyConfig*) override { return 0; }
-    void SetVersionCheckState(int) override {}
-    int GetVersionCheckState() override { return 0; }
-    int ReBuiltNet() override { return 0; }
-    int Reserved10() override { return 0; }
     BOOL GetEnableExitConfirmation() override { return exitConfirmation; }
     void SetEnableExitConfirmation(BOOL enable) override { exitConfirmation = enable; }
     BOOL GetExitWithSoftwareManager() override { return withSoftwareManager; }
     void SetExitWithSoftwareManager(BOOL exitToo) override { withSoftwareManager = exitToo; }
     int GetClientExitOptional() override { return exitType; }
     void SetClientExitOptional(int option) override { exitType = option; }
-
-    virtual ~FakeOther() {}
 };
 
 // "MIVGlobalConfig": its replacement table turns "Lumora" into "Tavlen".
-class FakeGlobalConfig : public IMIVGLobalConfig {
+class FakeGlobalConfig : public shellfakes::NullGlobalConfig {
 public:
     int defaultIndex = 0;
     CString toolbarType;
@@ -157,22 +138,16 @@ public:
     CString Replace(const char* text) override;
     int GetDefaultIndex() override { return defaultIndex; }
     CString GetToolbarType() override { return toolbarType; }
-    BOOL GetSplashWait() override { return FALSE; }
-    CString GetRegeditKey() override { return CString(); }
     CString GetHomepage() override { return homepage; }
-    virtual ~FakeGlobalConfig() {}
 };
 
 // Every stand-in above, in the test host's registry under its name while this lives.
 class RegisteredObjects {
 public:
     RegisteredObjects();
-    ~RegisteredObjects();
-    RegisteredObjects(const RegisteredObjects&) = delete;
-    RegisteredObjects& operator=(const RegisteredObjects&) = delete;
 
-    void Register(const char* name, void* object);
-    void Unregister(const char* name);
+    void Register(const char* name, void* object) { m_registered.Register(name, object); }
+    void Unregister(const char* name) { m_registered.Unregister(name); }
 
     CallLog log;
     FakeApp app{log};
@@ -183,7 +158,7 @@ public:
     FakeGlobalConfig config;
 
 private:
-    std::vector<std::string> m_names;
+    shellfakes::HostObjects m_registered;  // goes first: no name outlives its object
 };
 
 // A page that shows nothing and records what the main window asks of it, as
@@ -209,27 +184,6 @@ private:
 // Hooks of the main window that record into the log ("hooks.KillQuoteClient",
 // "hooks.EndProcess(<code>)") and make recording pages.
 MainDlgHooks RecordingHooks(CallLog& log);
-
-// Records every message box and answers it.
-class MessageBoxRecorder {
-public:
-    struct Box {
-        HWND owner;
-        std::string text;
-        std::string caption;
-        UINT type;
-    };
-    explicit MessageBoxRecorder(int answer = IDOK);
-    ~MessageBoxRecorder();
-    std::vector<Box> Boxes() const;
-    void SetAnswer(int answer) { m_answer = answer; }
-
-private:
-    mutable std::mutex m_lock;
-    std::vector<Box> m_boxes;
-    std::atomic<int> m_answer;
-    FwMessageBoxHook m_previous;
-};
 
 // Records every tracked menu and answers it with a command (0: none).
 class MenuRecorder {
@@ -302,19 +256,10 @@ private:
     UINT_PTR m_timer;
 };
 
-// Dispatches this thread's messages (through the framework's pre-translation) until done() holds;
-// stops at a quit message, which it leaves in the queue. False when done() did not come.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 void PumpFor(DWORD ms);
 // Takes a waiting quit message from the queue; true when there was one.
 bool TakeQuit();
 
-void Click(HWND dialog, int id);
-std::string TextOf(HWND window);
-
-// The skin stand-in's record.
-std::string SkinDump();
-std::string SkinItemOf(HWND window);
 // "<flag>\t<text>" of a window's sub-item, "" when never set.
 std::string SubItemOf(HWND window, const std::string& name);
 // The "call" lines of the record, in order.

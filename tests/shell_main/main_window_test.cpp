@@ -34,7 +34,7 @@ protected:
 
 TEST_F(MainWindowTest, StartsTheClientHiddenAndShowsOnTheSplashMessage) {
     INT_PTR result = RunModally(*main, [&](CMainDlg& dialog) {
-        EXPECT_EQ((std::vector<std::string>{"app.StartupMIVClient"}), objects.log.CallsOf("app."));
+        EXPECT_EQ((std::vector<std::string>{"app.StartupMIVClient"}), objects.log.Starting("app."));
         maintest::PumpFor(200);   // an idle queue does not show it
         EXPECT_FALSE(dialog.IsWindowVisible());
         RECT window;

@@ -19,23 +19,6 @@ using maintest::Click;
 using maintest::MenuRecorder;
 using maintest::RunModally;
 
-void DeleteTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                DeleteTree(folder + name + "\\");
-            else
-                DeleteFileA((folder + name).c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
-
 bool WritePng(const std::string& path, int size) {
     UINT count = 0, bytes = 0;
     Gdiplus::GetImageEncodersSize(&count, &bytes);
@@ -64,7 +47,7 @@ public:
         CreateDirectoryA(Resources().c_str(), nullptr);
         CopyFileA((maintest::Folder() + "shell_main_helper.exe").c_str(), (m_root + "Kitharn.exe").c_str(), FALSE);
     }
-    ~SoftwareFolder() { DeleteTree(m_root); }
+    ~SoftwareFolder() { testsupport::RemoveTree(m_root); }
 
     std::string Resources() const { return m_root + "resource\\"; }
     void WriteCatalogue(const std::string& items) {

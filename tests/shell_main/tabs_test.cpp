@@ -106,7 +106,7 @@ TEST_F(TabsTest, ALoadedPageIsShownAtOnceTheSecondTime) {
         EXPECT_TRUE(maintest::PumpUntil([&] { return Shown(news); }));
         EXPECT_EQ(news->PageWindow(), dialog.GetCurrentPage());
         EXPECT_FALSE(Shown(dialog.GetTabPage(MAINTAB_INDEX)));
-        EXPECT_TRUE(objects.log.CallsOf("page4.Navigate").empty());
+        EXPECT_TRUE(objects.log.Starting("page4.Navigate").empty());
     });
 }
 
@@ -133,11 +133,11 @@ TEST_F(TabsTest, QuoteTabShowsTheHolderAndAsksTheClientForItsQuoteView) {
         EXPECT_EQ(holder, dialog.GetCurrentPage());
         EXPECT_EQ(MAINTAB_QUOTE, dialog.GetCurrentTab());
         EXPECT_NE(nullptr, CTabCtrlMgr::GetInstance().Find("quote"));
-        EXPECT_TRUE(objects.log.CallsOf("ipc.1015").empty());   // a hall login alone is no trade login
+        EXPECT_TRUE(objects.log.Starting("ipc.1015").empty());   // a hall login alone is no trade login
 
         objects.login.logged = {1, 3};
         Click(dialog.m_hWnd, IDC_RADIO_QUOTE);
-        EXPECT_EQ(std::vector<std::string>{"ipc.1015(2)"}, objects.log.CallsOf("ipc.1015"));
+        EXPECT_EQ(std::vector<std::string>{"ipc.1015(2)"}, objects.log.Starting("ipc.1015"));
         RECT rect = PageRect(dialog, holder);
         EXPECT_EQ(84, rect.top);
         EXPECT_EQ(-1, rect.left);
@@ -149,11 +149,11 @@ TEST_F(TabsTest, TradeTabAsksForATradeLoginOrTheTradeView) {
         Click(dialog.m_hWnd, IDC_RADIO_TRADE);
         EXPECT_EQ(MAINTAB_TRADE, dialog.GetCurrentTab());
         EXPECT_EQ(dialog.GetProcessHolder(), dialog.GetCurrentPage());
-        EXPECT_EQ(std::vector<std::string>{"ipc.1005(0,)"}, objects.log.CallsOf("ipc."));
+        EXPECT_EQ(std::vector<std::string>{"ipc.1005(0,)"}, objects.log.Starting("ipc."));
         objects.log.Clear();
         objects.login.logged = {4};
         Click(dialog.m_hWnd, IDC_RADIO_TRADE);
-        EXPECT_EQ(std::vector<std::string>{"ipc.1015(1)"}, objects.log.CallsOf("ipc."));
+        EXPECT_EQ(std::vector<std::string>{"ipc.1015(1)"}, objects.log.Starting("ipc."));
     });
 }
 
@@ -163,7 +163,7 @@ TEST_F(TabsTest, TradeTabWithoutTheLoginObjectOnlyMakesTheHolder) {
         Click(dialog.m_hWnd, IDC_RADIO_TRADE);
         EXPECT_TRUE(dialog.GetProcessHolder()->IsWindow());
         EXPECT_NE(MAINTAB_TRADE, dialog.GetCurrentTab());
-        EXPECT_TRUE(objects.log.CallsOf("ipc.").empty());
+        EXPECT_TRUE(objects.log.Starting("ipc.").empty());
     });
 }
 
@@ -174,7 +174,7 @@ TEST_F(TabsTest, SoftwareManagerTabStartsTheSoftwareManagerAndLeavesThePageArea)
         CWnd* before = dialog.GetCurrentPage();
         int tab = dialog.GetCurrentTab();
         main->SelectTab(MAINTAB_SOFTWAREMGR);
-        EXPECT_EQ(std::vector<std::string>{"app.StartupSoftwareManager(0)"}, objects.log.CallsOf("app.StartupSoftware"));
+        EXPECT_EQ(std::vector<std::string>{"app.StartupSoftwareManager(0)"}, objects.log.Starting("app.StartupSoftware"));
         EXPECT_EQ(before, dialog.GetCurrentPage());
         EXPECT_EQ(tab, dialog.GetCurrentTab());
         EXPECT_TRUE(CheckedButtons(dialog).empty());   // a push button: the skin shows its check
@@ -231,20 +231,20 @@ TEST_F(TabsTest, AfterALoginVisitorPagesMoveToTheMemberAddressAndOthersReload) {
         main->ReflashAllPage();
         EXPECT_EQ((std::vector<std::string>{"page1.Navigate(http://h/index.html?go=member.html)",
                                             "page6.Navigate(http://h/product.html?go=member.html)"}),
-                  objects.log.CallsOf("page"));
+                  objects.log.Starting("page"));
 
         objects.log.Clear();
         objects.login.logged = {};
         main->UnLoginAllPage();
         EXPECT_EQ((std::vector<std::string>{"page1.Navigate(http://h/index.html?go=visitor.html)",
                                             "page6.Navigate(http://h/product.html?go=member.html)"}),
-                  objects.log.CallsOf("page"));
+                  objects.log.Starting("page"));
 
         objects.log.Clear();
         main->RefreshMycode();
         main->ReloadTabPage(MAINTAB_PRODUCT);
         main->ReloadTabPage(MAINTAB_WEALTH);   // never made: nothing
-        EXPECT_EQ((std::vector<std::string>{"page1.SendMycode", "page6.Reflash"}), objects.log.CallsOf("page"));
+        EXPECT_EQ((std::vector<std::string>{"page1.SendMycode", "page6.Reflash"}), objects.log.Starting("page"));
     });
 }
 

@@ -7,42 +7,6 @@
 
 namespace mwtest {
 
-void CallRecord::Add(const std::string& call) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_calls.push_back(call);
-}
-
-std::vector<std::string> CallRecord::Calls() {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_calls;
-}
-
-void CallRecord::Clear() {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_calls.clear();
-}
-
-std::vector<std::string> CallRecord::Starting(const std::string& prefix) {
-    std::vector<std::string> found;
-    for (const std::string& call : Calls())
-        if (call.compare(0, prefix.size(), prefix) == 0) found.push_back(call);
-    return found;
-}
-
-bool CallRecord::WaitFor(const std::string& prefix, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (!Starting(prefix).empty()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(20);
-    }
-}
-
-CallRecord& Calls() {
-    static CallRecord record;
-    return record;
-}
-
 std::string Hex(const BYTE* bytes, int count) {
     std::string text;
     char digits[4];

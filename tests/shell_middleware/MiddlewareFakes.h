@@ -10,33 +10,18 @@
 #include <vector>
 
 #include "shell/IIPCInterface.h"
-#include "shell/IMIVDebugConfig.h"
 #include "shell/IMIVLoginInterface.h"
 #include "shell/IMIVWinApp.h"
 #include "shell/IMainDlg.h"
 #include "shell/IToolInterfaces.h"
+#include <shellfakes/CallRecord.h>
 #include <shellfakes/NullObjects.h>
 
 namespace mwtest {
 
 // Calls in the order they came, shared by every fake.
-class CallRecord {
-public:
-    void Add(const std::string& call);
-    std::vector<std::string> Calls();
-    // Empties the record.
-    void Clear();
-    // The calls that start with prefix.
-    std::vector<std::string> Starting(const std::string& prefix);
-    // Waits until a call starting with prefix is recorded (up to timeoutMs).
-    bool WaitFor(const std::string& prefix, DWORD timeoutMs = 20000);
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_calls;
-};
-
-CallRecord& Calls();
+using shellfakes::CallRecord;
+using shellfakes::Calls;
 
 // Upper-case hexadecimal of bytes.
 std::string Hex(const BYTE* bytes, int count);
@@ -68,42 +53,22 @@ public:
     int PostSyncMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 
-class FakeOther : public IOtherInterface {
+class FakeOther : public shellfakes::NullOther {
 public:
     ProxyConfig proxy{};       // what GetProxy answers
     int proxyAnswer = 0;
     std::string version;       // what GetVersion writes; empty: the buffer stays as it is
     volatile int versionCheckState = 0;
 
-    void Reserved0(int, CString, CString) override {}
     void GetVersion(char* buffer, int size) override;
-    void SaveMycode(CString, BOOL) override {}
-    void FetchMycode(CString&) override {}
-    void OnWebMessage(int, const char*) override {}
     int GetProxy(ProxyConfig* out) override;
-    int SetProxy(const ProxyConfig*) override { return 0; }
     void SetVersionCheckState(int state) override;
     int GetVersionCheckState() override { return versionCheckState; }
-    int ReBuiltNet() override { return 0; }
-    int Reserved10() override { return 1; }
-    BOOL GetEnableExitConfirmation() override { return TRUE; }
-    void SetEnableExitConfirmation(BOOL) override {}
-    BOOL GetExitWithSoftwareManager() override { return TRUE; }
-    void SetExitWithSoftwareManager(BOOL) override {}
-    int GetClientExitOptional() override { return 0; }
-    void SetClientExitOptional(int) override {}
 };
 
-class FakeWinApp : public IMIVWinApp {
+class FakeWinApp : public shellfakes::NullWinApp {
 public:
-    int StartupMIVClient() override { return 0; }
-    int StartupTavlenApplication(BOOL) override { return 0; }
     int StartupSoftwareManager(int mode) override;
-    int StartupIMApplication(CString) override { return 0; }
-    int ActivateMainWindow() override { return 0; }
-    int CloseMainWindow() override { return 0; }
-    HICON GetAppIcon() override { return nullptr; }
-    void ResetSplashThread() override {}
 };
 
 // Records the two calls the middleware makes on the login state.
@@ -112,18 +77,6 @@ public:
     // "login.OnLoginResult(ok,json,last,account,message)"
     void OnLoginResult(int ok, CString accountsJson, CString lastLogin, CString accountText, CString message) override;
     void ClearAll() override;
-};
-
-// Configuration files are read as plain files.
-class PlainFilesDebugConfig : public IMIVDebugConfig {
-public:
-    BOOL GetEnableBrowserShowMessage() override { return FALSE; }
-    BOOL GetEnableBrowserF1() override { return FALSE; }
-    BOOL GetEnableBrowserF5() override { return FALSE; }
-    BOOL GetEnableBrowserContextMenu() override { return FALSE; }
-    BOOL GetEnableBrowserJSErrorCatcher() override { return TRUE; }
-    BOOL GetDisableCrushCatch() override { return FALSE; }
-    BOOL GetEnableConfigSecrity() override { return FALSE; }
 };
 
 }  // namespace mwtest

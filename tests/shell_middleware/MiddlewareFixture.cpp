@@ -22,21 +22,17 @@ size_t PushSink::RecordCount() {
 
 void MiddlewareTest::SetUp() {
     Calls().Clear();
-    testhost::SetObject("MIVDebugConfig", static_cast<IMIVDebugConfig*>(&debugConfig));
-    testhost::SetObject("IIPCInterface", static_cast<IIPCInterface*>(&ipc));
-    testhost::SetObject("MainDlgObj", static_cast<IMainDlg*>(&mainDlg));
-    testhost::SetObject("MIVMessageSync", static_cast<IMIVMessageSync*>(&sync));
-    testhost::SetObject("IOTHERINTERFACE", static_cast<IOtherInterface*>(&other));
-    testhost::SetObject("MIVWinApp", static_cast<IMIVWinApp*>(&app));
+    objects.Register("MIVDebugConfig", static_cast<IMIVDebugConfig*>(&debugConfig));
+    objects.Register("IIPCInterface", static_cast<IIPCInterface*>(&ipc));
+    objects.Register("MainDlgObj", static_cast<IMainDlg*>(&mainDlg));
+    objects.Register("MIVMessageSync", static_cast<IMIVMessageSync*>(&sync));
+    objects.Register("IOTHERINTERFACE", static_cast<IOtherInterface*>(&other));
+    objects.Register("MIVWinApp", static_cast<IMIVWinApp*>(&app));
     UseLogin(&fakeLogin);
 }
 
-void MiddlewareTest::TearDown() {
-    centre.reset();
-    for (const char* name : {"MIVDebugConfig", "IIPCInterface", "MainDlgObj", "MIVMessageSync", "IOTHERINTERFACE",
-                             "MIVWinApp", "ILoginInterface"})
-        testhost::SetObject(name, nullptr);
-}
+// The objects leave the registry with the fixture, after the centre whose callbacks reach them.
+void MiddlewareTest::TearDown() { centre.reset(); }
 
 CBusinessProcessCenter& MiddlewareTest::MakeCentre() {
     centre.reset();
@@ -55,7 +51,7 @@ CBusinessProcessCenter& MiddlewareTest::MakeConnectedCentre() {
 
 void MiddlewareTest::WriteServerConfig(const std::string& xml) const { folder.WriteFile("config\\config.xml", xml); }
 
-void MiddlewareTest::UseLogin(IMIVLoginInterface* login) { testhost::SetObject("ILoginInterface", login); }
+void MiddlewareTest::UseLogin(IMIVLoginInterface* login) { objects.Register("ILoginInterface", login); }
 
 std::string ServerConfigXml(const std::string& servers, const std::string& extra) {
     return "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"

@@ -15,6 +15,8 @@
 #include "TestHost.h"
 #include "shell/PushRecord.h"
 #include "testsupport/ScratchFolder.h"
+#include <shellfakes/HostObjects.h>
+#include <shellfakes/PlainFilesDebugConfig.h>
 
 namespace mwtest {
 
@@ -42,7 +44,7 @@ protected:
     FakeConnection& Connection(size_t index = 0) { return *sdk.connections.at(index); }
 
     testsupport::ScratchFolder folder{"middleware"};
-    PlainFilesDebugConfig debugConfig;
+    shellfakes::PlainFilesDebugConfig debugConfig;
     FakeIPC ipc;
     FakeMainDlg mainDlg;
     FakeMessageSync sync;
@@ -51,6 +53,8 @@ protected:
     FakeLogin fakeLogin;
     PushSink pushes;
     FakeSdk sdk;
+    // Takes the names out of the registry before the objects above go.
+    shellfakes::HostObjects objects;
     std::unique_ptr<CBusinessProcessCenter> centre;
 };
 

@@ -63,7 +63,7 @@ public:
     void StopIPCService() override { Record("ipc.StopIPCService"); }
 };
 
-class FakeToolObject : public IMIVToolObject {
+class FakeToolObject : public shellfakes::NullOtherOf<IMIVToolObject> {
 public:
     int loadResult = 1;
 
@@ -79,27 +79,14 @@ public:
     void AddPushmsg(PushRecord*) override {}
     void UI_ProcessPushmsg() override { Record("push.UI_ProcessPushmsg"); }
     void UI_ShowPushmsgDetail() override { Record("push.UI_ShowPushmsgDetail"); }
-    // IOtherInterface
-    void Reserved0(int, CString, CString) override {}
-    void GetVersion(char*, int) override {}
-    void SaveMycode(CString, BOOL) override {}
-    void FetchMycode(CString&) override {}
-    void OnWebMessage(int, const char*) override {}
-    int GetProxy(ProxyConfig*) override { return 0; }
-    int SetProxy(const ProxyConfig*) override { return 0; }
-    void SetVersionCheckState(int) override {}
-    int GetVersionCheckState() override { return 0; }
+    // IOtherInterface, where it answers otherwise than doing nothing
     int ReBuiltNet() override { return 1; }
     int Reserved10() override { return 1; }
     BOOL GetEnableExitConfirmation() override { return TRUE; }
-    void SetEnableExitConfirmation(BOOL) override {}
     BOOL GetExitWithSoftwareManager() override { return TRUE; }
-    void SetExitWithSoftwareManager(BOOL) override {}
-    int GetClientExitOptional() override { return 0; }
-    void SetClientExitOptional(int) override {}
 };
 
-class FakeGlobalConfig : public IMIVGlobalConfigObject {
+class FakeGlobalConfig : public shellfakes::NullGlobalConfig {
 public:
     BOOL loadResult = TRUE;
 
@@ -107,11 +94,6 @@ public:
     BOOL Load() override { return loadResult; }
     CString GetTitle() override { return "Title"; }
     CString Replace(const char* text) override { return CString("[") + text + "]"; }
-    int GetDefaultIndex() override { return 0; }
-    CString GetToolbarType() override { return CString(); }
-    BOOL GetSplashWait() override { return FALSE; }
-    CString GetRegeditKey() override { return CString(); }
-    CString GetHomepage() override { return CString(); }
 };
 
 // A splash "thread" that never runs: its main window is a plain hidden window of the test's

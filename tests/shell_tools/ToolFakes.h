@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "shell/IIPCInterface.h"
-#include "shell/IMIVDebugConfig.h"
 #include "shell/IMIVGlobalConfig.h"
 #include "shell/IMainDlg.h"
 #include <shellfakes/NullObjects.h>
+#include <shellfakes/PlainFilesDebugConfig.h>
 
 namespace tooltest {
 
@@ -33,29 +33,13 @@ public:
     }
 };
 
-class FakeGlobalConfig : public IMIVGLobalConfig {
+class FakeGlobalConfig : public shellfakes::NullGlobalConfig {
 public:
     CString regeditKey;
 
-    CString GetTitle() override { return CString(); }
-    CString Replace(const char* text) override { return CString(text); }
-    int GetDefaultIndex() override { return 0; }
-    CString GetToolbarType() override { return CString(); }
-    BOOL GetSplashWait() override { return FALSE; }
     CString GetRegeditKey() override { return regeditKey; }
-    CString GetHomepage() override { return CString(); }
 };
 
-// The configuration files of these tests are plain XML.
-class PlainFilesDebugConfig : public IMIVDebugConfig {
-public:
-    BOOL GetEnableBrowserShowMessage() override { return FALSE; }
-    BOOL GetEnableBrowserF1() override { return FALSE; }
-    BOOL GetEnableBrowserF5() override { return FALSE; }
-    BOOL GetEnableBrowserContextMenu() override { return FALSE; }
-    BOOL GetEnableBrowserJSErrorCatcher() override { return TRUE; }
-    BOOL GetDisableCrushCatch() override { return FALSE; }
-    BOOL GetEnableConfigSecrity() override { return FALSE; }
-};
+using shellfakes::PlainFilesDebugConfig;
 
 }  // namespace tooltest

@@ -14,40 +14,33 @@
 #include "fw/Dialog.h"
 #include "fw/MessageBox.h"
 #include "shell/IIPCInterface.h"
-#include "shell/IMIVDebugConfig.h"
 #include "shell/IMIVGlobalConfig.h"
 #include "shell/IMIVWinApp.h"
 #include "shell/IMainDlg.h"
 #include "shell/IToolInterfaces.h"
+#include <shellfakes/CallRecord.h>
+#include <shellfakes/HostObjects.h>
+#include <shellfakes/HostWindows.h>
 #include <shellfakes/NullObjects.h>
+#include <shellfakes/PlainFilesDebugConfig.h>
 
 namespace uitest {
 
 // A thread-safe list of the calls the stand-ins saw, "<object>.<call>(<args>)".
-class CallLog {
-public:
-    void Add(const std::string& call);
-    std::vector<std::string> Calls() const;
-    bool Has(const std::string& call) const;
-    int Count(const std::string& call) const;
+using CallLog = shellfakes::CallRecord;
 
-private:
-    mutable std::mutex m_lock;
-    std::vector<std::string> m_calls;
-};
+using shellfakes::Click;
+using shellfakes::MessageBoxRecorder;
+using shellfakes::PumpUntil;
+using shellfakes::SkinItemOf;
+using shellfakes::TextOf;
 
-class FakeApp : public IMIVWinApp, public IMIVMessageSync {
+class FakeApp : public shellfakes::NullWinApp {
 public:
     explicit FakeApp(CallLog& log) : m_log(log) {}
-    int StartupMIVClient() override { return 0; }
-    int StartupTavlenApplication(BOOL) override { return 0; }
-    int StartupSoftwareManager(int) override { return 0; }
-    int StartupIMApplication(CString) override { return 0; }
-    int ActivateMainWindow() override { return 0; }
     int CloseMainWindow() override;
     HICON GetAppIcon() override { return ::LoadIconA(nullptr, IDI_APPLICATION); }
     void ResetSplashThread() override;
-    LRESULT SendSyncMessage(UINT, WPARAM, LPARAM) override { return 0; }
     int PostSyncMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -78,7 +71,7 @@ public:
 };
 
 // "IOTHERINTERFACE": the version-check state and the exit options, each write logged.
-class FakeOther : public IOtherInterface {
+class FakeOther : public shellfakes::NullOther {
 public:
     explicit FakeOther(CallLog& log) : m_log(log) {}
     std::atomic<int> versionState{0};
@@ -86,69 +79,38 @@ public:
     std::atomic<int> exitType{0};
     std::atomic<int> exitConfirmation{1};
 
-    void Reserved0(int, CString, CString) override {}
-    void GetVersion(char*, int) override {}
-    void SaveMycode(CString, BOOL) override {}
-    void FetchMycode(CString&) override {}
-    void OnWebMessage(int, const char*) override {}
-    int GetProxy(ProxyConfig*) override { return 0; }
-    int SetProxy(const ProxyConfig*) override { return 0; }
     void SetVersionCheckState(int state) override { versionState = state; }
     int GetVersionCheckState() override {
         ++stateQueries;
         return versionState;
     }
-    int ReBuiltNet() override { return 0; }
-    int Reserved10() override { return 0; }
     BOOL GetEnableExitConfirmation() override { return exitConfirmation; }
     void SetEnableExitConfirmation(BOOL enable) override;
-    BOOL GetExitWithSoftwareManager() override { return FALSE; }
-    void SetExitWithSoftwareManager(BOOL) override {}
     int GetClientExitOptional() override { return exitType; }
     void SetClientExitOptional(int option) override;
-
-    virtual ~FakeOther() {}
 
 private:
     CallLog& m_log;
 };
 
-class FakeGlobalConfig : public IMIVGLobalConfig {
+class FakeGlobalConfig : public shellfakes::NullGlobalConfig {
 public:
     std::atomic<BOOL> splashWait{FALSE};
 
     CString GetTitle() override { return "Lumora测试"; }
-    CString Replace(const char* text) override { return text; }
-    int GetDefaultIndex() override { return 0; }
-    CString GetToolbarType() override { return CString(); }
     BOOL GetSplashWait() override { return splashWait; }
-    CString GetRegeditKey() override { return CString(); }
-    CString GetHomepage() override { return CString(); }
-    virtual ~FakeGlobalConfig() {}
 };
 
 // Plain configuration files: the tests write the XML itself.
-class PlainDebugConfig : public IMIVDebugConfig {
-public:
-    BOOL GetEnableBrowserShowMessage() override { return FALSE; }
-    BOOL GetEnableBrowserF1() override { return FALSE; }
-    BOOL GetEnableBrowserF5() override { return FALSE; }
-    BOOL GetEnableBrowserContextMenu() override { return FALSE; }
-    BOOL GetEnableBrowserJSErrorCatcher() override { return TRUE; }
-    BOOL GetDisableCrushCatch() override { return FALSE; }
-    BOOL GetEnableConfigSecrity() override { return FALSE; }
-};
+using PlainDebugConfig = shellfakes::PlainFilesDebugConfig;
 
 // Every stand-in above, in the test host's registry under its name while this lives.
 class RegisteredObjects {
 public:
     RegisteredObjects();
-    ~RegisteredObjects();
-    RegisteredObjects(const RegisteredObjects&) = delete;
-    RegisteredObjects& operator=(const RegisteredObjects&) = delete;
 
     // Takes a name out of the registry (the object stays).
-    void Unregister(const char* name);
+    void Unregister(const char* name) { m_registered.Unregister(name); }
 
     CallLog log;
     FakeApp app{log};
@@ -159,7 +121,7 @@ public:
     PlainDebugConfig debug;
 
 private:
-    std::vector<std::string> m_names;
+    shellfakes::HostObjects m_registered;  // goes first: no name outlives its object
 };
 
 // Files under the test host's face\ folder (the program's), removed when this goes.
@@ -182,28 +144,6 @@ public:
 // The shipped sample file beside the test program: "<program folder>sample\<relative>".
 std::string SamplePath(const std::string& relative);
 
-// Dispatches this thread's messages until done() holds; false after ten seconds.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
-
-// Records every message box and answers it; the hook runs on the thread of the box.
-class MessageBoxRecorder {
-public:
-    struct Box {
-        HWND owner;
-        std::string text;
-        std::string caption;
-        UINT type;
-    };
-    explicit MessageBoxRecorder(int answer = IDOK);
-    ~MessageBoxRecorder();
-    std::vector<Box> Boxes() const;
-
-private:
-    mutable std::mutex m_lock;
-    std::vector<Box> m_boxes;
-    FwMessageBoxHook m_previous;
-};
-
 // Runs action on the dialog's window from inside its modal loop (a timer of this thread), so that
 // DoModal returns what the action chose. A dialog the action leaves open is cancelled with -2
 // after ten seconds, so that a test never hangs.
@@ -222,13 +162,7 @@ private:
     UINT_PTR m_timer;
 };
 
-// Clicks a control of a dialog as the mouse would (BM_CLICK).
-void Click(HWND dialog, int id);
-std::string TextOf(HWND window);
 std::string ItemText(HWND dialog, int id);
 bool IsChecked(HWND dialog, int id);
-
-// The skin item the skin stand-in holds for the window ("" when none).
-std::string SkinItemOf(HWND window);
 
 }  // namespace uitest

@@ -13,11 +13,11 @@ namespace {
 std::map<HWND, CommandWindow*> g_windows;
 }
 
-std::string MainConfigXml(const std::string& servers) {
+std::string MainConfigXml(const std::string& servers, const std::string& fileServers) {
     return "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<block index=\"KITHARN\">"
            "<params index=\"K9JR\" describe=\"K9接入\"><servers>" + servers +
            "</servers><send_queue_size>100</send_queue_size></params>"
-           "<params index=\"FILEJR\"><servers>127.0.0.1:9</servers></params></block>\n";
+           "<params index=\"FILEJR\"><servers>" + fileServers + "</servers></params></block>\n";
 }
 
 std::string PrivateConfigXml(const std::string& otherParams) {
@@ -79,8 +79,8 @@ void ManagerTest::TearDown() {
     CSoftwareManagerCore::SetProgramFolderForNewCores("");
 }
 
-void ManagerTest::StartCore(const std::string& servers, const std::string& privateParams) {
-    folder.WriteFile("Software\\config\\MngConfig.xml", MainConfigXml(servers));
+void ManagerTest::StartCore(const std::string& servers, const std::string& privateParams, const std::string& fileServers) {
+    folder.WriteFile("Software\\config\\MngConfig.xml", MainConfigXml(servers, fileServers));
     folder.WriteFile("Software\\config\\MngPrivateConfig.xml", PrivateConfigXml(privateParams));
     ASSERT_NE(nullptr, CSoftwareManagerCore::GetInstance(1));
 }

@@ -18,7 +18,7 @@
 namespace kitharntest {
 
 // MngConfig.xml with the middleware servers text (GBK bytes of the files as the manager reads them).
-std::string MainConfigXml(const std::string& servers);
+std::string MainConfigXml(const std::string& servers, const std::string& fileServers = "127.0.0.1:9");
 std::string PrivateConfigXml(const std::string& otherParams);
 
 // Receives the core's commands; records them in order.
@@ -44,7 +44,8 @@ protected:
     void TearDown() override;
 
     // Writes the configuration files, then makes the core.
-    void StartCore(const std::string& servers = "127.0.0.1:1", const std::string& privateParams = "");
+    void StartCore(const std::string& servers = "127.0.0.1:1", const std::string& privateParams = "",
+                   const std::string& fileServers = "127.0.0.1:9");
     CSoftwareManagerCore* Core() const { return CSoftwareManagerCore::GetInstance(0); }
     // The day's log file as written so far (after a flush).
     std::string LogText();

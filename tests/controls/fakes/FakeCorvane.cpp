@@ -7,13 +7,19 @@
 
 #include "corvane/IQVInterfaceMng.h"
 #include "corvane/IQvColor.h"
+#include "corvane/IQvFont.h"
+#include "fw/GdiObject.h"
 
 namespace {
 
 COLORREF g_up = RGB(229, 13, 34);
 COLORREF g_down = RGB(77, 220, 35);
 COLORREF g_flat = RGB(178, 178, 178);
+COLORREF g_tipTitleBack = RGB(50, 51, 58);
+COLORREF g_tipText = RGB(255, 255, 255);
+COLORREF g_tipBack = RGB(255, 255, 254);
 BOOL g_available = TRUE;
+BOOL g_fonts = TRUE;
 LONG g_asks = 0;
 
 class FakeColours : public IQvColor {
@@ -37,10 +43,10 @@ public:
     COLORREF GetColor1003() override { return 0; }
     COLORREF GetColor1009() override { return 0; }
     COLORREF GetColor1010() override { return 0; }
-    COLORREF GetTipTitleBkColor() override { return 0; }
-    COLORREF GetTipTextColor() override { return 0; }
+    COLORREF GetTipTitleBkColor() override { return g_tipTitleBack; }
+    COLORREF GetTipTextColor() override { return g_tipText; }
     COLORREF GetColor418() override { return 0; }
-    COLORREF GetTipBkColor() override { return 0; }
+    COLORREF GetTipBkColor() override { return g_tipBack; }
     COLORREF GetColor36() override { return 0; }
     COLORREF GetColor37() override { return 0; }
     COLORREF GetColor38() override { return 0; }
@@ -81,10 +87,47 @@ public:
     BOOL SetColor1010(COLORREF) override { return FALSE; }
 };
 
+// Tip title and text fonts of their own sizes; every other slot answers the text font.
+class FakeFonts : public IQvFont {
+public:
+    FakeFonts() {
+        m_title.CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "SimSun");
+        m_text.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "SimSun");
+    }
+    BOOL Save() override { return TRUE; }
+    CFont* GetTipTitleFont() override { return &m_title; }
+    CFont* GetTipTextFont() override { return &m_text; }
+    CFont* GetFont2009() override { return &m_text; }
+    CFont* GetFont2009Twin() override { return &m_text; }
+    CFont* GetFont2008() override { return &m_text; }
+    CFont* GetFont2034() override { return &m_text; }
+    CFont* GetFont2005() override { return &m_text; }
+    CFont* GetFont2002() override { return &m_text; }
+    CFont* GetFont2003() override { return &m_text; }
+    CFont* GetFont2004() override { return &m_text; }
+    CFont* GetFont2006() override { return &m_text; }
+    CFont* GetFont2007() override { return &m_text; }
+    CFont* GetFont2020() override { return &m_text; }
+    CFont* GetFont2024() override { return &m_text; }
+    CFont* GetFont2021() override { return &m_text; }
+    CFont* GetFont2022() override { return &m_text; }
+    CFont* GetFont2023() override { return &m_text; }
+    CFont* GetFont2030() override { return &m_text; }
+    CFont* GetFont2035() override { return &m_text; }
+    CFont* GetFont2036() override { return &m_text; }
+    CFont* GetFont2010() override { return &m_text; }
+    CFont* GetFont2037() override { return &m_text; }
+    BOOL SetFont2034(CFont*) override { return FALSE; }
+
+private:
+    CFont m_title;
+    CFont m_text;
+};
+
 class FakeManager : public IQVInterfaceMng {
 public:
     IQvColor* GetColorCfg() override { return &m_colours; }
-    IQvFont* GetFontCfg() override { return nullptr; }
+    IQvFont* GetFontCfg() override { return g_fonts ? &m_fonts : nullptr; }
     IQvQuoteSys* GetQuoteSysCfg() override { return nullptr; }
     IQvGraph* GetGraphCfg() override { return nullptr; }
     IQvInfo* GetInfoCfg() override { return nullptr; }
@@ -109,6 +152,7 @@ public:
 
 private:
     FakeColours m_colours;
+    FakeFonts m_fonts;
 };
 
 FakeManager g_manager;
@@ -135,6 +179,15 @@ void __stdcall FakeCorvaneSetColours(COLORREF up, COLORREF down, COLORREF flat) 
 }
 
 void __stdcall FakeCorvaneSetAvailable(BOOL available) { g_available = available; }
+
+void __stdcall FakeCorvaneSetTipColours(COLORREF titleBack, COLORREF text, COLORREF back) {
+    g_tipTitleBack = titleBack;
+    g_tipText = text;
+    g_tipBack = back;
+}
+
+// FALSE: the manager has no font object.
+void __stdcall FakeCorvaneSetFonts(BOOL fonts) { g_fonts = fonts; }
 
 LONG __stdcall FakeCorvaneAsks() { return g_asks; }
 

@@ -6,8 +6,11 @@
 #include <windows.h>
 
 #include "shell/IIPCInterface.h"
+#include "shell/IMIVGlobalConfig.h"
 #include "shell/IMIVLoginInterface.h"
+#include "shell/IMIVWinApp.h"
 #include "shell/IMainDlg.h"
+#include "shell/IToolInterfaces.h"
 
 namespace shellfakes {
 
@@ -92,6 +95,62 @@ public:
     void ProcessPending() override {}
     void ClearAll() override {}
     void SendLoginRequestByIPC() override {}
+};
+
+// The operations of IOtherInterface doing nothing, over any interface that carries them (the
+// tool object's as well as IOtherInterface itself).
+template <class Interface>
+class NullOtherOf : public Interface {
+public:
+    void Reserved0(int, CString, CString) override {}
+    void GetVersion(char*, int) override {}
+    void SaveMycode(CString, BOOL) override {}
+    void FetchMycode(CString&) override {}
+    void OnWebMessage(int, const char*) override {}
+    int GetProxy(ProxyConfig*) override { return 0; }
+    int SetProxy(const ProxyConfig*) override { return 0; }
+    void SetVersionCheckState(int) override {}
+    int GetVersionCheckState() override { return 0; }
+    int ReBuiltNet() override { return 0; }
+    int Reserved10() override { return 0; }
+    BOOL GetEnableExitConfirmation() override { return FALSE; }
+    void SetEnableExitConfirmation(BOOL) override {}
+    BOOL GetExitWithSoftwareManager() override { return FALSE; }
+    void SetExitWithSoftwareManager(BOOL) override {}
+    int GetClientExitOptional() override { return 0; }
+    void SetClientExitOptional(int) override {}
+};
+
+class NullOther : public NullOtherOf<IOtherInterface> {
+public:
+    virtual ~NullOther() {}
+};
+
+// Replace hands the text back unchanged.
+class NullGlobalConfig : public IMIVGlobalConfigObject {
+public:
+    BOOL Load() override { return TRUE; }
+    CString GetTitle() override { return CString(); }
+    CString Replace(const char* text) override { return CString(text); }
+    int GetDefaultIndex() override { return 0; }
+    CString GetToolbarType() override { return CString(); }
+    BOOL GetSplashWait() override { return FALSE; }
+    CString GetRegeditKey() override { return CString(); }
+    CString GetHomepage() override { return CString(); }
+};
+
+class NullWinApp : public IMIVWinApp, public IMIVMessageSync {
+public:
+    int StartupMIVClient() override { return 0; }
+    int StartupTavlenApplication(BOOL) override { return 0; }
+    int StartupSoftwareManager(int) override { return 0; }
+    int StartupIMApplication(CString) override { return 0; }
+    int ActivateMainWindow() override { return 0; }
+    int CloseMainWindow() override { return 0; }
+    HICON GetAppIcon() override { return nullptr; }
+    void ResetSplashThread() override {}
+    LRESULT SendSyncMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    int PostSyncMessage(UINT, WPARAM, LPARAM) override { return 0; }
 };
 
 }  // namespace shellfakes

@@ -11,6 +11,8 @@ namespace testsupport {
 // Folder of the running test program with a trailing "\"; the built modules are there.
 std::string ProgramFolder();
 
+// Removes the folder (with its trailing "\\") and everything in it, read-only files too.
+void RemoveTree(const std::string& folder);
 // The whole content of a file, or an empty text when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& content);

@@ -1,0 +1,226 @@
+// Start-up time of the shell: from starting Tavlen.exe to its main window on screen, in a program
+// folder of its own with the splash, the quote client stand-in and the middleware simulator on
+// loopback, against a bare program that creates and shows one window. Both are started in turns
+// in the same run; each keeps its best round. Prints both times, the ratio and where the shell's
+// time went (splash shown, quote client's window shown, main window shown).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <testsupport/ChildProcess.h>
+#include <testsupport/Files.h>
+#include <testsupport/ProgramFiles.h>
+#include <testsupport/ScratchFolder.h>
+
+#include "middleware_sim.h"
+
+namespace {
+
+const int kRounds = 5;
+const DWORD kWaitMs = 60000;
+const char kQuoteTabText[] = "快速行情";
+const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QVTavlen";
+const char kSoftwareManagerMessage[] = "WMU_SOFTWARE_MANAGER_MSG--{46CB2AA1-EB38-48ab-A4EC-D7C1D5D15648}";
+
+// The middleware answers the version check, so that the splash hands over to the main window.
+const char kScenario[] = R"(<?xml version="1.0" encoding="GB2312"?>
+<scenario>
+  <answer function="790005">
+    <when field="soft_id" value="0"/>
+    <row soft_id="0" soft_min_version="1.0.0"/>
+  </answer>
+</scenario>
+)";
+
+double Now() {
+    LARGE_INTEGER now;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+// The installed version the shell compares with the middleware's minimum; removed at the end.
+class InstalledVersion {
+public:
+    InstalledVersion() {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+            ERROR_SUCCESS) {
+            RegSetValueExA(key, "DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>("1.0.0"), 6);
+            RegCloseKey(key);
+        }
+    }
+    ~InstalledVersion() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey); }
+};
+
+// Copies a folder of the build output with everything under it.
+bool CopyBuildFolder(const testsupport::ScratchFolder& program, const std::string& relative) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((testsupport::ProgramFolder() + relative + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool copied = true;
+    do {
+        std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            copied = CopyBuildFolder(program, relative + name + "\\") && copied;
+        } else {
+            copied = program.CopyFromBuild(relative + name) && copied;
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return copied;
+}
+
+// What is on screen at a moment of the shell's start.
+struct Sighting {
+    DWORD shell = 0;
+    bool sync = false;
+    bool splash = false;
+    bool client = false;
+    bool main = false;
+};
+
+BOOL CALLBACK FindQuoteTab(HWND child, LPARAM param) {
+    char text[64] = {};
+    GetWindowTextA(child, text, sizeof text);
+    if (strcmp(text, kQuoteTabText) != 0) return TRUE;
+    *reinterpret_cast<bool*>(param) = true;
+    return FALSE;
+}
+
+BOOL CALLBACK LookAtWindow(HWND window, LPARAM param) {
+    Sighting* sighting = reinterpret_cast<Sighting*>(param);
+    char windowClass[64] = {};
+    GetClassNameA(window, windowClass, sizeof windowClass);
+    // The shell starts its quote client hidden: its window counts once it exists.
+    if (strcmp(windowClass, "QuoteClientStandIn") == 0) sighting->client = true;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != sighting->shell) return TRUE;
+    // The hidden sync window is made as the second half of the start-up begins.
+    if (strcmp(windowClass, "MIVSyncWindow") == 0) sighting->sync = true;
+    if (!IsWindowVisible(window)) return TRUE;
+    if (strcmp(windowClass, "MIVSplashWindow") == 0) sighting->splash = true;
+    bool quoteTab = false;
+    EnumChildWindows(window, &FindQuoteTab, reinterpret_cast<LPARAM>(&quoteTab));
+    if (quoteTab) sighting->main = true;
+    return TRUE;
+}
+
+BOOL CALLBACK FindVisibleWindowOf(HWND window, LPARAM param) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != *reinterpret_cast<DWORD*>(param) || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<DWORD*>(param) = 0;
+    return FALSE;
+}
+
+// Milliseconds from the start of Tavlen.exe to each sighting; negative when it did not come.
+struct ShellRound {
+    double sync = -1;
+    double splash = -1;
+    double client = -1;
+    double main = -1;
+};
+
+ShellRound StartShell(const std::string& folder) {
+    ShellRound round;
+    double start = Now();
+    testsupport::ChildProcess shell(folder + "Tavlen.exe");
+    if (!shell.Started()) return round;
+    Sighting seen;
+    seen.shell = shell.Id();
+    while (Now() - start < kWaitMs && round.main < 0) {
+        Sighting now = seen;
+        EnumWindows(&LookAtWindow, reinterpret_cast<LPARAM>(&now));
+        double at = Now() - start;
+        if (now.sync && round.sync < 0) round.sync = at;
+        if (now.splash && round.splash < 0) round.splash = at;
+        if (now.client && round.client < 0) round.client = at;
+        if (now.main) round.main = at;
+        Sleep(1);
+    }
+    // The software manager's leave-for-upgrade request ends the shell in order, and the shell
+    // tells its quote client to leave.
+    HWND sync = testsupport::WaitForWindowOf(shell.Id(), "MIVSyncWindow", 5000);
+    if (sync) PostMessageA(sync, RegisterWindowMessageA(kSoftwareManagerMessage), 0, 0);
+    if (!shell.WaitForExit(15000)) shell.Kill();
+    testsupport::WaitUntil([] { return !FindWindowA("QuoteClientStandIn", nullptr); }, 15000);
+    return round;
+}
+
+// Milliseconds from the start of the bare program to its window on screen; negative on failure.
+double StartBareWindow() {
+    double start = Now();
+    testsupport::ChildProcess bare(testsupport::ProgramFolder() + "BareWindow.exe");
+    if (!bare.Started()) return -1;
+    double shown = -1;
+    while (Now() - start < kWaitMs) {
+        DWORD id = bare.Id();
+        EnumWindows(&FindVisibleWindowOf, reinterpret_cast<LPARAM>(&id));
+        if (id == 0) {
+            shown = Now() - start;
+            break;
+        }
+        Sleep(1);
+    }
+    if (HWND window = FindWindowA("BareWindow", nullptr)) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (!bare.WaitForExit(15000)) bare.Kill();
+    return shown;
+}
+
+// Points the shell's config\config.xml (secured form) at the simulator.
+bool PointAtSimulator(const testsupport::ScratchFolder& program, const testsupport::ScratchFolder& simFolder,
+                      const middlewaresim::CMiddlewareSim& sim) {
+    std::string plain = simFolder.WriteFile(
+        "config.xml", "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<block index=\"KZPQ_NETWORK\"><params index=\"K9JR\">"
+                      "<servers>" + sim.Servers() + "</servers></params></block>\n");
+    testsupport::ChildProcess pack(testsupport::ProgramFolder() + "SqueezelPack.exe",
+                                   "\"" + plain + "\" \"" + program.Path() + "config\\config.xml.data\"");
+    DWORD code = 1;
+    return pack.WaitForExit(kWaitMs, &code) && code == 0;
+}
+
+}  // namespace
+
+int main() {
+    InstalledVersion version;
+    testsupport::ScratchFolder program("bench-startup");
+    testsupport::ScratchFolder simFolder("bench-startup-sim");
+    bool laidOut = CopyBuildFolder(program, "face\\");
+    for (const std::string& file : testsupport::ShellProgramFiles()) laidOut = program.CopyFromBuild(file) && laidOut;
+    for (const char* file : {"SoftwareCenter\\kvrn\\Tavlen.exe", "SoftwareCenter\\kvrn\\Ipcorn.dll"})
+        laidOut = program.CopyFromBuild(file) && laidOut;
+    middlewaresim::CMiddlewareSim sim(simFolder.Path(), kScenario);
+    if (!laidOut || !sim.Running() || !PointAtSimulator(program, simFolder, sim)) {
+        std::printf("the program folder or the simulator could not be set up\n");
+        return 1;
+    }
+
+    double bare = -1;
+    ShellRound best;
+    for (int round = 0; round < kRounds; ++round) {
+        double bareRound = StartBareWindow();
+        ShellRound shellRound = StartShell(program.Path());
+        if (bareRound < 0 || shellRound.main < 0) {
+            std::printf("a start failed (bare window %.0f ms, shell main window %.0f ms)\n", bareRound, shellRound.main);
+            return 1;
+        }
+        if (bare < 0 || bareRound < bare) bare = bareRound;
+        if (best.main < 0 || shellRound.main < best.main) best = shellRound;
+    }
+    std::printf("best of %d rounds each, from process start to the window on screen\n", kRounds);
+    std::printf("bare program, one window:  %7.1f ms\n", bare);
+    std::printf("shell, main window:        %7.1f ms\n", best.main);
+    std::printf("  on the way: second half of the start-up begun (sync window) %.1f ms, splash shown %.1f ms,\n"
+                "  quote client's window made %.1f ms (the splash then shows the main window at its next\n"
+                "  200 ms check)\n",
+                best.sync, best.splash, best.client);
+    std::printf("ratio (shell / bare): %.2f\n", best.main / bare);
+    return 0;
+}

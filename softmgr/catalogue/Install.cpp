@@ -1,0 +1,189 @@
+// Installing a downloaded package: a setup package by running its setup program, an upgrade or a
+// resource package through the patch installer Mendrow.
+#include "SoftwareEntry.h"
+
+#include <cstdio>
+
+#include "InstallCommandLine.h"
+#include "ManagerLog.h"
+#include "ManagerNames.h"
+#include "PathFunctions.h"
+#include "SoftwareListManager.h"
+#include "SoftwareManagerCore.h"
+#include "fw/MessageBox.h"
+
+#include <memory>
+
+namespace {
+
+CSoftwareManagerCore* Core() { return CSoftwareManagerCore::GetInstance(0); }
+
+std::string ModuleFolder() {
+    CSoftwareManagerCore* core = Core();
+    return core ? core->ProgramFolder() : std::string();
+}
+
+struct SetupRun {
+    int id;
+    std::string folder;
+    std::string file;
+};
+
+// Starts the program by full path (application name and quoted command line) in the folder.
+bool StartProgram(const std::string& program, const std::string& commandLine, const std::string& folder, WORD show,
+                  PROCESS_INFORMATION* info) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = show;
+    std::string line = commandLine;
+    return CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &startup, info) != 0;
+}
+
+DWORD WINAPI SetupRunner(void* parameter) {
+    std::unique_ptr<SetupRun> run(static_cast<SetupRun*>(parameter));
+    try {
+        const std::string program = run->folder + run->file;
+        PROCESS_INFORMATION info = {};
+        const bool started = StartProgram(program, QuoteArgument(program), run->folder, SW_SHOWNORMAL, &info);
+        CSoftwareManagerCore* core = Core();
+        CSoftwareEntry* entry = core ? core->GetSoftwareList()->FindSoftware(run->id) : nullptr;
+        if (started) {
+            ManagerLog(MLOG_INFO, "运行程序[%s]成功.", program.c_str());
+            CloseHandle(info.hThread);
+            WaitForSingleObject(info.hProcess, INFINITE);
+            CloseHandle(info.hProcess);
+            core = Core();
+            entry = core ? core->GetSoftwareList()->FindSoftware(run->id) : nullptr;
+            if (entry) entry->taskStep = 4;
+            if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, run->id);
+            return 0;
+        }
+        ManagerLog(MLOG_ERROR, "运行程序[%s]失败.", program.c_str());
+        if (entry) entry->taskStep = 0;
+        if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, run->id);
+    } catch (...) {
+    }
+    return 1;
+}
+
+// A fresh folder of its own under the system's temporary folder for one upgrade.
+std::string FreshUpgradeFolder() {
+    char temp[MAX_PATH] = {};
+    DWORD length = GetTempPathA(MAX_PATH, temp);
+    std::string base(temp, length < MAX_PATH ? length : 0);
+    if (!base.empty() && base.back() != '\\') base += '\\';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[64];
+        snprintf(name, sizeof name, "upgradetemp-%lu-%lu-%d\\", GetCurrentProcessId(), GetTickCount(), attempt);
+        if (CreateDirectoryA((base + name).c_str(), nullptr)) return base + name;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+int CSoftwareEntry::Install(int installState, int showFlag) {
+    CSoftwareManagerCore* core = Core();
+    const std::string own = ModuleFolder();
+    const std::string installFolder = ReadInstallLocation();
+    if (taskKind != 1) {
+        std::string line;
+        if (!BuildInstallerCommandLine(own + "Mendrow.exe", InstallerForm::Resources, showFlag != 0, false, id,
+                                       GetDownloadFolder(), installFolder, regKey, version, &line)) {
+            taskStep = 0;
+            return 1;
+        }
+        ManagerLog(MLOG_INFO, "[%d:%s]运行升级程序[%s]成功.", id, name.c_str(), line.c_str());
+        PROCESS_INFORMATION info = {};
+        if (!StartProgram(own + "Mendrow.exe", line, own, SW_HIDE, &info)) {
+            taskStep = 0;
+            ManagerLog(MLOG_ERROR, "[%d:%s]运行更新资源程序[Mendrow.exe]失败:%d.", id, name.c_str(), static_cast<int>(GetLastError()));
+            if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
+            return 1;
+        }
+        CloseHandle(info.hThread);
+        WaitForSingleObject(info.hProcess, INFINITE);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(info.hProcess, &exitCode);
+        CloseHandle(info.hProcess);
+        taskStep = 0;
+        taskKind = 0;
+        // The main program's new configuration number counts once its package is in place.
+        if (exitCode == 0 && pendingConfigNo >= 0 && core) {
+            core->Settings().hallConfigNo = pendingConfigNo;
+            core->SavePrivateConfig();
+        }
+        pendingConfigNo = -1;
+        return 0;
+    }
+    if (installState == STATE_NOT_INSTALLED || installState == STATE_CURRENT || fullSetupFlag) {
+        // Only a name the file list gave, inside the setups folder.
+        if (!IsSafeFileName(setupFileName)) return 1;
+        HANDLE thread = CreateThread(nullptr, 0, &SetupRunner, new SetupRun{id, GetSetupsFolder(), setupFileName}, 0, nullptr);
+        if (thread) CloseHandle(thread);
+        return 0;
+    }
+    if (installState != STATE_NEWER_PUBLISHED) return 0;
+
+    if (DWORD process = FindRunningProcess()) {
+        char text[512];
+        snprintf(text, sizeof text, "[%s]正在运行，是否强制退出进行升级?", name.c_str());
+        if (FwMessageBox(nullptr, text, "升级提示", MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+            ManagerLog(MLOG_INFO, "[%d:%s]正在运行,用户点击取消升级.", id, name.c_str());
+            return 0;
+        }
+        ManagerLog(MLOG_INFO, "[%d:%s]正在运行,用户点击关闭并升级.", id, name.c_str());
+        KillProcess(process);
+    }
+    ManagerLog(MLOG_INFO, "[%s]运行创建临时升级更新目录[%s].", name.c_str(), "upgradetemp");
+    const std::string copyFolder = FreshUpgradeFolder();
+    // The installer runs from its copy: a copy that fails stops the upgrade.
+    if (copyFolder.empty() || !CopyFileA((own + "Mendrow.exe").c_str(), (copyFolder + "Mendrow.exe").c_str(), FALSE) ||
+        !CopyFileA((own + "SkinSE.dll").c_str(), (copyFolder + "SkinSE.dll").c_str(), FALSE) ||
+        !CopyFileA((own + "framework.dll").c_str(), (copyFolder + "framework.dll").c_str(), FALSE)) {
+        taskStep = 0;
+        ManagerLog(MLOG_ERROR, "[%d:%s]运行安装升级程序[Mendrow.exe]失败:%d.", id, name.c_str(), static_cast<int>(GetLastError()));
+        if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
+        return 1;
+    }
+    std::string line;
+    if (!BuildInstallerCommandLine(copyFolder + "Mendrow.exe", InstallerForm::Upgrade, showFlag != 0, hallAskedToExit != 0, id,
+                                   GetDownloadFolder(), installFolder, regKey, version, &line)) {
+        taskStep = 0;
+        return 1;
+    }
+    ManagerLog(MLOG_INFO, "[%d:%s]运行升级程序[%s]成功.", id, name.c_str(), line.c_str());
+    PROCESS_INFORMATION info = {};
+    if (!StartProgram(copyFolder + "Mendrow.exe", line, own, SW_SHOWNORMAL, &info)) {
+        taskStep = 0;
+        ManagerLog(MLOG_ERROR, "[%d:%s]运行安装升级程序[Mendrow.exe]失败:%d.", id, name.c_str(), static_cast<int>(GetLastError()));
+        if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
+        return 1;
+    }
+    CloseHandle(info.hThread);
+    hallAskedToExit = 0;
+    if (id != 0) {
+        WaitForSingleObject(info.hProcess, INFINITE);
+        CloseHandle(info.hProcess);
+        taskStep = 0;
+        if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
+        taskKind = 0;
+        return 0;
+    }
+    CloseHandle(info.hProcess);
+    ManagerLog(MLOG_INFO, "[%d:%s]升级大厅程序关闭软件管家.", 0, name.c_str());
+    taskStep = 0;
+    if (core) core->PostCommand(SMC_EXIT, 1);
+    return 0;
+}
+
+bool CSoftwareEntry::KillProcess(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId);
+    if (!process) return false;
+    BOOL ended = TerminateProcess(process, static_cast<UINT>(-1));
+    WaitForSingleObject(process, INFINITE);
+    CloseHandle(process);
+    return ended != 0;
+}

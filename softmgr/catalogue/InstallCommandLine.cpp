@@ -1,0 +1,25 @@
+#include "InstallCommandLine.h"
+
+std::string QuoteArgument(const std::string& text) {
+    size_t trailing = 0;
+    while (trailing < text.size() && text[text.size() - 1 - trailing] == '\\') ++trailing;
+    return "\"" + text + std::string(trailing, '\\') + "\"";
+}
+
+bool BuildInstallerCommandLine(const std::string& program, InstallerForm form, bool show, bool hallAskedToExit, int id,
+                               const std::string& source, const std::string& destination, const std::string& regKey,
+                               const std::string& version, std::string* line) {
+    for (const std::string* value : {&program, &source, &destination, &regKey, &version}) {
+        if (value->find('"') != std::string::npos) return false;
+    }
+    std::string text = QuoteArgument(program);
+    if (form == InstallerForm::Upgrade) {
+        if (hallAskedToExit) text += " -mutex -autorun";
+        else if (id == 0) text += " -mutex -runself";
+    }
+    if (!show) text += " -hideMainWin";
+    text += " -source " + QuoteArgument(source) + " -dest " + QuoteArgument(destination) + " -regloc " + QuoteArgument(regKey);
+    if (form == InstallerForm::Upgrade && !version.empty()) text += " -version " + QuoteArgument(version);
+    *line = text;
+    return true;
+}

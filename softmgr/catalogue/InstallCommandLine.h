@@ -1,0 +1,15 @@
+// The patch installer's command line: the program and every value a separate argument, each
+// quoted by the Windows rules (backslashes before a closing quote doubled).
+#pragma once
+
+#include <string>
+
+enum class InstallerForm { Resources, Upgrade };
+
+// The argument in double quotes, its trailing backslashes doubled.
+std::string QuoteArgument(const std::string& text);
+
+// False, building nothing, when a value holds a '"' (it would end its argument early).
+bool BuildInstallerCommandLine(const std::string& program, InstallerForm form, bool show, bool hallAskedToExit, int id,
+                               const std::string& source, const std::string& destination, const std::string& regKey,
+                               const std::string& version, std::string* line);

@@ -1,0 +1,74 @@
+#include "PathFunctions.h"
+
+#include <windows.h>
+
+std::string JoinPath(const std::string& first, const std::string& second) {
+    std::string result;
+    const bool firstEnds = !first.empty() && (first.back() == '\\' || first.back() == '/');
+    const bool secondBegins = !second.empty() && (second[0] == '\\' || second[0] == '/');
+    if (firstEnds && secondBegins) result = first.substr(0, first.size() - 1) + second;
+    else if (!firstEnds && !secondBegins) result = first + "\\" + second;
+    else result = first + second;
+    for (char& c : result) {
+        if (c == '/') c = '\\';
+    }
+    return result;
+}
+
+void CreateFolders(const std::string& path, bool isFile) {
+    if (isFile && IsExistingFile(path)) return;
+    for (size_t at = path.find_first_of("\\/", 3); at != std::string::npos; at = path.find_first_of("\\/", at + 1))
+        CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+    if (!isFile) CreateDirectoryA(path.c_str(), nullptr);
+}
+
+void RemoveFolder(const std::string& folder) {
+    std::string base = folder;
+    if (!base.empty() && base.back() != '\\') base += '\\';
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((base + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveFolder(base + name);
+            } else {
+                SetFileAttributesA((base + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA((base + name).c_str());
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(base.c_str());
+}
+
+int64_t GetFileSizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool IsExistingFile(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsSafeRelativePath(const std::string& path) {
+    if (path.find(':') != std::string::npos) return false;
+    if (!path.empty() && (path[0] == '\\' || path[0] == '/')) return false;
+    size_t start = 0;
+    for (;;) {
+        size_t end = path.find_first_of("\\/", start);
+        const std::string step = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (step == "..") return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+bool IsSafeFileName(const std::string& name) {
+    return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "." && name != "..";
+}
+
+bool IsVersionText(const std::string& text) { return text.find_first_not_of("0123456789.") == std::string::npos; }

@@ -1,0 +1,21 @@
+// Path routines of the catalogue's downloads and installs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Joins two path parts with exactly one "\" between them; every "/" becomes "\".
+std::string JoinPath(const std::string& first, const std::string& second);
+// Creates every missing folder along the path; without isFile the whole path is a folder too.
+void CreateFolders(const std::string& path, bool isFile);
+// Deletes the folder with everything in it (read-only files too).
+void RemoveFolder(const std::string& folder);
+// The file's size in bytes, 0 when it does not exist.
+int64_t GetFileSizeOf(const std::string& path);
+bool IsExistingFile(const std::string& path);
+// A relative path from a server's file list: no drive or ':', no leading separator, no ".." step.
+bool IsSafeRelativePath(const std::string& path);
+// A file name from a server's file list: a safe relative path without separators.
+bool IsSafeFileName(const std::string& name);
+// A version text usable as a folder name: digits and dots only ("" is allowed).
+bool IsVersionText(const std::string& text);

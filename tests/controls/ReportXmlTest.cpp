@@ -1,0 +1,193 @@
+// The report's XML form: the exact file for a known report, the round trip, reading into a kept
+// layout, and files that are damaged or hostile.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "ReportFixture.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class ReportXmlFixture : public ReportFixture {
+protected:
+    void BuildSample() {
+        MakeReport(400, 300, 0);
+        GRID_COLUMN columns[2];
+        columns[0].strText = "代码";
+        columns[1].strText = "名称 <&>";
+        columns[1].nLayoutType = 1;
+        columns[1].nScale = 60;
+        report->InitColumns(columns, 2);
+        CDataGridRow row;
+        row.InsertCell(0, "600000");
+        row.InsertCell(1, "浦发银行");
+        report->PushRow(row);
+        CDataGridRow second;
+        second.InsertCell(1, "x\"y");
+        report->PushRow(second);
+        CDataGrid sub;
+        sub.SetTitle("明细");
+        sub.SetBgColor(RGB(1, 2, 3), RGB(4, 5, 6));
+        report->PushSubForm(sub);
+        CDataGridRow empty;
+        report->PushRow(empty, 0);
+        Pump();
+    }
+    std::string path = BesideTest("report_test.xml");
+};
+
+// What the sample report is saved as: no declaration, attributes in their fixed order, GBK text;
+// the file is written in text mode, so its lines end in CR LF (Golden()).
+const char kGolden[] =
+    "<ZebraReport b2ColorMode=\"0\" bAutoClearSelected=\"1\" bEnableCopy=\"1\" bEnableDragColumnWidth=\"1\" "
+    "bEnableSelectedBgColor=\"1\" bEnableSelectedFontColor=\"1\" bEnableSelectRow=\"1\" bEnableSort=\"1\" "
+    "bEnableZebraStyle=\"1\" bExpandSelectedRow=\"1\" bHeaderVisible=\"1\" clr2COlorModeBg=\"16777215\" "
+    "clr2ColorModeFront=\"0\" clrCellBg=\"16777215\" clrCellBgEx=\"16445931\" clrCellFont=\"0\" "
+    "clrGridLine=\"12829635\" clrHeaderBgDark=\"8355711\" clrHeaderBgLight=\"16777215\" "
+    "clrHeaderBgNormal=\"15790320\" clrHeaderFont=\"0\" clrReportBg=\"16777215\" clrSelectedBgColor=\"8143903\" "
+    "clrSelectedFontColor=\"16777215\" clrSubFormTitleFont=\"13458733\" clrSubFormTitleLine=\"14457712\" "
+    "nCellAlign=\"1\" nCellTextMode=\"1\" nGridLineMode=\"0\" nHeaderAlign=\"1\" nHeaderTextMode=\"1\">\n"
+    "    <ColumnSet>\n"
+    "        <Column bEnableCellFontColor=\"0\" bEnableHeaderFontColor=\"0\" clrCellFont=\"0\" clrHeaderFont=\"0\" "
+    "nCellAlign=\"0\" nHeaderAlign=\"0\" nLayoutType=\"0\" nMinWidth=\"50\" nScale=\"100\" nWidth=\"100\" "
+    "strText=\"代码\" />\n"
+    "        <Column bEnableCellFontColor=\"0\" bEnableHeaderFontColor=\"0\" clrCellFont=\"0\" clrHeaderFont=\"0\" "
+    "nCellAlign=\"0\" nHeaderAlign=\"0\" nLayoutType=\"1\" nMinWidth=\"50\" nScale=\"60\" nWidth=\"180\" "
+    "strText=\"名称 &lt;&amp;&gt;\" />\n"
+    "    </ColumnSet>\n"
+    "    <MainGrid m_bEnableBgColor=\"0\" m_bEnableTitleFontColor=\"0\" m_bEnableTitleLineColor=\"0\" "
+    "m_bTitleVisible=\"0\" m_clrBg=\"0\" m_clrBgEx=\"0\" m_clrTitleFont=\"0\" m_clrTitleLine=\"0\" m_strTitle=\"\">\n"
+    "        <Row>\n"
+    "            <Cell Index=\"0\" m_bEnableBgColor=\"0\" m_bEnableFontColor=\"0\" m_clrBg=\"0\" m_clrFont=\"0\" "
+    "m_nAlign=\"0\" m_strText=\"600000\" />\n"
+    "            <Cell Index=\"1\" m_bEnableBgColor=\"0\" m_bEnableFontColor=\"0\" m_clrBg=\"0\" m_clrFont=\"0\" "
+    "m_nAlign=\"0\" m_strText=\"浦发银行\" />\n"
+    "        </Row>\n"
+    "        <Row>\n"
+    "            <Cell Index=\"1\" m_bEnableBgColor=\"0\" m_bEnableFontColor=\"0\" m_clrBg=\"0\" m_clrFont=\"0\" "
+    "m_nAlign=\"0\" m_strText='x&quot;y' />\n"
+    "        </Row>\n"
+    "    </MainGrid>\n"
+    "    <DataGrid m_bEnableBgColor=\"1\" m_bEnableTitleFontColor=\"0\" m_bEnableTitleLineColor=\"0\" "
+    "m_bTitleVisible=\"1\" m_clrBg=\"197121\" m_clrBgEx=\"394500\" m_clrTitleFont=\"0\" m_clrTitleLine=\"0\" "
+    "m_strTitle=\"明细\">\n"
+    "        <Row />\n"
+    "    </DataGrid>\n"
+    "</ZebraReport>\n";
+
+std::string Golden() {
+    std::string text;
+    for (const char* p = kGolden; *p; ++p) {
+        if (*p == '\n') text += '\r';
+        text += *p;
+    }
+    return text;
+}
+
+TEST_F(ReportXmlFixture, SavedFileIsExactlyTheKnownForm) {
+    BuildSample();
+    ASSERT_TRUE(report->ExportXml(path.c_str()));
+    EXPECT_EQ(Golden(), ReadFile(path));
+    EXPECT_FALSE(report->ExportXml(nullptr));
+    EXPECT_FALSE(report->ExportXml(BesideTest("no such folder\\x.xml").c_str()));
+}
+
+TEST_F(ReportXmlFixture, ReadingTheFileBackGivesTheSameReport) {
+    WriteFile(path, kGolden);
+    MakeReport(400, 300, 1);
+    ASSERT_TRUE(report->ImportXml(path.c_str(), FALSE));
+    Pump();
+    EXPECT_EQ(2, report->GetColumnCount());
+    EXPECT_STREQ("名称 <&>", report->GetColumn(1)->strText);
+    EXPECT_EQ(&_StringLessThan, report->GetColumn(1)->pfnLessThan);
+    EXPECT_EQ(2, report->GetRowCount());
+    EXPECT_STREQ("浦发银行", report->GetRow(0)->GetCell(1)->GetText());
+    EXPECT_EQ(nullptr, report->GetRow(1)->GetCell(0));
+    ASSERT_EQ(1, report->GetSubFormCount());
+    EXPECT_STREQ("明细", report->GetSubForm(0)->GetTitle());
+    EXPECT_EQ(1, report->GetRowCount(0));
+    EXPECT_EQ(11, report->GetRow(0, 0)->GetRowRect().bottom - report->GetRow(0, 0)->GetRowRect().top);
+    std::string again = BesideTest("report_again.xml");
+    ASSERT_TRUE(report->ExportXml(again.c_str()));
+    EXPECT_EQ(Golden(), ReadFile(again));
+}
+
+TEST_F(ReportXmlFixture, KeepingTheLayoutTakesOnlyTheData) {
+    WriteFile(path, kGolden);
+    MakeReport(400, 300, 3);
+    ASSERT_TRUE(report->ImportXml(path.c_str(), TRUE));
+    EXPECT_EQ(3, report->GetColumnCount());
+    EXPECT_STREQ("Col0", report->GetColumn(0)->strText);
+    EXPECT_STREQ("600000", report->GetRow(0)->GetCell(0)->GetText());
+}
+
+TEST_F(ReportXmlFixture, AFileWithoutColumnsOrOutOfRangeValuesChangesNothingOrIsClamped) {
+    BuildSample();
+    std::string before = BesideTest("report_before.xml");
+    ASSERT_TRUE(report->ExportXml(before.c_str()));
+    WriteFile(path, "<Other bHeaderVisible=\"0\"><MainGrid><Row><Cell Index=\"0\" m_strText=\"x\"/></Row></MainGrid></Other>");
+    EXPECT_FALSE(report->ImportXml(path.c_str(), FALSE));
+    EXPECT_FALSE(report->ImportXml(BesideTest("missing.xml").c_str(), FALSE));
+    std::string after = BesideTest("report_after.xml");
+    ASSERT_TRUE(report->ExportXml(after.c_str()));
+    EXPECT_EQ(ReadFile(before), ReadFile(after));
+
+    WriteFile(path, "<Any><ColumnSet><Column nWidth=\"99999999\" nMinWidth=\"-5\" nScale=\"100000\"/></ColumnSet></Any>");
+    ASSERT_TRUE(report->ImportXml(path.c_str(), FALSE));
+    EXPECT_EQ(4000, report->GetColumn(0)->nWidth);
+    EXPECT_EQ(0, report->GetColumn(0)->nMinWidth);
+    EXPECT_EQ(100, report->GetColumn(0)->nScale);
+    Pump();
+}
+
+TEST_F(ReportXmlFixture, DamagedFilesNeverCrashAndAFailedReadLeavesTheReportAsItWas) {
+    BuildSample();
+    std::string before = BesideTest("fuzz_before.xml");
+    ASSERT_TRUE(report->ExportXml(before.c_str()));
+    std::string reference = ReadFile(before);
+    std::mt19937 random(1214);
+    std::string golden(kGolden);
+    int failures = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = golden;
+        int edits = 1 + static_cast<int>(random() % 6);
+        for (int e = 0; e < edits; ++e) {
+            size_t at = random() % bytes.size();
+            switch (random() % 4) {
+            case 0: bytes[at] = static_cast<char>(random() % 256); break;
+            case 1: bytes.erase(at, 1 + random() % 40); break;
+            case 2: bytes.insert(at, 1, "<>\"&='/ 0-9"[random() % 11]); break;
+            default: bytes.resize(at); break;
+            }
+            if (bytes.empty()) bytes = "<";
+        }
+        WriteFile(path, bytes);
+        std::string current = BesideTest("fuzz_current.xml");
+        report->ExportXml(current.c_str());
+        std::string beforeImport = ReadFile(current);
+        if (!report->ImportXml(path.c_str(), round % 2 == 0)) {
+            ++failures;
+            report->ExportXml(current.c_str());
+            ASSERT_EQ(beforeImport, ReadFile(current)) << "round " << round;
+        }
+        Pump();
+    }
+    EXPECT_GT(failures, 0);
+}
+
+}  // namespace

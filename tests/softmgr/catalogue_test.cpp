@@ -1,0 +1,155 @@
+// The catalogue: its file, the merges of the single-program and resource answers, the forced
+// upgrade decision, and the upgrade count reported to the main program.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "ManagerNames.h"
+#include "SoftwareListManager.h"
+#include "manager_fixture.h"
+#include "testsupport/Files.h"
+
+namespace {
+
+const char kKeyRoot[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+std::string TestProgram() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+// An uninstall entry that makes this test program the installed program of that version.
+void Install(const std::string& key, const char* version) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, (kKeyRoot + key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                             &handle, nullptr));
+    const std::string program = TestProgram();
+    // Without its trailing separator, as some installers write it.
+    const std::string folder = program.substr(0, program.rfind('\\'));
+    RegSetValueExA(handle, "InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()), folder.size() + 1);
+    RegSetValueExA(handle, "DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), strlen(version) + 1);
+    RegCloseKey(handle);
+}
+
+class CatalogueTest : public kitharntest::ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        StartCore();
+        Core()->SetMainWindow(window.Handle());
+    }
+    void TearDown() override {
+        for (const char* key : {"KitharnCatalogueA", "KitharnCatalogueB", "KitharnCatalogue0"})
+            RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kKeyRoot) + key).c_str());
+        ManagerTest::TearDown();
+    }
+    std::string Exe() { return TestProgram().substr(TestProgram().rfind('\\') + 1); }
+    kitharntest::CommandWindow window;
+    kitharntest::BoxRecorder boxes;
+};
+
+TEST_F(CatalogueTest, TheFileHoldsTheItemsTheMainProgramReads) {
+    CSoftwareListManager* catalogue = Core()->GetSoftwareList();
+    EXPECT_EQ(0, catalogue->SaveCatalogue());
+    const std::string path = programFolder + "config\\software.xml";
+    EXPECT_FALSE(testsupport::FileExists(path)) << "an empty catalogue leaves no file";
+    IK9UnPacker* answer = Rows({{{"soft_id", "3"}, {"soft_name", "行情"}, {"soft_exename", "q.exe"}, {"soft_icon", "q.png"},
+                                 {"soft_version", "2.1.0"}, {"soft_reg_path", "R"}},
+                                {{"soft_id", "5"}, {"soft_name", "交易"}}});
+    catalogue->OnSoftwareListAnswer(answer);
+    answer->Release();
+    catalogue->FindSoftware(5)->disabled = 1;
+    EXPECT_EQ(2, catalogue->SaveCatalogue());
+    const std::string text = testsupport::ReadWholeFile(path);
+    EXPECT_EQ(0u, text.find("<?xml version=\"1.0\" encoding=\"GB2312\" ?>")) << text;
+    EXPECT_NE(std::string::npos, text.find("<item id=\"3\" name=\"行情\" exe=\"q.exe\" type=\"0\" ico=\"q.png\" version=\"2.1.0\" state=\"1\" />"))
+        << text;
+    EXPECT_EQ(std::string::npos, text.find("交易")) << "disabled programs are left out";
+
+    testsupport::WriteWholeFile(path, "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<application><record>"
+                                      "<item id=\"3\" name=\"甲\">说明</item><item id=\"5\" name=\"乙\"/><item id=\"3\" name=\"丙\"/>"
+                                      "</record></application>\n");
+    CSoftwareListManager loaded(path, true);
+    EXPECT_EQ(3, loaded.GetCount());
+    EXPECT_EQ("甲", loaded.FindSoftware(3)->name);
+    EXPECT_EQ("说明", loaded.FindSoftware(3)->caption);
+    testsupport::WriteWholeFile(path, "<application><record>");
+    EXPECT_EQ(-1, CSoftwareListManager(path, false).LoadCatalogue());
+}
+
+TEST_F(CatalogueTest, TheMainProgramIsForcedOnlyBelowItsMinimumVersion) {
+    Install("KitharnCatalogue0", "1.0.0");
+    struct Case {
+        int pending;
+        const char* minimum;
+        int forced;
+        bool queued;
+    } cases[] = {
+        {0, "1.0.1", 1, false},
+        {0, "1.0.0", 0, false},
+        {0, "", 0, false},
+        {-1, "1.0.1", 0, true},
+    };
+    for (const Case& c : cases) {
+        Core()->pendingProgramId = c.pending;
+        IK9UnPacker* answer = Rows({{{"soft_id", "0"}, {"soft_name", "大厅"}, {"soft_version", "1.0.2"},
+                                     {"soft_exename", Exe()}, {"soft_reg_path", "KitharnCatalogue0"}, {"soft_min_version", c.minimum}}});
+        int forced = -1;
+        EXPECT_EQ(0, Core()->GetSoftwareList()->OnSoftwareAnswer(answer, &forced)) << c.minimum;
+        answer->Release();
+        EXPECT_EQ(c.forced, forced) << c.minimum;
+        int kind = 0;
+        EXPECT_EQ(c.queued ? 0 : -1, Core()->GetSoftwareList()->PopPushQueue(&kind)) << c.minimum;
+    }
+    EXPECT_NE(nullptr, Core()->GetSoftwareList()->FindSoftware(0));
+    EXPECT_NE(std::string::npos, LogText().find("[0:大厅]请求强制升级."));
+    EXPECT_NE(std::string::npos, LogText().find("发送请求[790000]功能失败")) << "otherwise the catalogue is asked for";
+}
+
+TEST_F(CatalogueTest, ANewResourceNumberWaitsForItsInstall) {
+    IK9UnPacker* list = Rows({{{"soft_id", "0"}, {"soft_name", "大厅"}}});
+    Core()->GetSoftwareList()->OnSoftwareListAnswer(list);
+    list->Release();
+    IK9UnPacker* answer = Rows({{{"soft_id", "0"}, {"soft_config_path", "cfg"}, {"upd_cfgfile_crc", "-5"},
+                                 {"upd_cfgfile_size", "10"}, {"config_no", "7"}, {"soft_upgrade_note", "新配置"}}});
+    EXPECT_EQ(0, Core()->GetSoftwareList()->OnResourceAnswer(answer));
+    answer->Release();
+    CSoftwareEntry* hall = Core()->GetSoftwareList()->FindSoftware(0);
+    EXPECT_EQ(0xFFFFFFFBu, hall->resourceFlagCrc);
+    EXPECT_EQ(7, hall->pendingConfigNo);
+    EXPECT_EQ(0, Core()->Settings().hallConfigNo) << "saved only after a successful install";
+    IK9UnPacker* same = Rows({{{"soft_id", "0"}, {"config_no", "0"}}});
+    EXPECT_EQ(-1, Core()->GetSoftwareList()->OnResourceAnswer(same));
+    same->Release();
+}
+
+TEST_F(CatalogueTest, TheUpgradeCountIsReportedWhenItChanges) {
+    Install("KitharnCatalogueA", "1.0.0");
+    Install("KitharnCatalogueB", "2.0.0");
+    IK9UnPacker* answer = Rows({{{"soft_id", "1"}, {"soft_name", "甲"}, {"soft_version", "1.0.1"}, {"soft_exename", Exe()},
+                                 {"soft_reg_path", "KitharnCatalogueA"}},
+                                {{"soft_id", "2"}, {"soft_name", "乙"}, {"soft_version", "2.1.0"}, {"soft_exename", Exe()},
+                                 {"soft_reg_path", "KitharnCatalogueB"}}});
+    CSoftwareListManager* catalogue = Core()->GetSoftwareList();
+    catalogue->OnSoftwareListAnswer(answer);
+    answer->Release();
+    EXPECT_NE(0u, catalogue->FindSoftware(1)->FindRunningProcess()) << "folders compare with or without the separator";
+    auto counts = [&] {
+        std::vector<LPARAM> seen;
+        window.Commands(50);
+        for (const auto& message : window.others)
+            if (message.first == WMU_SOFTWARE_UPDATE_MSG) seen.push_back(message.second.second);
+        return seen;
+    };
+    catalogue->ScanStates();
+    EXPECT_EQ((std::vector<LPARAM>{2}), counts());
+    catalogue->ScanStates();
+    EXPECT_EQ((std::vector<LPARAM>{2}), counts()) << "an unchanged count is not reported again";
+    Install("KitharnCatalogueA", "1.0.1");
+    Install("KitharnCatalogueB", "2.1.0");
+    catalogue->ScanStates();
+    EXPECT_EQ((std::vector<LPARAM>{2, 0}), counts());
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The push pop-ups: buttons by kind, one notice at a time, and what the buttons do.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "ManagerNames.h"
+#include "PushPopups.h"
+#include "manager_fixture.h"
+
+namespace {
+
+std::string TextOf(HWND window) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+class PopupTest : public kitharntest::ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        StartCore();
+        Core()->SetMainWindow(window.Handle());
+        CAutoPushMsgMgr& manager = CAutoPushMsgMgr::GetInstance();
+        manager.TakeQueued();
+        manager.SetOwner(CWnd::FromHandle(window.Handle()));
+        ASSERT_NE(nullptr, manager.Window());
+        popup = manager.Window();
+    }
+    void TearDown() override {
+        popup->ClosePopup(false);
+        ManagerTest::TearDown();
+    }
+    HWND Button(int id) { return GetDlgItem(popup->m_hWnd, id); }
+    // Shown, whatever the hidden pop-up itself is.
+    static bool Shown(HWND control) { return (GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+    kitharntest::CommandWindow window;
+    CAutoPushMsgDlg* popup = nullptr;
+};
+
+TEST_F(PopupTest, EachKindShowsItsButtons) {
+    struct Case {
+        int kind;
+        const char* ok;       // nullptr: hidden
+        const char* cancel;
+    } cases[] = {{1, "确定", "取消"}, {2, "升级", "取消"}, {3, nullptr, nullptr}, {4, "马上安装", "知道了"},
+                 {5, "马上升级", "知道了"}, {6, "马上运行", "知道了"}, {7, nullptr, "知道了"}, {8, "浏览网站", "暂不升级"},
+                 {9, nullptr, nullptr}};
+    for (const Case& c : cases) {
+        popup->SetMessage(PopupRecord{3, "标题" + std::to_string(c.kind), "内容", c.kind, 5});
+        EXPECT_EQ(c.ok != nullptr, Shown(Button(1013))) << c.kind;
+        EXPECT_EQ(c.cancel != nullptr, Shown(Button(1014))) << c.kind;
+        if (c.ok) EXPECT_EQ(c.ok, TextOf(Button(1013))) << c.kind;
+        if (c.cancel) EXPECT_EQ(c.cancel, TextOf(Button(1014))) << c.kind;
+        if (c.kind <= 8) EXPECT_EQ("标题" + std::to_string(c.kind), TextOf(popup->m_hWnd));
+    }
+    EXPECT_EQ("标题8", TextOf(popup->m_hWnd)) << "another kind keeps the previous caption";
+}
+
+TEST_F(PopupTest, ShowsOneNoticeAtATime) {
+    CAutoPushMsgMgr& manager = CAutoPushMsgMgr::GetInstance();
+    manager.AddPushmsg(PopupRecord{0, "第一", "一", 4, 5});
+    manager.AddPushmsg(PopupRecord{0, "第二", "二", 5, 5});
+    manager.ShowNext();
+    EXPECT_EQ("第一", TextOf(popup->m_hWnd));
+    EXPECT_EQ(4, manager.ShownKind());
+    std::vector<PopupRecord> waiting = manager.TakeQueued();
+    ASSERT_EQ(1u, waiting.size());
+    EXPECT_EQ("第二", waiting[0].caption);
+}
+
+TEST_F(PopupTest, ButtonsLeadToTheManagersCommands) {
+    popup->SetMessage(PopupRecord{0, "提示升级", "下载完成", 1, 5});
+    SendMessageA(popup->m_hWnd, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ((std::vector<std::pair<int, LPARAM>>{{SMC_RUN_OR_UPGRADE, 0}}), window.Commands());
+
+    popup->SetMessage(PopupRecord{0, "强制升级错误", "错误", 8, 5});
+    SendMessageA(popup->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ((std::vector<std::pair<int, LPARAM>>{{SMC_RUN_OR_UPGRADE, 0}, {SMC_EXIT, 1}}), window.Commands());
+    EXPECT_NE(std::string::npos, LogText().find("用户操作[暂不升级]，取消强制升级."));
+
+    popup->SetMessage(PopupRecord{4, "安装提示", "新", 4, 5});
+    SendMessageA(popup->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(2u, window.Commands().size()) << "知道了 only closes it";
+}
+
+}  // namespace

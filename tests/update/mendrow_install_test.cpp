@@ -1,0 +1,316 @@
+// Mendrow.exe installing staged files: the program run from scratch folders, its boxes answered
+// the way a user would.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "testsupport/ChildProcess.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchFolder.h"
+
+namespace {
+
+const char kTitle[] = "Tavlen - 自动升级";
+const char kInstallMutex[] = "{DC1D4804-318F-4c13-A1F4-46703F4CB463}";
+
+struct BoxSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK FindBox(HWND window, LPARAM search) {
+    BoxSearch* wanted = reinterpret_cast<BoxSearch*>(search);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char title[128] = {}, kind[64] = {};
+    GetWindowTextA(window, title, sizeof title);
+    GetClassNameA(window, kind, sizeof kind);
+    if (process == wanted->process && std::string(kind) == "#32770" && std::string(title) == kTitle) {
+        wanted->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The message box of the process, waiting up to timeoutMs; NULL when none showed.
+HWND WaitForBox(const testsupport::ChildProcess& process, DWORD timeoutMs = 20000) {
+    BoxSearch search{process.Id(), nullptr};
+    testsupport::WaitUntil([&] {
+        search.found = nullptr;
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr || !process.Running();
+    }, timeoutMs);
+    return search.found;
+}
+
+std::string BoxText(HWND box) {
+    char text[2048] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    return text;
+}
+
+void PressOk(HWND box) { PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
+
+// A folder as one argument by the platform's rules: backslashes before the closing quote doubled.
+std::string Quoted(const std::string& folder) {
+    std::string text = folder;
+    size_t trailing = 0;
+    while (trailing < text.size() && text[text.size() - 1 - trailing] == '\\') ++trailing;
+    return "\"" + text + std::string(trailing, '\\') + "\"";
+}
+
+bool MutexExists(const char* name) {
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, name);
+    if (!mutex) return false;
+    CloseHandle(mutex);
+    return true;
+}
+
+class MendrowTest : public ::testing::Test {
+protected:
+    MendrowTest() {
+        EXPECT_TRUE(program.CopyFromBuild("Mendrow.exe"));
+        EXPECT_TRUE(program.CopyFromBuild("framework.dll"));
+        registryKey = "TavlenUpdateTest-" + std::to_string(GetCurrentProcessId());
+    }
+    ~MendrowTest() override {
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstall + registryKey).c_str());
+    }
+    // Stages a file under folder\updatetemp and lists it in the list at listRelative.
+    void Stage(const testsupport::ScratchFolder& folder, const std::string& relative, const std::string& content) {
+        folder.WriteFile("updatetemp\\" + relative, content);
+        size_t cut = relative.find_last_of('\\');
+        std::string path = cut == std::string::npos ? "" : relative.substr(0, cut + 1);
+        std::string name = cut == std::string::npos ? relative : relative.substr(cut + 1);
+        listed += "<file name=\"" + name + "\" path=\"" + path + "\" checksum=\"force\" size=\"1\" servername=\"" +
+                  name + "\" serverpath=\"\" compressed=\"0\"/>\r\n";
+    }
+    void WriteList(const testsupport::ScratchFolder& folder, const std::string& relative,
+                   const std::string& autorun = "") {
+        folder.WriteFile("updatetemp\\" + relative, "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<files sysversion=\"5.1.10\" autorun=\"" +
+                                                        autorun + "\">\r\n" + listed + "</files>\r\n");
+    }
+    void MakeRegistryKey() {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, (kUninstall + registryKey).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    std::string DisplayVersion() const {
+        char value[64] = {};
+        DWORD size = sizeof value;
+        if (RegGetValueA(HKEY_LOCAL_MACHINE, (kUninstall + registryKey).c_str(), "DisplayVersion", RRF_RT_REG_SZ,
+                         nullptr, value, &size) != ERROR_SUCCESS)
+            return "(none)";
+        return value;
+    }
+    std::unique_ptr<testsupport::ChildProcess> Start(const std::string& arguments) {
+        return std::unique_ptr<testsupport::ChildProcess>(
+            new testsupport::ChildProcess(program.Path() + "Mendrow.exe", arguments));
+    }
+    DWORD Run(const std::string& arguments) {
+        auto mendrow = Start(arguments);
+        DWORD code = 0;
+        EXPECT_TRUE(mendrow->WaitForExit(60000, &code)) << arguments;
+        return code;
+    }
+    std::string Read(const testsupport::ScratchFolder& folder, const std::string& relative) const {
+        return testsupport::ReadWholeFile(folder.Path() + relative);
+    }
+
+    const std::string kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    testsupport::ScratchFolder program{"安装程序"};
+    std::string listed;
+    std::string registryKey;
+};
+
+TEST_F(MendrowTest, InstallsItsOwnFolderStagingWithoutArguments) {
+    program.WriteFile("bin\\a.txt", "old a");
+    program.WriteFile("config\\update.xml", "installed list");
+    Stage(program, "bin\\a.txt", "new a");
+    Stage(program, "b.txt", "new b");
+    Stage(program, "Update.xml", "another case is a file like any other");
+    program.WriteFile("updatetemp\\stale.dll", "left by a failed download");   // not listed
+    program.WriteFile("updatetemp\\sub\\update.xml", "never installed");
+    WriteList(program, "config\\update.xml");
+    program.WriteFile("updatetemp\\config\\ready4copy", "");
+
+    EXPECT_EQ(Run(""), 1u);
+    EXPECT_EQ(Read(program, "bin\\a.txt"), "new a");
+    EXPECT_EQ(Read(program, "b.txt"), "new b");
+    EXPECT_EQ(Read(program, "Update.xml"), "another case is a file like any other");
+    EXPECT_EQ(Read(program, "config\\update.xml"), "installed list");
+    EXPECT_FALSE(testsupport::FileExists(program.Path() + "stale.dll"));
+    EXPECT_FALSE(testsupport::FileExists(program.Path() + "sub\\update.xml"));
+    EXPECT_TRUE(testsupport::FileExists(program.Path() + "config\\ready4copy"));
+    EXPECT_FALSE(testsupport::FileExists(program.Path() + "updatetemp"));
+    EXPECT_FALSE(testsupport::FileExists(program.Path() + "updatebackup"));
+    EXPECT_FALSE(testsupport::FileExists(program.Path() + "followup.txt"));
+}
+
+TEST_F(MendrowTest, SoftwareManagerFormRecordsTheVersionAndStartsTheListedProgram) {
+    testsupport::ScratchFolder download("下载");
+    testsupport::ScratchFolder install("目标");
+    std::string followUp = testsupport::ReadWholeFile(testsupport::ProgramFolder() + "FollowUp.exe");
+    ASSERT_FALSE(followUp.empty());
+    install.WriteFile("bin\\lib.dll", "old lib");
+    Stage(download, "bin\\lib.dll", "new lib");
+    Stage(download, "bin\\follow.exe", followUp);
+    WriteList(download, "update.xml", "bin\\follow.exe -after install");
+    MakeRegistryKey();
+
+    std::string arguments = "-source " + Quoted(download.Path()) + " -dest " + Quoted(install.Path()) + " -regloc " +
+                            registryKey + " -version 5.1.10 -mutex -autorun -hideMainWin";
+    EXPECT_EQ(Run(arguments), 1u);
+    EXPECT_EQ(Read(install, "bin\\lib.dll"), "new lib");
+    EXPECT_EQ(DisplayVersion(), "5.1.10");
+    EXPECT_FALSE(MutexExists(kInstallMutex));
+    std::string started;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !(started = Read(install, "followup.txt")).empty(); }));
+    std::string expectedFolder = install.Path().substr(0, install.Path().size() - 1);
+    EXPECT_EQ(started, "\"" + expectedFolder + "\\bin\\follow.exe\" -after install\r\n" + expectedFolder + "\r\n");
+}
+
+TEST_F(MendrowTest, RunselfStartsTheSoftwareManagerAndNoVersionWithoutTheSwitch) {
+    program.WriteFile("software\\Kitharn.exe", testsupport::ReadWholeFile(testsupport::ProgramFolder() + "FollowUp.exe"));
+    Stage(program, "x.txt", "x");
+    WriteList(program, "config\\update.xml", "evil\\..\\..\\x.exe");
+    program.WriteFile("updatetemp\\config\\ready4copy", "");
+    MakeRegistryKey();
+    EXPECT_EQ(Run("-runself -regloc " + registryKey + " -hideMainWin"), 1u);
+    EXPECT_EQ(DisplayVersion(), "(none)");
+    std::string started;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !(started = Read(program, "followup.txt")).empty(); }));
+    EXPECT_EQ(started.substr(0, started.find("\r\n")),
+              "\"" + program.Path() + "software\\Kitharn.exe\"");
+}
+
+TEST_F(MendrowTest, AListedProgramOutsideTheDestinationIsNotStarted) {
+    testsupport::ScratchFolder download;
+    Stage(download, "x.txt", "x");
+    WriteList(download, "update.xml", "..\\outside.exe");
+    EXPECT_EQ(Run("-source " + Quoted(download.Path()) + " -dest " + Quoted(program.Path()) + " -autorun -hideMainWin"), 1u);
+    EXPECT_EQ(Read(program, "x.txt"), "x");
+}
+
+TEST_F(MendrowTest, IncompleteStagingIsRefused) {
+    Stage(program, "a.txt", "new");
+    WriteList(program, "config\\update.xml");
+    auto mendrow = Start("-hideMainWin");   // no marker
+    HWND box = WaitForBox(*mendrow);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(BoxText(box), "升级文件未下载完全，无法进行安装。");
+    PressOk(box);
+    DWORD code = 0;
+    EXPECT_TRUE(mendrow->WaitForExit(20000, &code));
+    EXPECT_EQ(code, 3u);
+    EXPECT_FALSE(testsupport::FileExists(program.Path() + "a.txt"));
+}
+
+TEST_F(MendrowTest, MissingStagingFolderIsAFailureThatRecordsNothing) {
+    testsupport::ScratchFolder download;   // exists, but holds no staging folder
+    MakeRegistryKey();
+    auto mendrow = Start("-source " + Quoted(download.Path()) + " -dest " + Quoted(program.Path()) + " -regloc " + registryKey +
+                         " -version 9.9.9 -runself -hideMainWin");
+    HWND box = WaitForBox(*mendrow);
+    ASSERT_TRUE(box);
+    PressOk(box);
+    DWORD code = 0;
+    EXPECT_TRUE(mendrow->WaitForExit(20000, &code));
+    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(DisplayVersion(), "(none)");
+}
+
+// Stages five files over five installed ones; returns the destination's names.
+std::vector<std::string> StageFive(MendrowTest* test, testsupport::ScratchFolder& program) {
+    std::vector<std::string> names;
+    for (int at = 1; at <= 5; ++at) {
+        std::string name = "f" + std::to_string(at) + ".txt";
+        program.WriteFile(name, "old " + name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(MendrowTest, ALockedFileRollsEverythingBack) {
+    std::vector<std::string> names = StageFive(this, program);
+    for (const std::string& name : names) Stage(program, name, "new " + name);
+    Stage(program, "added.txt", "a new file");
+    WriteList(program, "config\\update.xml");
+    program.WriteFile("updatetemp\\config\\ready4copy", "");
+    MakeRegistryKey();
+    HANDLE locked = CreateFileA((program.Path() + "f3.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+
+    auto mendrow = Start("-regloc " + registryKey + " -version 2.0.0 -mutex -hideMainWin");
+    HWND box = WaitForBox(*mendrow);
+    ASSERT_TRUE(box);
+    std::string text = BoxText(box);
+    EXPECT_NE(text.find("在安装\""), std::string::npos) << text;
+    EXPECT_NE(text.find("f3.txt\"是出错\r\n错误原因：错误号:32"), std::string::npos) << text;
+    EXPECT_TRUE(MutexExists(kInstallMutex));   // held while it installs
+    PressOk(box);
+    DWORD code = 0;
+    EXPECT_TRUE(mendrow->WaitForExit(20000, &code));
+    CloseHandle(locked);
+    EXPECT_EQ(code, 2u);
+    for (const std::string& name : names) EXPECT_EQ(Read(program, name), "old " + name);
+    EXPECT_EQ(DisplayVersion(), "(none)");
+    EXPECT_TRUE(testsupport::FileExists(program.Path() + "updatetemp\\config\\ready4copy"));   // kept for a retry
+    EXPECT_FALSE(MutexExists(kInstallMutex));
+}
+
+// Killed between two files (while its error box waits), then started again.
+class MendrowCutShortTest : public MendrowTest {
+protected:
+    void KillMidInstall() {
+        names = StageFive(this, program);
+        for (const std::string& name : names) Stage(program, name, "new " + name);
+        WriteList(program, "config\\update.xml");
+        program.WriteFile("updatetemp\\config\\ready4copy", "");
+        MakeRegistryKey();
+        HANDLE locked =
+            CreateFileA((program.Path() + "f3.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+        auto mendrow = Start("-regloc " + registryKey + " -version 3.0.0 -hideMainWin");
+        ASSERT_TRUE(WaitForBox(*mendrow));
+        mendrow->Kill();
+        CloseHandle(locked);
+        // Some files are new by now, the version is not recorded, and the journal tells.
+        int replaced = 0;
+        for (const std::string& name : names) replaced += Read(program, name) == "new " + name;
+        EXPECT_LT(replaced, 5);
+        EXPECT_EQ(DisplayVersion(), "(none)");
+        EXPECT_TRUE(testsupport::FileExists(program.Path() + "updatebackup\\install.journal"));
+    }
+    std::vector<std::string> names;
+};
+
+TEST_F(MendrowCutShortTest, NextStartCompletesTheInstallation) {
+    KillMidInstall();
+    EXPECT_EQ(Run("-regloc " + registryKey + " -version 3.0.0 -hideMainWin"), 1u);
+    for (const std::string& name : names) EXPECT_EQ(Read(program, name), "new " + name);
+    EXPECT_EQ(DisplayVersion(), "3.0.0");
+    EXPECT_FALSE(testsupport::FileExists(program.Path() + "updatebackup"));
+}
+
+TEST_F(MendrowCutShortTest, NextStartThatFailsPutsBackTheFilesOfBeforeTheFirstRun) {
+    KillMidInstall();
+    HANDLE locked = CreateFileA((program.Path() + "f5.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    auto mendrow = Start("-regloc " + registryKey + " -version 3.0.0 -hideMainWin");
+    HWND box = WaitForBox(*mendrow);
+    ASSERT_TRUE(box);
+    PressOk(box);
+    DWORD code = 0;
+    EXPECT_TRUE(mendrow->WaitForExit(20000, &code));
+    CloseHandle(locked);
+    EXPECT_EQ(code, 2u);
+    for (const std::string& name : names) EXPECT_EQ(Read(program, name), "old " + name);
+    EXPECT_EQ(DisplayVersion(), "(none)");
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The two server testers and the transfer handle against the update simulator.
+#include <gtest/gtest.h>
+#include <winsock2.h>
+#include <windows.h>
+
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "Connection.h"
+#include "ServerTesters.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchFolder.h"
+#include "update_sim.h"
+
+namespace {
+
+const char kFlag[] = "<last_version ver=\"5.1.10\"></last_version>";
+
+class ServerTesterTest : public ::testing::Test {
+protected:
+    void Start(const std::string& config) {
+        sim.reset(new updatesim::CUpdateSim(scratch.Path(), config));
+        ASSERT_TRUE(sim->Running());
+    }
+    void Serve(const std::string& relative, const std::string& content) {
+        scratch.WriteFile("served\\" + relative, content);
+    }
+    UP_SERVER_CFG Server(const std::string& name, const std::string& address = "127.0.0.1") {
+        UP_SERVER_CFG server;
+        server.address = address.c_str();
+        server.port = sim->Port(name);
+        return server;
+    }
+    // The milliseconds the simulator's silent server held a link before the client gave up.
+    int HeldMs(const std::string& name) {
+        std::string log = sim->Log();
+        size_t at = log.find(name + " closed after ");
+        return at == std::string::npos ? -1 : atoi(log.c_str() + at + name.size() + 14);
+    }
+
+    testsupport::ScratchFolder scratch{"update-sim"};
+    std::unique_ptr<updatesim::CUpdateSim> sim;
+};
+
+TEST_F(ServerTesterTest, TransferLibraryTesterTakesTheFastestAndShrinksTheLimit) {
+    Start("server slow\nserver fast\nserver mute silent\nfault /update_flag.xml delay=0\n");
+    Serve("update_flag.xml", kFlag);
+    // The slow server answers in 1200 ms: the next probe may take 2 s, the silent one is cut there.
+    sim->Reconfigure("server slow\nserver fast\nserver mute silent\n");
+    CServerTester tester;
+    UP_PROXY_CFG noProxy;
+    tester.SetProxy(noProxy);
+    // Delays are per path, so the slow server is reached under a path of its own.
+    Serve("s\\update_flag.xml", kFlag);
+    sim->Reconfigure("server slow\nserver fast\nserver mute silent\nfault /s/update_flag.xml delay=1200\n");
+    tester.SetServers({Server("slow", "127.0.0.1/s"), Server("mute"), Server("fast"),
+                       Server("fast", "127.0.0.1/missing")});
+    tester.Test(5);
+    UP_SERVER_CFG best = tester.GetBest();
+    EXPECT_STREQ(best.address, "127.0.0.1");
+    EXPECT_EQ(best.port, sim->Port("fast"));
+    int held = HeldMs("mute");
+    EXPECT_GE(held, 1500);
+    EXPECT_LT(held, 4500) << "the limit did not shrink to the slow server's 2 s";
+    // An error page is no answer, however fast.
+    EXPECT_EQ(sim->CountInLog("GET /missing/update_flag.xml 404"), 1);
+}
+
+TEST_F(ServerTesterTest, TransferLibraryTesterWithoutAnswersChoosesNone) {
+    Start("server a\n");
+    CServerTester tester;
+    tester.SetServers({Server("a"), Server("a", "127.0.0.1/nothing")});
+    UP_SERVER_CFG closed;
+    closed.address = "127.0.0.1";
+    closed.port = updatesim::ClosedPort();
+    tester.SetServers({closed, Server("a", "127.0.0.1/nothing")});
+    tester.Test(5);
+    EXPECT_TRUE(tester.GetBest().address.IsEmpty());
+    EXPECT_EQ(tester.GetBest().port, 0);
+}
+
+TEST_F(ServerTesterTest, InternetLayerTesterTakesTheFirstValidAnswer) {
+    Start("server a\nserver b\nserver up prefix=/upd\n");
+    Serve("update_flag.xml", kFlag);
+    sim->Reconfigure("server a\nserver b\nserver up prefix=/upd\nfault /update_flag.xml delay=1500\n");
+    CWinINetSvrTester tester;
+    // Upper case is lowered; the prefixed server is reached with its port before the path.
+    tester.SetServers({Server("a"), Server("up", "HTTP://127.0.0.1/UPD")});
+    tester.Test(5);
+    UP_SERVER_CFG best = tester.GetBest();
+    EXPECT_STREQ(best.address, "HTTP://127.0.0.1/UPD");
+    EXPECT_EQ(best.port, sim->Port("up"));
+    EXPECT_EQ(sim->CountInLog("up GET /upd/update_flag.xml 200"), 1);
+}
+
+TEST_F(ServerTesterTest, InternetLayerTesterLetsTheFirstFinishedProbeDecide) {
+    Start("server good\nserver bad\n");
+    Serve("update_flag.xml", kFlag);
+    Serve("ws\\update_flag.xml", std::string(" ") + kFlag);   // whitespace first: not a flag file
+    sim->Reconfigure("server good\nserver bad\nfault /update_flag.xml delay=800\n");
+    CWinINetSvrTester tester;
+    tester.SetServers({Server("good"), Server("bad", "127.0.0.1/ws")});
+    tester.Test(5);
+    // The invalid answer came first, so no server is chosen.
+    EXPECT_TRUE(tester.GetBest().address.IsEmpty());
+}
+
+TEST_F(ServerTesterTest, InternetLayerTesterProbesAtMostTenAndGivesUpInTime) {
+    Start("server mute silent\nserver good\n");
+    Serve("update_flag.xml", kFlag);
+    CWinINetSvrTester tester;
+    std::vector<UP_SERVER_CFG> servers;
+    for (int at = 0; at < 10; ++at) servers.push_back(Server("mute", "127.0.0.1/m" + std::to_string(at)));
+    servers.push_back(Server("good"));   // the eleventh is never probed
+    tester.SetServers(servers);
+    DWORD start = GetTickCount();
+    tester.Test(2);
+    EXPECT_GE(GetTickCount() - start, 1900u);
+    EXPECT_TRUE(tester.GetBest().address.IsEmpty());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return sim->CountInLog("unanswered") == 10; }, 5000));
+    EXPECT_EQ(sim->CountInLog("good GET"), 0);
+}
+
+TEST(ProbeUrl, IsLowerCasedWithSchemeAndPort) {
+    struct Case {
+        const char* address;
+        int port;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", 80, "http://127.0.0.1:80/update_flag.xml"},
+        {"Update.Example.COM/Path", 8080, "http://update.example.com:8080/path/update_flag.xml"},
+        {"http://host/a/b", 81, "http://host:81/a/b/update_flag.xml"},
+        {"HTTP://HOST", 82, "http://host:82/update_flag.xml"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CWinINetSvrTester::ProbeUrl(c.address, c.port), c.url) << c.address;
+}
+
+TEST_F(ServerTesterTest, ConnectionRefusesErrorPagesAndCutBodies) {
+    Start("server a\n");
+    Serve("ok.bin", std::string(5000, 'x'));
+    Serve("cut.bin", std::string(5000, 'y'));
+    sim->Reconfigure("server a\nfault /cut.bin truncate=100\nfault /err.bin status=500\n");
+    std::string target = scratch.Path() + "got.bin";
+    CConnection connection;
+    std::string base = "127.0.0.1";
+    EXPECT_TRUE(connection.Transfer((base + "/ok.bin").c_str(), sim->Port("a"), 10, target.c_str()));
+    EXPECT_EQ(testsupport::ReadWholeFile(target), std::string(5000, 'x'));
+    EXPECT_FALSE(connection.Transfer((base + "/missing.bin").c_str(), sim->Port("a"), 10, target.c_str()));
+    EXPECT_EQ(connection.m_lastStatus, 404);
+    EXPECT_FALSE(connection.Transfer((base + "/err.bin").c_str(), sim->Port("a"), 10, target.c_str()));
+    EXPECT_FALSE(connection.Transfer((base + "/cut.bin").c_str(), sim->Port("a"), 10, target.c_str()));
+    // No other scheme than the web's: a list cannot make the client read local files.
+    EXPECT_FALSE(connection.Transfer(("file:///" + target).c_str(), 0, 10, (target + "2").c_str()));
+    // https is verified: a server that speaks plain HTTP on that port fails the handshake.
+    EXPECT_FALSE(connection.Transfer(("https://" + base + "/ok.bin").c_str(), sim->Port("a"), 10, nullptr));
+    // The target cannot be opened: the transfer is skipped.
+    EXPECT_FALSE(connection.Transfer((base + "/ok.bin").c_str(), sim->Port("a"), 10,
+                                     (scratch.Path() + "no\\such\\folder\\x").c_str()));
+}
+
+TEST_F(ServerTesterTest, ConnectionGoesThroughAProxyWithBasicCredentials) {
+    Start("server a\nproxy gate alice s3cret\n");
+    Serve("ok.bin", "through the proxy");
+    std::string target = scratch.Path() + "got.bin";
+    std::string url = "127.0.0.1/ok.bin";
+    CConnection wrong;
+    wrong.SetProxy(0, "127.0.0.1", sim->Port("gate"), "alice", "wrong");
+    EXPECT_FALSE(wrong.Transfer(url.c_str(), sim->Port("a"), 10, target.c_str()));
+    EXPECT_EQ(wrong.m_lastStatus, 407);
+    CConnection right;
+    right.SetProxy(0, "127.0.0.1", sim->Port("gate"), "alice", "s3cret");
+    ASSERT_TRUE(right.Transfer(url.c_str(), sim->Port("a"), 10, target.c_str()));
+    EXPECT_EQ(testsupport::ReadWholeFile(target), "through the proxy");
+    EXPECT_EQ(sim->CountInLog("gate GET http://127.0.0.1:" + std::to_string(sim->Port("a")) + "/ok.bin passed"), 1);
+    // An empty proxy address is no proxy.
+    CConnection direct;
+    direct.SetProxy(0, "", 80, "", "");
+    EXPECT_TRUE(direct.Transfer(url.c_str(), sim->Port("a"), 10, target.c_str()));
+}
+
+TEST_F(ServerTesterTest, InternetLayerTesterGoesThroughTheProxy) {
+    Start("server a\nproxy gate alice s3cret\n");
+    Serve("update_flag.xml", kFlag);
+    UP_PROXY_CFG proxy;
+    proxy.address = "127.0.0.1";
+    proxy.port = sim->Port("gate");
+    proxy.user = "alice";
+    proxy.password = "s3cret";
+    CWinINetSvrTester tester;
+    tester.SetProxy(proxy);
+    tester.SetServers({Server("a")});
+    tester.Test(5);
+    EXPECT_EQ(tester.GetBest().port, sim->Port("a"));
+    EXPECT_GE(sim->CountInLog("passed"), 1) << sim->Log();
+}
+
+}  // namespace

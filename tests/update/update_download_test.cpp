@@ -1,0 +1,206 @@
+// The file list and the download into the staging folder, through the host program.
+#include <gtest/gtest.h>
+
+#include "update_host.h"
+
+#include "testsupport/Files.h"
+#include "update/UpdateHelper.h"
+
+namespace {
+
+struct ListEntry {
+    std::string name, path, checksum, size, servername, serverpath, compressed;
+};
+
+std::string List(const std::vector<ListEntry>& entries, const std::string& root = "files") {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<" + root +
+                      " sysversion=\"5.1.10\" autorun=\"bin\\app.exe -x\">\r\n";
+    for (const ListEntry& e : entries)
+        xml += "<file name=\"" + e.name + "\" path=\"" + e.path + "\" checksum=\"" + e.checksum + "\" size=\"" + e.size +
+               "\" servername=\"" + e.servername + "\" serverpath=\"" + e.serverpath + "\" compressed=\"" +
+               e.compressed + "\"/>\r\n";
+    return xml + "</" + root + ">\r\n";
+}
+
+std::string Bytes(size_t count, unsigned seed) {
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+class UpdateDownloadTest : public UpdateHostTest {
+protected:
+    void SetUp() override {
+        StartSim("server a\nlzma /files/data.bin\n");
+        WriteServers({{"a", ""}});
+        WriteLocalVersion("5.1.3");
+        Serve("update_flag.xml", FlagFile("5.1.10"));
+        Serve("files\\bin\\app.dll", appBytes);
+        Serve("files\\data.bin", dataBytes);
+        Serve("files\\Mendrow.exe", "new installer");
+        Serve("files\\same.txt", "unchanged");
+        program.WriteFile("same.txt", "unchanged");
+    }
+    std::vector<ListEntry> Entries() const {
+        return {{"app.dll", "bin/", "auto", "auto", "app.dll", "files/bin/", "0"},
+                {"data.bin", "", "auto", "auto", "data.bin", "files/", "1"},
+                {"Mendrow.exe", "", "auto", "auto", "Mendrow.exe", "files/", "0"},
+                {"same.txt", "", "auto", "auto", "same.txt", "files/", "0"}};
+    }
+
+    const std::string appBytes = Bytes(300000, 1);
+    const std::string dataBytes = std::string(200000, 'd') + Bytes(1000, 2);
+};
+
+TEST_F(UpdateDownloadTest, StagesCheckedFilesMovesTheInstallerAndMarksCompletenessLast) {
+    Serve("update.xml", List(Entries()));
+    std::vector<std::string> report = RunHost("check list files");
+    EXPECT_EQ(Line(report, "check"), "check 1");
+    EXPECT_EQ(Line(report, "list"), "list 1");
+    EXPECT_EQ(Line(report, "files"), "files 1");
+    std::string progress = Line(report, "progress");
+    EXPECT_EQ(progress.substr(progress.size() - 3), "100") << progress;
+
+    EXPECT_EQ(Read("updatetemp\\bin\\app.dll"), appBytes);
+    EXPECT_EQ(Read("updatetemp\\data.bin"), dataBytes);           // decoded
+    EXPECT_FALSE(Exists("updatetemp\\data.bin.lzma"));
+    EXPECT_FALSE(Exists("updatetemp\\same.txt"));                  // already current
+    EXPECT_FALSE(Exists("updatetemp\\Mendrow.exe"));               // moved out
+    EXPECT_EQ(Read("Mendrow.exe"), "new installer");
+    EXPECT_TRUE(Exists("updatetemp\\config\\update.xml"));
+    ASSERT_TRUE(Exists("updatetemp\\config\\ready4copy"));
+    EXPECT_EQ(Read("updatetemp\\config\\ready4copy"), "");
+    EXPECT_EQ(sim->CountInLog("GET /files/same.txt"), 0);
+    EXPECT_EQ(sim->CountInLog("GET /files/data.bin 200"), 1);
+
+    // The marker is written after the last staged file and after the installer moved.
+    auto written = [&](const std::string& relative) {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        GetFileAttributesExA((Program() + relative).c_str(), GetFileExInfoStandard, &data);
+        return (static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+               data.ftLastWriteTime.dwLowDateTime;
+    };
+    unsigned long long marker = written("updatetemp\\config\\ready4copy");
+    EXPECT_GE(marker, written("updatetemp\\bin\\app.dll"));
+    EXPECT_GE(marker, written("updatetemp\\data.bin"));
+
+    // A second run finds everything staged but the local files unchanged: all again, same result.
+    report = RunHost("check list files");
+    EXPECT_EQ(Line(report, "files"), "files 1");
+}
+
+TEST_F(UpdateDownloadTest, EmptySelectionStillMarksCompleteWithoutProgress) {
+    Serve("update.xml", List({Entries()[3]}));
+    std::vector<std::string> report = RunHost("check list files");
+    EXPECT_EQ(Line(report, "files"), "files 1");
+    EXPECT_EQ(Line(report, "progress"), "progress ");
+    EXPECT_TRUE(Exists("updatetemp\\config\\ready4copy"));
+}
+
+TEST_F(UpdateDownloadTest, FailedFilesAreNeitherStagedNorMarkedComplete) {
+    struct Case {
+        const char* what;
+        std::string faults;        // simulator lines
+        ListEntry app;             // the list's entry for app.dll
+        std::string staged;        // what must not exist after the run
+    };
+    const Case cases[] = {
+        {"error page", "fault /files/bin/app.dll status=404\n", Entries()[0], "updatetemp\\bin\\app.dll"},
+        {"server error", "fault /files/bin/app.dll status=500\n", Entries()[0], "updatetemp\\bin\\app.dll"},
+        {"cut short", "fault /files/bin/app.dll truncate=1000\n", Entries()[0], "updatetemp\\bin\\app.dll"},
+        {"checksum", "", {"app.dll", "bin/", "0BADF00D", "auto", "app.dll", "files/bin/", "0"}, "updatetemp\\bin\\app.dll"},
+        {"size", "", {"app.dll", "bin/", "auto", "299999", "app.dll", "files/bin/", "0"}, "updatetemp\\bin\\app.dll"},
+        {"climbs out", "", {"app.dll", "../", "auto", "auto", "app.dll", "files/bin/", "0"}, "app.dll"},
+        {"absolute", "", {"evil.dll", "C:\\", "auto", "auto", "app.dll", "files/bin/", "0"}, "updatetemp\\C"},
+        {"not lzma", "", {"app.dll", "bin/", "auto", "auto", "app.dll", "files/bin/", "1"}, "updatetemp\\bin\\app.dll"},
+    };
+    for (const Case& c : cases) {
+        CUpdateHelper::RemoveDir((Program() + "updatetemp").c_str());
+        program.WriteFile("updatetemp\\config\\ready4copy", "");   // left by an earlier complete run
+        sim->Reconfigure("server a\nlzma /files/data.bin\n" + c.faults);
+        std::vector<ListEntry> entries = Entries();
+        entries[0] = c.app;
+        Serve("update.xml", List(entries));
+        std::vector<std::string> report = RunHost("check list files");
+        EXPECT_EQ(Line(report, "list"), "list 1") << c.what;
+        EXPECT_EQ(Line(report, "files"), "files 0") << c.what;
+        EXPECT_FALSE(Exists("updatetemp\\config\\ready4copy")) << c.what;
+        EXPECT_FALSE(Exists(c.staged)) << c.what;
+        EXPECT_FALSE(Exists("updatetemp\\bin\\app.dll.part")) << c.what;
+        EXPECT_FALSE(testsupport::FileExists(Program() + "..\\app.dll")) << c.what;
+    }
+}
+
+TEST_F(UpdateDownloadTest, ConfigurationUpdateCopiesChangedFilesOnly) {
+    Serve("config_update\\config_update.xml",
+          List({{"a.xml", "config/", "auto", "auto", "a.xml", "files/", "0"},
+                {"b.xml", "config/", "auto", "auto", "b.xml", "files/", "0"}},
+               "list"));
+    Serve("config_update\\files\\a.xml", "<a new=\"1\"/>");
+    Serve("config_update\\files\\b.xml", "<b/>");
+    program.WriteFile("config\\a.xml", "<a old=\"1\"/>");
+    program.WriteFile("config\\b.xml", "<b/>");
+    std::vector<std::string> report = RunHost("check config");
+    EXPECT_EQ(Line(report, "config-started"), "config-started 0");
+    EXPECT_EQ(Line(report, "config"), "config 1");
+    EXPECT_EQ(Read("config\\a.xml"), "<a new=\"1\"/>");
+    EXPECT_FALSE(Exists("updateconfigtemp"));
+    EXPECT_EQ(Line(RunHost("check config"), "config"), "config 0");
+}
+
+TEST_F(UpdateDownloadTest, TerminateStopsARunningDownload) {
+    Serve("files\\big.bin", Bytes(4 * 1024 * 1024, 3));
+    std::vector<ListEntry> entries = Entries();
+    entries.insert(entries.begin(), {"big.bin", "", "auto", "auto", "big.bin", "files/", "0"});
+    Serve("update.xml", List(entries));
+    sim->Reconfigure("server a\nlzma /files/data.bin\nfault /files/big.bin delay=3000\n");
+    std::vector<std::string> report = RunHost("check list terminate:500");
+    EXPECT_EQ(Line(report, "terminated"), "terminated 0 8");
+    EXPECT_FALSE(Exists("updatetemp\\config\\ready4copy"));
+    EXPECT_FALSE(Exists("updatetemp\\big.bin"));
+    // Without a download running it still ends in state 8 with result 0.
+    EXPECT_EQ(Line(RunHost("terminate:0"), "terminated"), "terminated 0 8");
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road: check, list, download and stage through Uplorn.dll; the new patch installer
+// placed in the program folder installs the staged files and starts the follow-up program.
+TEST_F(UpdateDownloadTest, CheckDownloadStageInstallAndStartTheFollowUp) {
+    std::string installer = testsupport::ReadWholeFile(testsupport::ProgramFolder() + "Mendrow.exe");
+    std::string followUp = testsupport::ReadWholeFile(testsupport::ProgramFolder() + "FollowUp.exe");
+    ASSERT_FALSE(installer.empty());
+    ASSERT_FALSE(followUp.empty());
+    Serve("files\\Mendrow.exe", installer);
+    Serve("files\\software\\Kitharn.exe", followUp);
+    program.WriteFile("bin\\app.dll", "the old library");
+    std::vector<ListEntry> entries = Entries();
+    entries.push_back({"Kitharn.exe", "software/", "auto", "auto", "Kitharn.exe", "files/software/", "0"});
+    Serve("update.xml", List(entries));
+
+    std::vector<std::string> report = RunHost("check noask ask:0:none list files");
+    ASSERT_EQ(Line(report, "check"), "check 1");
+    ASSERT_EQ(Line(report, "ask"), "ask 1 dialog=0");
+    ASSERT_EQ(Line(report, "files"), "files 1");
+    ASSERT_EQ(Read("Mendrow.exe"), installer);
+
+    testsupport::ChildProcess mendrow(Program() + "Mendrow.exe", "-runself -hideMainWin");
+    DWORD code = 0;
+    ASSERT_TRUE(mendrow.WaitForExit(60000, &code));
+    EXPECT_EQ(code, 1u);
+    EXPECT_EQ(Read("bin\\app.dll"), appBytes);
+    EXPECT_EQ(Read("data.bin"), dataBytes);
+    EXPECT_EQ(Read("same.txt"), "unchanged");
+    EXPECT_FALSE(Exists("updatetemp"));
+    EXPECT_FALSE(Exists("updatebackup"));
+    std::string started;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !(started = Read("followup.txt")).empty(); }));
+    EXPECT_EQ(started.substr(0, started.find("\r\n")), "\"" + Program() + "software\\Kitharn.exe\"");
+}
+
+}  // namespace

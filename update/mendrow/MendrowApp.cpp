@@ -1,0 +1,97 @@
+// Mendrow.exe: installs the staged files of an update into their destination, with backups and
+// rollback, while the programs it updates are closed.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "MendrowDlg.h"
+#include "MendrowOptions.h"
+#include "MendrowResources.h"
+#include "PatchInstaller.h"
+#include "fw/App.h"
+#include "fw/MessageBox.h"
+
+namespace {
+
+// Waits while another program holds either folder mutex; false after 20 tries.
+bool WaitForFolderMutexes(const std::string& folder) {
+    std::vector<std::string> names = FolderMutexNames(folder);
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        bool busy = false;
+        for (const std::string& name : names) {
+            HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+            if (!mutex || GetLastError() != ERROR_SUCCESS) busy = true;
+            if (mutex) CloseHandle(mutex);
+        }
+        if (!busy) return true;
+        if (attempt < 20) Sleep(500);
+    }
+    return false;
+}
+
+std::vector<std::string> Arguments() {
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) return arguments;
+    for (int at = 1; at < count; ++at) {
+        int length = WideCharToMultiByte(CP_ACP, 0, wide[at], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(length > 0 ? length - 1 : 0, '\0');
+        if (length > 1) WideCharToMultiByte(CP_ACP, 0, wide[at], -1, &text[0], length, nullptr, nullptr);
+        arguments.push_back(text);
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+}  // namespace
+
+class CMendrowApp : public CWinApp {
+public:
+    CMendrowApp() : CWinApp("Tavlen - 自动升级"), m_result(0) {}
+
+    BOOL InitInstance() override {
+        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
+        InitCommonControlsEx(&controls);
+        CWinApp::InitInstance();
+        std::string folder = OwnFolder();
+        if (!WaitForFolderMutexes(folder)) return FALSE;
+
+        MendrowOptions options = ParseMendrowArguments(Arguments(), folder);
+        CPatchInstaller installer(options);
+        if (options.wantMutex) {
+            HANDLE mutex = CreateMutexA(nullptr, FALSE, kInstallMutexName);
+            // Another process holds it already: run on without holding it.
+            if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+                CloseHandle(mutex);
+                mutex = nullptr;
+            }
+            installer.m_installMutex = mutex;
+        }
+        if (GetFileAttributesA(options.completeness.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            FwMessageBox(nullptr, "升级文件未下载完全，无法进行安装。", m_strAppName, MB_OK);
+            m_result = 3;
+            return FALSE;
+        }
+        CMendrowDlg dialog(&installer, options.show);
+        m_pMainWnd = &dialog;
+        m_result = static_cast<int>(dialog.DoModal());
+        m_pMainWnd = nullptr;
+        if (installer.m_installMutex) CloseHandle(installer.m_installMutex);
+        return FALSE;
+    }
+
+    // The window's result is the program's exit code: 1 installed, 2 failed (3: nothing to install).
+    int ExitInstance() override {
+        CWinApp::ExitInstance();
+        return m_result;
+    }
+
+private:
+    int m_result;
+};
+
+CMendrowApp theApp;

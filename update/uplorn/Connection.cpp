@@ -1,0 +1,111 @@
+// The transfer library brings the socket headers, which must come before windows.h.
+#include <curl/curl.h>
+
+#include "Connection.h"
+
+#include <stdio.h>
+
+namespace {
+
+// The library starts itself once for the process, on its first use.
+void StartLibraryOnce() {
+    static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)started;
+}
+
+void Wipe(CString& secret) {
+    if (!secret.IsEmpty()) SecureZeroMemory(secret.GetBuffer(), secret.GetLength());
+    secret.Empty();
+}
+
+}  // namespace
+
+CConnection::CConnection()
+    : m_progress(nullptr), m_cancel(nullptr), m_lastStatus(0), m_handle(nullptr), m_proxyKind(0),
+      m_proxyPort(0), m_begun(0), m_ended(0) {
+    StartLibraryOnce();
+    m_handle = curl_easy_init();
+}
+
+CConnection::~CConnection() {
+    if (m_handle) curl_easy_cleanup(m_handle);
+    Wipe(m_proxyPassword);
+}
+
+void CConnection::SetProxy(int kind, const char* address, int port, const char* user, const char* password) {
+    m_proxyKind = kind;
+    m_proxyAddress = address;
+    m_proxyPort = port;
+    m_proxyUser = user;
+    Wipe(m_proxyPassword);
+    m_proxyPassword = password;
+    if (!m_handle) return;
+    long type = CURLPROXY_HTTP;
+    if (kind == 1) type = CURLPROXY_SOCKS4;
+    else if (kind == 2) type = CURLPROXY_SOCKS4A;
+    else if (kind == 3) type = CURLPROXY_SOCKS5;
+    curl_easy_setopt(m_handle, CURLOPT_PROXYTYPE, type);
+    // An empty host tells the library to use no proxy at all (not even the environment's).
+    curl_easy_setopt(m_handle, CURLOPT_PROXY, m_proxyAddress.GetString());
+    curl_easy_setopt(m_handle, CURLOPT_PROXYPORT, static_cast<long>(port));
+    CString credentials;
+    credentials.Format("%s:%s", m_proxyUser.GetString(), m_proxyPassword.GetString());
+    curl_easy_setopt(m_handle, CURLOPT_PROXYUSERPWD, credentials.GetString());
+    Wipe(credentials);   // the library keeps its own copy
+}
+
+size_t CConnection::WriteToFile(char* data, size_t size, size_t count, void* file) {
+    if (!file) return size * count;
+    return fwrite(data, size, count, static_cast<FILE*>(file)) * size;
+}
+
+int CConnection::OnProgress(void* self, long long total, long long now, long long, long long) {
+    CConnection* connection = static_cast<CConnection*>(self);
+    if (connection->m_cancel && *connection->m_cancel) return 1;
+    // Before the length is known the library reports 0 of 0; that is no end of the transfer.
+    if (total <= 0) return 0;
+    double totalBytes = static_cast<double>(total);
+    double nowBytes = static_cast<double>(now);
+    if (IDownloadProgressNotify* target = connection->m_progress) {
+        if (!connection->m_begun) target->OnDownloadBegin(connection, totalBytes);
+        if (!connection->m_ended) {
+            target->OnDownloadProgress(connection, nowBytes, totalBytes);
+            if (now == total) target->OnDownloadEnd(connection, totalBytes);
+        }
+    }
+    connection->m_begun = 1;
+    if (now == total) connection->m_ended = 1;
+    return 0;
+}
+
+bool CConnection::Transfer(const char* url, int port, int seconds, const char* target) {
+    m_lastStatus = 0;
+    if (!m_handle || !url) return false;
+    FILE* file = nullptr;
+    if (target) {
+        file = fopen(target, "wb");
+        if (!file) return false;
+        setvbuf(file, nullptr, _IOFBF, 256 * 1024);
+    }
+    curl_easy_setopt(m_handle, CURLOPT_URL, url);
+    curl_easy_setopt(m_handle, CURLOPT_PORT, static_cast<long>(port));
+    curl_easy_setopt(m_handle, CURLOPT_TIMEOUT, static_cast<long>(seconds));
+    // Only the web's own schemes: a list from the server cannot make us read files or other services.
+    curl_easy_setopt(m_handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_handle, CURLOPT_BUFFERSIZE, 256L * 1024L);
+    curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &CConnection::WriteToFile);
+    curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(m_handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_handle, CURLOPT_XFERINFOFUNCTION, &CConnection::OnProgress);
+    curl_easy_setopt(m_handle, CURLOPT_XFERINFODATA, this);
+    CURLcode code = curl_easy_perform(m_handle);
+    long status = 0;
+    curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
+    m_lastStatus = status;
+    bool written = true;
+    if (file) written = fclose(file) == 0;
+    m_begun = 0;
+    m_ended = 0;
+    return code == CURLE_OK && status == 200 && written;
+}

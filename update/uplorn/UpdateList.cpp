@@ -1,0 +1,212 @@
+#include "UpdateList.h"
+
+#include <stdlib.h>
+
+#include <string>
+
+#include <tinyxml.h>
+
+#include "Connection.h"
+#include "LzmaTool.h"
+#include "update/UpdateHelper.h"
+#include "update/UpdateObj.h"
+
+namespace {
+
+const char* Attribute(const TiXmlElement* element, const char* name) {
+    const char* value = element->Attribute(name);
+    return value ? value : "";
+}
+
+bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+// The size of a file, -1 when it cannot be read.
+long long FileSize(const char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// A listed checksum that can be verified: eight hexadecimal digits, in either case.
+bool ParseChecksum(const char* text, unsigned int* crc) {
+    if (strlen(text) != 8) return false;
+    unsigned int value = 0;
+    for (const char* at = text; *at; ++at) {
+        char ch = *at;
+        int digit;
+        if (ch >= '0' && ch <= '9') digit = ch - '0';
+        else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
+        else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
+        else return false;
+        value = value * 16 + static_cast<unsigned int>(digit);
+    }
+    *crc = value;
+    return true;
+}
+
+}  // namespace
+
+bool IsSafeListPath(const char* text) {
+    if (!text) return false;
+    std::string path(text);
+    if (path.empty()) return true;
+    if (path[0] == '\\' || path[0] == '/') return false;   // rooted, or a network path
+    if (path.find(':') != std::string::npos) return false;  // a drive, or a stream of a file
+    size_t start = 0;
+    for (size_t at = 0; at <= path.size(); ++at) {
+        bool end = at == path.size();
+        if (!end && IsDBCSLeadByte(static_cast<BYTE>(path[at])) && at + 1 < path.size()) {
+            ++at;
+            continue;
+        }
+        if (end || path[at] == '\\' || path[at] == '/') {
+            std::string step = path.substr(start, at - start);
+            // ".." climbs out; a step of dots alone or ending in dots or blanks names the folder
+            // above under the platform's own trimming.
+            if (!step.empty() && step.find_first_not_of(". ") == std::string::npos) return false;
+            if (!step.empty() && (step.back() == '.' || step.back() == ' ') && step.find("..") != std::string::npos)
+                return false;
+            start = at + 1;
+        }
+    }
+    return true;
+}
+
+CUpdateList::CUpdateList(int configuration)
+    : m_configuration(configuration), m_parsed(0), m_downloaded(0), m_version{0, 0, 0}, m_serverPort(80),
+      m_totalBytes(0), m_doneBytes(0), m_progressWindow(nullptr), m_tester(nullptr), m_cancel(nullptr) {}
+
+CUpdateList::~CUpdateList() {}
+
+int CUpdateList::ParseList(const char* path) {
+    m_parsed = 0;
+    m_downloaded = 0;
+    TiXmlDocument document;
+    if (!path || !document.LoadFile(path)) return 0;
+    const TiXmlElement* root = document.RootElement();
+    if (!root) return 0;
+    if (!m_configuration) {
+        std::vector<CString> parts;
+        if (CUpdateHelper::SplitParam(Attribute(root, "sysversion"), parts, '.') != 3) return 0;
+        m_sysversion = Attribute(root, "sysversion");
+        for (int at = 0; at < 3; ++at) m_version[at] = atoi(parts[at]);
+        m_autorun = Attribute(root, "autorun");
+    }
+    if (m_tester) {
+        UP_SERVER_CFG best = m_tester->GetBest();
+        m_serverAddress = best.address;
+        m_serverPort = best.port;
+    }
+    for (const TiXmlElement* file = root->FirstChildElement("file"); file; file = file->NextSiblingElement("file")) {
+        UP_FILE_ITEM item;
+        item.name = Attribute(file, "name");
+        item.path = Attribute(file, "path");
+        item.checksum = Attribute(file, "checksum");
+        item.size = atoi(Attribute(file, "size"));
+        item.servername = Attribute(file, "servername");
+        item.serverpath = Attribute(file, "serverpath");
+        item.compressed = atoi(Attribute(file, "compressed")) != 0 ? 1 : 0;
+        m_entries.push_back(item);
+    }
+    m_parsed = 1;
+    return 1;
+}
+
+void CUpdateList::SelectFiles(std::vector<UP_FILE_ITEM>& selected) {
+    CString folder = CUpdateHelper::GetCurrentDir();
+    for (const UP_FILE_ITEM& item : m_entries) {
+        CString local = folder + "\\" + item.path + item.name;
+        if (!FileExists(local)) {
+            selected.push_back(item);
+            continue;
+        }
+        CString crc;
+        crc.Format("%08X", m_crc.GetFileCRC32(local));
+        if (item.checksum == "force" || item.checksum.Compare(crc) != 0) selected.push_back(item);
+    }
+}
+
+void CUpdateList::SendPercent(long long doneBytes) {
+    if (!m_progressWindow) return;
+    // 64-bit products: past 21 MB the 32-bit ones overflow. A list without sizes counts as done.
+    long long percent = m_totalBytes > 0 ? doneBytes * 100 / m_totalBytes : 100;
+    SendMessageA(m_progressWindow, WMU_UPDATE_PROGRESS, static_cast<WPARAM>(percent), 0);
+}
+
+void CUpdateList::OnDownloadBegin(void*, double) {}
+void CUpdateList::OnDownloadEnd(void*, double) {}
+void CUpdateList::OnDownloadProgress(void*, double now, double) {
+    SendPercent(m_doneBytes + static_cast<long long>(now));
+}
+
+bool CUpdateList::DownloadEntry(CConnection& connection, const UP_FILE_ITEM& entry, const CString& base) {
+    // Names from the server stay under the staging folder, whatever the list says.
+    if (entry.name.IsEmpty() || !IsSafeListPath(entry.name) || !IsSafeListPath(entry.path) ||
+        !IsSafeListPath(entry.servername) || entry.servername.IsEmpty())
+        return false;
+    CString url = m_serverAddress;
+    if (m_configuration) url += "/config_update";
+    url += "/" + entry.serverpath + entry.servername;
+
+    CString folder = base + (m_configuration ? "/updateconfigtemp" : "/updatetemp") + "/" + entry.path;
+    CUpdateHelper::CheckPath(folder);
+    CString final = folder + entry.name;
+    CString target = entry.compressed ? final + ".lzma" : final + ".part";
+    CString decoded = final + ".part";
+
+    bool ok = connection.Transfer(url, m_serverPort, 86400, target);
+    if (ok && entry.size > 0 && FileSize(target) != entry.size) ok = false;
+    if (ok && entry.compressed) {
+        DeleteFileA(decoded);
+        ok = RunLzmaDecoder(CUpdateHelper::GetCurrentDir(), std::string(target.GetString()),
+                            std::string(decoded.GetString()), m_cancel) &&
+             FileExists(decoded);
+    }
+    if (entry.compressed) DeleteFileA(target);
+    unsigned int listed = 0;
+    if (ok && ParseChecksum(entry.checksum, &listed) && m_crc.GetFileCRC32(decoded) != listed) ok = false;
+    // Only a checked file takes its place in the staging folder.
+    if (ok) ok = MoveFileExA(decoded, final, MOVEFILE_REPLACE_EXISTING) != FALSE;
+    if (!ok) DeleteFileA(decoded);
+    return ok;
+}
+
+int CUpdateList::Download() {
+    m_downloaded = 0;
+    if (m_serverAddress.IsEmpty()) return 0;
+    CString base = CUpdateHelper::GetCurrentDir();
+    // A marker left by an earlier run must not vouch for what this run stages.
+    if (!m_configuration) DeleteFileA(base + "/updatetemp/config/ready4copy");
+
+    std::vector<UP_FILE_ITEM> selected;
+    SelectFiles(selected);
+    CConnection connection;
+    connection.SetProxy(m_proxy);
+    connection.m_progress = this;
+    connection.m_cancel = m_cancel;
+    m_doneBytes = 0;
+    m_totalBytes = 0;
+    for (const UP_FILE_ITEM& item : selected) m_totalBytes += item.size;
+
+    for (const UP_FILE_ITEM& item : selected) {
+        if (m_cancel && *m_cancel) return 0;
+        if (!DownloadEntry(connection, item, base)) return 0;
+        m_doneBytes += item.size;
+        SendPercent(m_doneBytes);
+    }
+    if (!m_configuration) {
+        CString staged = base + "/updatetemp/Mendrow.exe";
+        if (!CopyFileA(staged, base + "/Mendrow.exe", FALSE)) {
+            DWORD error = GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return 0;
+        }
+        DeleteFileA(staged);
+        CUpdateHelper::CheckPath(base + "/updatetemp/config");
+        HANDLE marker = CreateFileA(base + "/updatetemp/config/ready4copy", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (marker == INVALID_HANDLE_VALUE) return 0;
+        CloseHandle(marker);
+    }
+    m_downloaded = 1;
+    return 1;
+}

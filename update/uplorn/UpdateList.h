@@ -1,0 +1,57 @@
+// CUpdateList: a file list (update.xml, or config_update.xml with the configuration flag), the
+// choice of files whose local copy differs, and their download into the staging folder.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "update/FileCRC32.h"
+#include "update/UpdateTypes.h"
+
+class CUpdateList : public IDownloadProgressNotify {
+public:
+    explicit CUpdateList(int configuration);
+    ~CUpdateList() override;
+
+    void SetProxy(const UP_PROXY_CFG& proxy) { m_proxy = proxy; }
+    void SetTester(IServerTester* tester) { m_tester = tester; }
+    void SetProgressWindow(HWND window) { m_progressWindow = window; }
+    void SetCancelFlag(volatile LONG* cancel) { m_cancel = cancel; }
+
+    int ParseList(const char* path);
+    void SelectFiles(std::vector<UP_FILE_ITEM>& selected);
+    int Download();
+
+    void OnDownloadBegin(void* transfer, double total) override;
+    void OnDownloadProgress(void* transfer, double now, double total) override;
+    void OnDownloadEnd(void* transfer, double total) override;
+
+    const std::vector<UP_FILE_ITEM>& Entries() const { return m_entries; }
+    const CString& Autorun() const { return m_autorun; }
+
+private:
+    bool DownloadEntry(class CConnection& connection, const UP_FILE_ITEM& entry, const CString& base);
+    void SendPercent(long long doneBytes);
+
+    int m_configuration;
+    int m_parsed;
+    int m_downloaded;
+    CString m_sysversion;
+    int m_version[3];
+    CString m_autorun;
+    CString m_serverAddress;
+    int m_serverPort;
+    std::vector<UP_FILE_ITEM> m_entries;
+    long long m_totalBytes;
+    long long m_doneBytes;
+    CFileCRC32 m_crc;
+    HWND m_progressWindow;
+    IServerTester* m_tester;
+    UP_PROXY_CFG m_proxy;
+    volatile LONG* m_cancel;
+};
+
+// Whether a path or name from a list stays under its base folder: relative, no drive, no ':',
+// no leading separator (UNC included) and no ".." step. Empty is allowed (the base itself).
+bool IsSafeListPath(const char* text);

@@ -22,19 +22,22 @@ protected:
             if (!action) dialog.EndDialog(IDCANCEL);
         };
         ::PostMessageA(Parent(), WM_NULL, 0, 0);
-        UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
-            ::KillTimer(nullptr, id);
-            if (s_current && s_current->m_action) {
-                auto action = s_current->m_action;
-                s_current->m_action = nullptr;
-                action();
-            }
-        });
+        UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &RunAction);
         s_current = this;
         INT_PTR result = dialog.DoModal();
         ::KillTimer(nullptr, timer);
         s_current = nullptr;
         return result;
+    }
+
+    // Runs the test's action once, from inside the dialog's modal loop.
+    static void CALLBACK RunAction(HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        if (s_current && s_current->m_action) {
+            auto action = s_current->m_action;
+            s_current->m_action = nullptr;
+            action();
+        }
     }
 
     std::function<void()> m_action;

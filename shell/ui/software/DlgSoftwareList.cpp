@@ -9,6 +9,11 @@
 
 namespace {
 
+DWORD WINAPI HiddenUpgradeThread(LPVOID parameter) {
+    StartHiddenUpgrade(static_cast<int>(reinterpret_cast<INT_PTR>(parameter)));
+    return 0;
+}
+
 CDlgSoftwareList*& SharedList() {
     static CDlgSoftwareList* list = nullptr;
     return list;
@@ -162,12 +167,7 @@ void DestroySoftwareList() {
 }
 
 int CHallUpgradeTask::StartUpgrade(int id, int, int) {
-    HANDLE thread = ::CreateThread(
-        nullptr, 0,
-        [](LPVOID parameter) -> DWORD {
-            StartHiddenUpgrade(static_cast<int>(reinterpret_cast<INT_PTR>(parameter)));
-            return 0;
-        },
-        reinterpret_cast<LPVOID>(static_cast<INT_PTR>(id)), 0, nullptr);
+    HANDLE thread = ::CreateThread(nullptr, 0, &HiddenUpgradeThread, reinterpret_cast<LPVOID>(static_cast<INT_PTR>(id)), 0,
+                                   nullptr);
     return thread ? ::CloseHandle(thread) : 0;
 }

@@ -224,6 +224,7 @@ int CConnectionCore::Send(int function, IK9Packer* packer, bool forReceive) {
     check->Release();
     std::string frame;
     int handle;
+    int linkId;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         if (m_stopping) return K9_ERR_CLOSED;
@@ -232,11 +233,11 @@ int CConnectionCore::Send(int function, IK9Packer* packer, bool forReceive) {
         if (m_queue.size() >= limit) return K9_ERR_QUEUE_FULL;
         if (m_lastHandle == INT_MAX) m_lastHandle = 0;
         handle = ++m_lastHandle;
-        m_queue.push_back(QueuedFrame{
-            m_linkId, k9wire::EncodeFrame(k9wire::kRequest, function, handle, 0, bytes, length)});
+        frame = k9wire::EncodeFrame(k9wire::kRequest, function, handle, 0, bytes, length);
+        linkId = m_linkId;
         if (forReceive) m_awaited.insert(handle);
-        m_changed.notify_all();
     }
+    SendOrQueue(linkId, std::move(frame));
     RecordCall("send function=" + std::to_string(function) + " handle=" + std::to_string(handle));
     return handle;
 }
@@ -263,6 +264,36 @@ int CConnectionCore::Receive(int sendHandle, void** result, unsigned int timeout
         *result = static_cast<IK9UnPacker*>(kept.unpacker);
     }
     return kept.result;
+}
+
+void CConnectionCore::SendOrQueue(int linkId, std::string frame) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    // A link lost since the request was numbered takes its requests with it.
+    if (linkId != m_linkId) return;
+    // With nothing ahead of it, a request goes out from the caller's thread as far as the socket
+    // takes it without waiting: handing every request to the writer thread cost a thread switch
+    // on each round trip. What the socket does not take waits for the writer, first in line.
+    if (!m_queue.empty() || m_writerBusy || m_socket == INVALID_SOCKET || m_linkClosing) {
+        m_queue.push_back(QueuedFrame{linkId, std::move(frame)});
+        m_changed.notify_all();
+        return;
+    }
+    SOCKET link = m_socket;
+    m_writerBusy = true;
+    lock.unlock();
+    int written = k9wire::SendWithoutWaiting(link, frame.data(), frame.size());
+    lock.lock();
+    m_writerBusy = false;
+    m_changed.notify_all();
+    if (written < 0) {
+        if (m_socket == link) ShutLink();
+        return;
+    }
+    size_t sent = static_cast<size_t>(written);
+    if (sent == frame.size() || m_socket != link || m_linkId != linkId) return;
+    // Requests queued meanwhile go after the rest of this one.
+    m_queue.push_front(QueuedFrame{linkId, frame.substr(sent)});
+    m_changed.notify_all();
 }
 
 void CConnectionCore::CallbackThread() {
@@ -408,8 +439,9 @@ void CConnectionCore::EndLink(std::unique_lock<std::mutex>& lock, SOCKET link, i
 void CConnectionCore::WriterThread() {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
+        // A request going out from its caller's thread (SendOrQueue) keeps the writer waiting.
         m_changed.wait(lock, [this] {
-            return m_stopping || (!m_queue.empty() && m_socket != INVALID_SOCKET);
+            return m_stopping || (!m_queue.empty() && m_socket != INVALID_SOCKET && !m_writerBusy);
         });
         if (m_stopping) break;
         QueuedFrame frame = std::move(m_queue.front());

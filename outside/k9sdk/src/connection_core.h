@@ -1,7 +1,7 @@
 // CConnectionCore: what one connection does inside. It owns the link to the server and two
 // threads for as long as the connection lives: the callback thread, which reads frames and
-// makes every callback, and the writer thread, which sends queued frames, so that a send only
-// copies its request into the queue.
+// makes every callback, and the writer thread, which sends queued frames, so that a send never
+// waits on the socket: it sends only what the socket takes at once and queues the rest.
 #pragma once
 
 #include <winsock2.h>
@@ -72,6 +72,8 @@ private:
 
     void CallbackThread();
     void WriterThread();
+    // Sends a request frame of the current link, or queues what the socket does not take at once.
+    void SendOrQueue(int linkId, std::string frame);
     // Reads and handles frames until the link fails or is shut down.
     void ReadLink(SOCKET link, int linkId);
     // False when the frame breaks the protocol and the link must close.

@@ -39,6 +39,7 @@ class WEXGRID_API CZebraReport : public CWnd {
     friend class CDataGrid;
     friend class CDataGridRow;
     friend class CDataGridCell;
+    friend class CSubChart;
 
 public:
     CZebraReport();

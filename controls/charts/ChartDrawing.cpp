@@ -32,6 +32,8 @@ int ChartLineHeight(HDC dc) {
 }
 
 SIZE ChartTextSize(HDC dc, const CString& text, int width) {
+    // The platform leaves the rectangle as it was for an empty text: it takes no room.
+    if (text.IsEmpty()) return SIZE{0, 0};
     RECT rect = {0, 0, width, 0};
     ::DrawTextA(dc, text, text.GetLength(), &rect, kChartLabelFormat | DT_CALCRECT);
     SIZE size = {rect.right - rect.left, rect.bottom - rect.top};

@@ -90,3 +90,31 @@ int ChartPixel(double value) {
     if (value < -1e8) return -100000000;
     return static_cast<int>(value);
 }
+
+void DrawUpwardCaption(HDC dc, const ChartDrawingScope& scope, const CString& caption, int x, int y) {
+    if (caption.IsEmpty()) return;
+    ::SelectObject(dc, scope.UpwardFont());
+    ::TextOutA(dc, x, y, caption, caption.GetLength());
+    ::SelectObject(dc, scope.Font());
+}
+
+void DrawBottomCaption(HDC dc, const CString& caption, int captionHeight, int chartWidth, int chartHeight) {
+    if (caption.IsEmpty()) return;
+    RECT rect = {0, chartHeight - 20 - captionHeight, chartWidth, chartHeight - 20};
+    ::DrawTextA(dc, caption, caption.GetLength(), &rect, kChartLabelFormat | DT_CENTER);
+}
+
+void DrawValueLabel(HDC dc, const CString& label, int left, int right, int y, int lineHeight, UINT align) {
+    RECT rect = {left, y - lineHeight / 2 - 1, right, y + lineHeight / 2 + 1};
+    ::DrawTextA(dc, label, label.GetLength(), &rect, kChartLabelFormat | align);
+}
+
+void SetTextPair(CString& h, CString& v, const char* hText, const char* vText) {
+    h = hText;
+    v = vText;
+}
+
+void GetTextPair(const CString& h, const CString& v, CString& hOut, CString& vOut) {
+    hOut = h;
+    vOut = v;
+}

@@ -265,15 +265,9 @@ void CComplexCurveChart::DrawCacheBmp(HDC dc) {
     PlotFrame frame = twoAxes ? PlotFrame{Wl + LW + Tv + 35, W - LWEx - WlEx - TvEx - 35, Hc - Th - H - 35}
                               : PlotFrame{Wl + Tv + 25, W - LW - Wl - 25, Hc - Th - H - 35};
     if (frame.left >= frame.right || frame.bottom <= 30) return;
-    ::SelectObject(dc, scope.UpwardFont());
-    if (!captionV.IsEmpty()) ::TextOutA(dc, twoAxes ? LW + 20 : 10, (Hc + Lv) / 2, captionV, captionV.GetLength());
-    if (!captionVEx.IsEmpty())
-        ::TextOutA(dc, frame.right + WlEx + 15, (Hc + LvEx) / 2, captionVEx, captionVEx.GetLength());
-    ::SelectObject(dc, scope.Font());
-    if (!captionH.IsEmpty()) {
-        RECT rect = {0, Hc - 20 - Th, W, Hc - 20};
-        ::DrawTextA(dc, captionH, captionH.GetLength(), &rect, kChartLabelFormat | DT_CENTER);
-    }
+    DrawUpwardCaption(dc, scope, captionV, twoAxes ? LW + 20 : 10, (Hc + Lv) / 2);
+    DrawUpwardCaption(dc, scope, captionVEx, frame.right + WlEx + 15, (Hc + LvEx) / 2);
+    DrawBottomCaption(dc, captionH, Th, W, Hc);
     if (frame.plotH() <= 0 || frame.plotW() <= 0) return;
 
     PlotCanvas plot(dc, W, Hc, frame, m_clrBg, m_clrBgLine);
@@ -286,14 +280,10 @@ void CComplexCurveChart::DrawCacheBmp(HDC dc) {
     std::vector<int> ys;
     HorizontalGrid(p, dotted, m_lfVMinValue, m_lfVMaxValue, gv, frame, &ys);
     for (size_t i = 0; i < ys.size(); ++i) {
-        int y = ys[i];
-        RECT before = {frame.left - Wl - 5, y - H / 2 - 1, frame.left - 5, y + H / 2 + 1};
-        ::DrawTextA(dc, vLabels[i], vLabels[i].GetLength(), &before, kChartLabelFormat | DT_RIGHT);
+        DrawValueLabel(dc, vLabels[i], frame.left - Wl - 5, frame.left - 5, ys[i], H, DT_RIGHT);
         const std::vector<CString>& right = twoAxes ? vLabelsEx : vLabels;
-        if (i < right.size()) {
-            RECT after = {frame.right + 5, y - H / 2 - 1, frame.right + (twoAxes ? WlEx : Wl) + 5, y + H / 2 + 1};
-            ::DrawTextA(dc, right[i], right[i].GetLength(), &after, kChartLabelFormat | DT_LEFT);
-        }
+        if (i < right.size())
+            DrawValueLabel(dc, right[i], frame.right + 5, frame.right + (twoAxes ? WlEx : Wl) + 5, ys[i], H, DT_LEFT);
     }
     VerticalGridAndComments(dc, p, dotted, solid, m_lfHMinValue, m_lfHMaxValue, m_nHGridSection, m_nHPrecision,
                             m_vecComments, frame, W, Hc, Th, H);

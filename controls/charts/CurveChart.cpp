@@ -18,26 +18,18 @@ CCurveChart::~CCurveChart() {}
 CSubForm* CCurveChart::Clone() const { return new CCurveChart(*this); }
 
 void CCurveChart::SetAxisName(const char* h, const char* v) {
-    m_strHAxisName = h;
-    m_strVAxisName = v;
+    SetTextPair(m_strHAxisName, m_strVAxisName, h, v);
     ReLayout();
 }
 
-void CCurveChart::GetAxisName(CString& h, CString& v) const {
-    h = m_strHAxisName;
-    v = m_strVAxisName;
-}
+void CCurveChart::GetAxisName(CString& h, CString& v) const { GetTextPair(m_strHAxisName, m_strVAxisName, h, v); }
 
 void CCurveChart::SetAxisUnit(const char* h, const char* v) {
-    m_strHAxisUnit = h;
-    m_strVAxisUnit = v;
+    SetTextPair(m_strHAxisUnit, m_strVAxisUnit, h, v);
     ReLayout();
 }
 
-void CCurveChart::GetAxisUnit(CString& h, CString& v) const {
-    h = m_strHAxisUnit;
-    v = m_strVAxisUnit;
-}
+void CCurveChart::GetAxisUnit(CString& h, CString& v) const { GetTextPair(m_strHAxisUnit, m_strVAxisUnit, h, v); }
 
 void CCurveChart::SetMaxMinValue(double hMax, double hMin, double vMax, double vMin) {
     if (!(hMax > hMin) || !(vMax > vMin)) return;
@@ -195,15 +187,8 @@ void CCurveChart::DrawCacheBmp(HDC dc) {
 
     PlotFrame frame = {Wl + Tv + 25, W - 15 - (m_bEnableAverage ? Wa : Wl), Hc - 35 - Th - H};
     if (frame.left >= frame.right || frame.bottom <= 30) return;
-    if (!captionV.IsEmpty()) {
-        ::SelectObject(dc, scope.UpwardFont());
-        ::TextOutA(dc, 10, (Hc + Lv) / 2, captionV, captionV.GetLength());
-        ::SelectObject(dc, scope.Font());
-    }
-    if (!captionH.IsEmpty()) {
-        RECT rect = {0, Hc - 20 - Th, W, Hc - 20};
-        ::DrawTextA(dc, captionH, captionH.GetLength(), &rect, kChartLabelFormat | DT_CENTER);
-    }
+    DrawUpwardCaption(dc, scope, captionV, 10, (Hc + Lv) / 2);
+    DrawBottomCaption(dc, captionH, Th, W, Hc);
     if (frame.plotH() <= 0 || frame.plotW() <= 0) return;
 
     PlotCanvas plot(dc, W, Hc, frame, m_clrBg, m_clrBgLine);
@@ -263,13 +248,8 @@ void CCurveChart::DrawCacheBmp(HDC dc) {
     std::vector<int> ys;
     HorizontalGrid(p, dotted, vMin, vMax, m_nVGridSection, frame, &ys);
     for (size_t i = 0; i < ys.size(); ++i) {
-        int y = ys[i];
-        RECT before = {frame.left - Wl - 5, y - H / 2 - 1, frame.left - 5, y + H / 2 + 1};
-        ::DrawTextA(dc, vLabels[i], vLabels[i].GetLength(), &before, kChartLabelFormat | DT_RIGHT);
-        if (!m_bEnableAverage) {
-            RECT after = {frame.right + 5, y - H / 2 - 1, frame.right + Wl + 5, y + H / 2 + 1};
-            ::DrawTextA(dc, vLabels[i], vLabels[i].GetLength(), &after, kChartLabelFormat | DT_LEFT);
-        }
+        DrawValueLabel(dc, vLabels[i], frame.left - Wl - 5, frame.left - 5, ys[i], H, DT_RIGHT);
+        if (!m_bEnableAverage) DrawValueLabel(dc, vLabels[i], frame.right + 5, frame.right + Wl + 5, ys[i], H, DT_LEFT);
     }
     if (vMin * vMax < 0 && vMax > vMin) {
         int zy = LineY(0, vMin, vMax, frame);

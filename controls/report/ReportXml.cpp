@@ -1,10 +1,14 @@
-// The report's XML form: settings, columns, the main grid's rows and the data-grid sub-forms.
+// The report's XML form: settings, columns, the main grid's rows, the data-grid sub-forms and the
+// bar charts.
 // Reading builds everything apart first and changes the report only when the file is whole.
 #include "wexgrid/ZebraReport.h"
+
+#include "wexgrid/BarChart3D.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +19,10 @@ namespace {
 // Limits on what a file may ask for: beyond them a report cannot be drawn or laid out sensibly.
 const int kMaxColumnWidth = 4000;
 const int kMaxColumns = 1000;
+const int kMaxChartSize = 4000;
+const int kMaxSections = 100;
+const int kMaxPrecision = 10;
+const int kMaxViewDeep = 200;
 
 struct IntField {
     const char* name;
@@ -72,6 +80,19 @@ void ReadInt(const TiXmlElement* element, const char* name, T& target) {
     const char* text = element->Attribute(name);
     int value = 0;
     if (text && std::sscanf(text, "%d", &value) == 1) target = static_cast<T>(value);
+}
+
+// "%lf"; a value that is absent, does not start with a number or is not finite is left alone.
+void ReadReal(const TiXmlElement* element, const char* name, double& target) {
+    const char* text = element->Attribute(name);
+    double value = 0;
+    if (text && std::sscanf(text, "%lf", &value) == 1 && std::isfinite(value)) target = value;
+}
+
+void SetReal(TiXmlElement* element, const char* name, double value) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.10lf", value);
+    element->SetAttribute(name, text);
 }
 
 CString ReadText(const TiXmlElement* element, const char* name) {
@@ -139,15 +160,125 @@ BOOL CZebraReport::ExportXml(const char* path) {
         ExportDataGrid2Xml(&main, m_MainGrid);
         root.InsertEndChild(main);
         for (const CSubForm* form : m_vecSubForms) {
-            if (form->GetSubType() != SUBFORM_DATAGRID) continue;   // charts are written by their own parts
-            TiXmlElement element("DataGrid");
-            ExportDataGrid2Xml(&element, *static_cast<const CDataGrid*>(form));
-            root.InsertEndChild(element);
+            if (form->GetSubType() == SUBFORM_DATAGRID) {
+                TiXmlElement element("DataGrid");
+                ExportDataGrid2Xml(&element, *static_cast<const CDataGrid*>(form));
+                root.InsertEndChild(element);
+            } else if (form->GetSubType() == SUBFORM_BARCHART3D) {
+                TiXmlElement element("BarChart3D");
+                ExportBarChart3D2Xml(&element, *static_cast<const CBarChart3D*>(form));
+                root.InsertEndChild(element);
+            }
+            // The curve charts are written once this library has them.
         }
         document.InsertEndChild(root);
         return document.SaveFile(path) ? TRUE : FALSE;
     } catch (...) {
         return FALSE;
+    }
+}
+
+void CZebraReport::ExportChart2Xml(TiXmlElement* element, const CSubChart& chart) {
+    SetInt(element, "m_bEnableTitleFontColor", chart.m_bEnableTitleFontColor);
+    SetInt(element, "m_bEnableTitleLineColor", chart.m_bEnableTitleLineColor);
+    SetInt(element, "m_bTitleVisible", chart.m_bTitleVisible);
+    SetInt(element, "m_clrTitleFont", static_cast<long>(chart.m_clrTitleFont));
+    SetInt(element, "m_clrTitleLine", static_cast<long>(chart.m_clrTitleLine));
+    element->SetAttribute("m_strTitle", chart.m_strTitle.GetString());
+    SetInt(element, "m_clrDefText", static_cast<long>(chart.GetDefTextColor()));
+    SetInt(element, "m_nChartHeight", chart.GetChartHeight());
+    SetInt(element, "m_nChartWidth", chart.GetChartWidth());
+}
+
+void CZebraReport::ExportBarChart3D2Xml(TiXmlElement* element, const CBarChart3D& chart) {
+    ExportChart2Xml(element, chart);
+    const std::pair<const char*, COLORREF> colours[] = {
+        {"m_clrGrayDark", chart.m_clrGrayDark},   {"m_clrGrayLight", chart.m_clrGrayLight},
+        {"m_clrGrayLine", chart.m_clrGrayLine},   {"m_clrGrayNormal", chart.m_clrGrayNormal},
+        {"m_clrGreenDark", chart.m_clrGreenDark}, {"m_clrGreenLight", chart.m_clrGreenLight},
+        {"m_clrGreenLine", chart.m_clrGreenLine}, {"m_clrGreenNormal", chart.m_clrGreenNormal},
+        {"m_clrRedDark", chart.m_clrRedDark},     {"m_clrRedLight", chart.m_clrRedLight},
+        {"m_clrRedLine", chart.m_clrRedLine},     {"m_clrRedNormal", chart.m_clrRedNormal},
+    };
+    for (const auto& colour : colours) SetInt(element, colour.first, static_cast<long>(colour.second));
+    SetReal(element, "m_lfMaxValue", chart.m_lfMaxValue);
+    SetReal(element, "m_lfMinValue", chart.m_lfMinValue);
+    SetInt(element, "m_nGridSection", chart.m_nGridSection);
+    SetInt(element, "m_nPrecision", chart.m_nPrecision);
+    SetInt(element, "m_nViewDeep", chart.m_nViewDeep);
+    element->SetAttribute("m_strHAxisName", chart.m_strHAxisName.GetString());
+    element->SetAttribute("m_strHAxisUnit", chart.m_strHAxisUnit.GetString());
+    element->SetAttribute("m_strVAxisName", chart.m_strVAxisName.GetString());
+    element->SetAttribute("m_strVAxisUnit", chart.m_strVAxisUnit.GetString());
+    for (const BARITEM_3D& bar : chart.m_vecBars) {
+        TiXmlElement item("Item");
+        SetInt(&item, "bCustomColor", bar.bCustomColor);
+        SetInt(&item, "clrDark", static_cast<long>(bar.clrDark));
+        SetInt(&item, "clrLight", static_cast<long>(bar.clrLight));
+        SetInt(&item, "clrLine", static_cast<long>(bar.clrLine));
+        SetInt(&item, "clrNormal", static_cast<long>(bar.clrNormal));
+        SetReal(&item, "lfValue", bar.lfValue);
+        item.SetAttribute("strName", bar.strName.GetString());
+        element->InsertEndChild(item);
+    }
+}
+
+void CZebraReport::ImportChartFromXml(const TiXmlElement* element, CSubChart& chart) {
+    ReadInt(element, "m_bEnableTitleFontColor", chart.m_bEnableTitleFontColor);
+    ReadInt(element, "m_bEnableTitleLineColor", chart.m_bEnableTitleLineColor);
+    ReadInt(element, "m_bTitleVisible", chart.m_bTitleVisible);
+    ReadInt(element, "m_clrTitleFont", chart.m_clrTitleFont);
+    ReadInt(element, "m_clrTitleLine", chart.m_clrTitleLine);
+    chart.m_strTitle = ReadText(element, "m_strTitle");
+    COLORREF text = chart.GetDefTextColor();
+    ReadInt(element, "m_clrDefText", text);
+    chart.SetDefTextColor(text);
+    int width = chart.GetChartWidth(), height = chart.GetChartHeight();
+    ReadInt(element, "m_nChartWidth", width);
+    ReadInt(element, "m_nChartHeight", height);
+    // A chart is drawn into a picture of its size: a file asks for no more than a screen shows.
+    chart.SetChartSize(Clamp(width, 1, kMaxChartSize), Clamp(height, 1, kMaxChartSize));
+}
+
+void CZebraReport::ImportBarChart3DFromXml(const TiXmlElement* element, CBarChart3D& chart) {
+    ImportChartFromXml(element, chart);
+    ReadInt(element, "m_clrGrayDark", chart.m_clrGrayDark);
+    ReadInt(element, "m_clrGrayLight", chart.m_clrGrayLight);
+    ReadInt(element, "m_clrGrayLine", chart.m_clrGrayLine);
+    ReadInt(element, "m_clrGrayNormal", chart.m_clrGrayNormal);
+    ReadInt(element, "m_clrGreenDark", chart.m_clrGreenDark);
+    ReadInt(element, "m_clrGreenLight", chart.m_clrGreenLight);
+    ReadInt(element, "m_clrGreenLine", chart.m_clrGreenLine);
+    ReadInt(element, "m_clrGreenNormal", chart.m_clrGreenNormal);
+    ReadInt(element, "m_clrRedDark", chart.m_clrRedDark);
+    ReadInt(element, "m_clrRedLight", chart.m_clrRedLight);
+    ReadInt(element, "m_clrRedLine", chart.m_clrRedLine);
+    ReadInt(element, "m_clrRedNormal", chart.m_clrRedNormal);
+    ReadReal(element, "m_lfMaxValue", chart.m_lfMaxValue);
+    ReadReal(element, "m_lfMinValue", chart.m_lfMinValue);
+    ReadInt(element, "m_nGridSection", chart.m_nGridSection);
+    ReadInt(element, "m_nPrecision", chart.m_nPrecision);
+    ReadInt(element, "m_nViewDeep", chart.m_nViewDeep);
+    chart.m_nGridSection = Clamp(chart.m_nGridSection, 1, kMaxSections);
+    chart.m_nPrecision = Clamp(chart.m_nPrecision, 0, kMaxPrecision);
+    chart.m_nViewDeep = Clamp(chart.m_nViewDeep, 0, kMaxViewDeep);
+    chart.m_strHAxisName = ReadText(element, "m_strHAxisName");
+    chart.m_strHAxisUnit = ReadText(element, "m_strHAxisUnit");
+    chart.m_strVAxisName = ReadText(element, "m_strVAxisName");
+    chart.m_strVAxisUnit = ReadText(element, "m_strVAxisUnit");
+    for (const TiXmlElement* item = element->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item")) {
+        BARITEM_3D bar;
+        bar.lfValue = 0;
+        bar.bCustomColor = FALSE;
+        bar.clrDark = bar.clrLight = bar.clrLine = bar.clrNormal = 0;
+        ReadInt(item, "bCustomColor", bar.bCustomColor);
+        ReadInt(item, "clrDark", bar.clrDark);
+        ReadInt(item, "clrLight", bar.clrLight);
+        ReadInt(item, "clrLine", bar.clrLine);
+        ReadInt(item, "clrNormal", bar.clrNormal);
+        ReadReal(item, "lfValue", bar.lfValue);
+        bar.strName = ReadText(item, "strName");
+        chart.PushBar(bar);
     }
 }
 
@@ -222,11 +353,19 @@ BOOL CZebraReport::ImportXml(const char* path, BOOL keepLayout) {
         std::unique_ptr<CDataGrid> main(new CDataGrid);
         main->m_bTitleVisible = FALSE;
         if (const TiXmlElement* element = root->FirstChildElement("MainGrid")) ImportDataGridFromXml(element, *main);
-        std::vector<std::unique_ptr<CDataGrid>> grids;
+        std::vector<std::unique_ptr<CSubForm>> forms;
         for (const TiXmlElement* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {
-            if (std::string(element->Value()) != "DataGrid") continue;   // charts are not read by this library yet
-            grids.emplace_back(new CDataGrid);
-            ImportDataGridFromXml(element, *grids.back());
+            std::string name = element->Value();
+            if (name == "DataGrid") {
+                CDataGrid* grid = new CDataGrid;
+                forms.emplace_back(grid);
+                ImportDataGridFromXml(element, *grid);
+            } else if (name == "BarChart3D") {
+                CBarChart3D* chart = new CBarChart3D;
+                forms.emplace_back(chart);
+                ImportBarChart3DFromXml(element, *chart);
+            }
+            // Other names (and the curve charts, which this library does not have yet) are passed over.
         }
 
         // The file is whole: now the report changes.
@@ -247,7 +386,7 @@ BOOL CZebraReport::ImportXml(const char* path, BOOL keepLayout) {
         m_MainGrid.m_clrTitleLine = main->m_clrTitleLine;
         m_MainGrid.m_strTitle = main->m_strTitle;
         for (int i = 0; i < main->GetRowCount(); ++i) m_MainGrid.PushRow(*main->GetRow(i));
-        for (const auto& grid : grids) PushSubForm(*grid);
+        for (const auto& form : forms) PushSubForm(*form);
         return TRUE;
     } catch (...) {
         return FALSE;

@@ -29,6 +29,17 @@ CSoftwareListManager* Catalogue() {
     return core ? core->GetSoftwareList() : nullptr;
 }
 
+// The about box skins itself.
+class CAboutDlg : public CDialog {
+public:
+    explicit CAboutDlg(CWnd* parent) : CDialog(IDD_ABOUTBOX, parent) {}
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        SkinSE_Init(m_hWnd, 1);
+        return TRUE;
+    }
+};
+
 }  // namespace
 
 void CToolsDlg::SetStartWorker(bool start) { g_startWorker = start; }
@@ -144,7 +155,7 @@ LRESULT CToolsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
-            CDialog about(IDD_ABOUTBOX, this);
+            CAboutDlg about(this);
             about.DoModal();
             return 0;
         }
@@ -156,6 +167,21 @@ LRESULT CToolsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(m_icon);
+    case WM_PAINT:
+        if (::IsIconic(m_hWnd)) {
+            // Minimised: the icon, centred in the client area.
+            PAINTSTRUCT paint;
+            HDC dc = ::BeginPaint(m_hWnd, &paint);
+            ::SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+            RECT client;
+            ::GetClientRect(m_hWnd, &client);
+            const int x = (client.right - client.left - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+            const int y = (client.bottom - client.top - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+            ::DrawIcon(dc, x, y, m_icon);
+            ::EndPaint(m_hWnd, &paint);
+            return 0;
+        }
+        break;
     case WM_LBUTTONDOWN:
         PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
         break;

@@ -2,12 +2,14 @@
 // layout, and files that are damaged or hostile.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "ReportFixture.h"
+#include "wexgrid/BarChart3D.h"
 
 namespace {
 
@@ -162,6 +164,9 @@ TEST_F(ReportXmlFixture, DamagedFilesNeverCrashAndAFailedReadLeavesTheReportAsIt
     std::string reference = ReadFile(before);
     std::mt19937 random(1214);
     std::string golden(kGolden);
+    golden.insert(golden.rfind("</ZebraReport>"),
+                  "    <BarChart3D m_nChartWidth=\"300\" m_nChartHeight=\"120\" m_lfMaxValue=\"10.5\" "
+                  "m_nGridSection=\"4\"><Item lfValue=\"1.5\" strName=\"x\" /></BarChart3D>\n");
     int failures = 0;
     for (int round = 0; round < 300; ++round) {
         std::string bytes = golden;
@@ -188,6 +193,65 @@ TEST_F(ReportXmlFixture, DamagedFilesNeverCrashAndAFailedReadLeavesTheReportAsIt
         Pump();
     }
     EXPECT_GT(failures, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportXmlFixture, BarChartsTravelWithTheirBarsAndReals) {
+    MakeReport(400, 300, 2);
+    CBarChart3D chart;
+    chart.SetTitle("柱状图");
+    chart.SetMaxMinValue(100, -50);
+    chart.SetPrecision(3);
+    chart.SetAxisName("月份", "金额");
+    chart.PushBar("一月", 0.1);
+    chart.PushBar("二月", -12.5);
+    report->PushSubForm(chart);
+    Pump();
+    ASSERT_TRUE(report->ExportXml(path.c_str()));
+    std::string text = ReadFile(path);
+    EXPECT_NE(std::string::npos, text.find("<BarChart3D m_bEnableTitleFontColor=\"0\" m_bEnableTitleLineColor=\"0\" "
+                                           "m_bTitleVisible=\"1\" m_clrTitleFont=\"0\" m_clrTitleLine=\"0\" "
+                                           "m_strTitle=\"柱状图\" m_clrDefText="));
+    EXPECT_NE(std::string::npos, text.find("m_lfMaxValue=\"100.0000000000\" m_lfMinValue=\"-50.0000000000\""));
+    EXPECT_NE(std::string::npos, text.find("lfValue=\"0.1000000000\" strName=\"一月\""));
+
+    MakeReport(400, 300, 1);
+    ASSERT_TRUE(report->ImportXml(path.c_str(), FALSE));
+    ASSERT_EQ(1, report->GetSubFormCount());
+    ASSERT_EQ(SUBFORM_BARCHART3D, report->GetSubForm(0)->GetSubType());
+    CBarChart3D* back = static_cast<CBarChart3D*>(report->GetSubForm(0));
+    ASSERT_EQ(2, back->GetBarCount());
+    EXPECT_STREQ("二月", back->GetBar(1)->strName);
+    EXPECT_DOUBLE_EQ(-12.5, back->GetBar(1)->lfValue);
+    EXPECT_EQ(3, back->m_nPrecision);
+    EXPECT_STREQ("金额", back->m_strVAxisName);
+    std::string again = BesideTest("report_chart_again.xml");
+    ASSERT_TRUE(report->ExportXml(again.c_str()));
+    EXPECT_EQ(text, ReadFile(again));
+    Pump();
+}
+
+TEST_F(ReportXmlFixture, ChartValuesOutOfRangeAreBroughtIntoRange) {
+    MakeReport(400, 300, 1);
+    WriteFile(path, "<ZebraReport><ColumnSet><Column strText=\"a\"/></ColumnSet>"
+                    "<BarChart3D m_nChartWidth=\"99999999\" m_nChartHeight=\"-3\" m_nGridSection=\"0\" "
+                    "m_nPrecision=\"-7\" m_nViewDeep=\"100000\" m_lfMaxValue=\"nan\"><Item lfValue=\"1e999\"/></BarChart3D>"
+                    "</ZebraReport>");
+    ASSERT_TRUE(report->ImportXml(path.c_str(), FALSE));
+    ASSERT_EQ(1, report->GetSubFormCount());
+    CBarChart3D* chart = static_cast<CBarChart3D*>(report->GetSubForm(0));
+    EXPECT_EQ(4000, chart->GetChartWidth());
+    EXPECT_EQ(1, chart->GetChartHeight());
+    EXPECT_EQ(1, chart->m_nGridSection);
+    EXPECT_EQ(0, chart->m_nPrecision);
+    EXPECT_EQ(200, chart->m_nViewDeep);
+    EXPECT_TRUE(std::isfinite(chart->m_lfMaxValue));
+    ASSERT_EQ(1, chart->GetBarCount());
+    EXPECT_TRUE(std::isfinite(chart->GetBar(0)->lfValue));
+    Pump();   // the chart lays itself out and draws without trouble
 }
 
 }  // namespace

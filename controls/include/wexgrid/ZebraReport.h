@@ -18,6 +18,8 @@
 class CTextRangeCalcer;
 class CReportView;
 class TiXmlElement;
+class CSubChart;
+class CBarChart3D;
 
 // Messages to the parent: wParam the control id, lParam a SELECTED_INFO* (or 0) valid during the call.
 enum : UINT {
@@ -141,7 +143,11 @@ private:
     void SendToParent(UINT message, const SELECTED_INFO* info);
     void SetVScrollTo(int offset);
     void ExportDataGrid2Xml(TiXmlElement* element, const CDataGrid& grid);
+    void ExportChart2Xml(TiXmlElement* element, const CSubChart& chart);
+    void ExportBarChart3D2Xml(TiXmlElement* element, const CBarChart3D& chart);
     void ImportDataGridFromXml(const TiXmlElement* element, CDataGrid& grid);
+    void ImportChartFromXml(const TiXmlElement* element, CSubChart& chart);
+    void ImportBarChart3DFromXml(const TiXmlElement* element, CBarChart3D& chart);
 
     unsigned short m_nCtrlID;
     REPORT_GLOBALINFO m_GlobalInfo;

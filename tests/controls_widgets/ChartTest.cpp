@@ -398,6 +398,40 @@ TEST_F(ChartTest, CurveChartInTwoColoursAndWithDegenerateRanges) {
     EXPECT_DOUBLE_EQ(3, shown->m_lfVMaxValue);
 }
 
+TEST_F(ChartTest, CurvesStayInsideThePlotAndCommentsTakeTheLabelsPlace) {
+    ProbeCurveChart chart;
+    chart.EnableTitleVisible(FALSE);
+    chart.InsertPoint(0, 50);
+    chart.InsertPoint(50, 1000);   // far above the range
+    chart.InsertPoint(100, 50);
+    ProbeCurveChart* shown = Push(chart);
+    CurvePlace at = PlaceOf("100.00", 0, 100, 0, 100);
+    auto canvas = Picture(shown);
+    EXPECT_GT(canvas->Count(CRect(at.left, 29, at.right, at.bottom), RGB(157, 109, 70)), 50);
+    EXPECT_EQ(0, canvas->Count(CRect(0, 0, 550, 29), RGB(157, 109, 70)));   // clipped at the plot's top
+
+    CRect under(0, at.bottom + 2, 550, 300);
+    int labels = canvas->CountNot(under, report->GetGlobalInfo().clrReportBg);
+    EXPECT_GT(labels, 20);
+    shown->InsertComment(50, "I");
+    int comment = Picture(shown)->CountNot(under, report->GetGlobalInfo().clrReportBg);
+    EXPECT_GT(comment, 0);
+    EXPECT_LT(comment, labels / 3);   // one short comment in place of five labels
+}
+
+TEST_F(ChartTest, OnePointDrawsNoLineButOneCircle) {
+    ProbeCurveChart chart;
+    chart.EnableTitleVisible(FALSE);
+    chart.InsertPoint(50, 50);
+    ProbeCurveChart* shown = Push(chart);
+    CRect all(0, 0, 550, 300);
+    EXPECT_EQ(0, Picture(shown)->Count(all, RGB(157, 109, 70)));
+    shown->SetCurveMode(CM_SIGNED_POINT);
+    int circle = Picture(shown)->Count(all, RGB(166, 240, 111));
+    EXPECT_GT(circle, 10);
+    EXPECT_LT(circle, 60);   // one small circle
+}
+
 typedef Probe<CComplexCurveChart> ProbeComplexChart;
 
 SINGLE_CURVE CurveOf(int type, const char* name, std::initializer_list<CURVEITEM> items) {

@@ -2,6 +2,8 @@
 // values, formatted by the same formatter) and, after every 100, paint the 40 visible data rows
 // of 20 columns and the header into one 32-bit memory context: the grid through its OnDraw, the
 // reference with one ExtTextOut per cell (opaque background, clipped to the cell).
+// The program runs as the host (Tavlen.exe with the host's exports, in its own folder beside the
+// configuration plug-in), so that colouring asks the quote configuration as it does in the shell.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "shell/common/QuoteNumberFormat.h"
+#include "TestHost.h"
 #include "wexgrid/QVGridCtrl.h"
 
 namespace {
@@ -125,6 +128,8 @@ int main() {
     RECT client;
     ::GetClientRect(grid.m_hWnd, &client);
     grid.SetWindowPos(nullptr, 0, 0, width + (width - client.right), height + (height - client.bottom), SWP_NOZORDER);
+    // Headers widen their columns; quote texts do not (a live list keeps its column widths).
+    grid.SetAutoSizeStyle(GVS_HEADER);
     for (int r = 0; r <= kRows; ++r) grid.SetRowHeight(r, kRowHeight);
     for (int c = 0; c < kCols; ++c) grid.SetColumnWidth(c, kColWidth);
     std::vector<std::string> texts(static_cast<size_t>(kRows + 1) * kCols);
@@ -158,7 +163,26 @@ int main() {
         if (g < gridBest) gridBest = g;
         if (r < referenceBest) referenceBest = r;
     }
+    // Where the grid's time goes: the updates alone, and the repaints alone.
+    LARGE_INTEGER a, b;
+    QueryPerformanceCounter(&a);
+    for (size_t i = 0; i < updates.size(); ++i)
+        grid.UpdateCellText(updates[i].row, updates[i].col, updates[i].value + 7, 100000L, 1000L, 2, 0x300 << 16, nullptr);
+    QueryPerformanceCounter(&b);
+    double updatesOnly = Seconds(a, b);
+    QueryPerformanceCounter(&a);
+    for (int i = 0; i < kUpdates / kBatch; ++i) grid.OnDraw(&dc);
+    GdiFlush();
+    QueryPerformanceCounter(&b);
+    double drawsOnly = Seconds(a, b);
     dc.Detach();
+    int coloured = 0;
+    for (int r = 1; r <= kVisibleRows; ++r)
+        for (int c = 1; c < kCols; c += 2)
+            if (grid.GetItemFgColour(r, c) != static_cast<COLORREF>(CLR_DEFAULT)) ++coloured;
+    std::printf("cells of the first %d rows coloured through the quote configuration: %d\n", kVisibleRows, coloured);
+    std::printf("grid parts: %d updates %.1f ms, %d repaints %.1f ms\n", kUpdates, updatesOnly * 1000.0, kUpdates / kBatch,
+                drawsOnly * 1000.0);
     std::printf("quote grid: %d x %d, %d updates, repaint of %d rows every %d\n", kRows, kCols, kUpdates, kVisibleRows, kBatch);
     std::printf("grid (UpdateCellText + OnDraw):      %8.1f ms\n", gridBest * 1000.0);
     std::printf("reference (format + ExtTextOut):     %8.1f ms\n", referenceBest * 1000.0);

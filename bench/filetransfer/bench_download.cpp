@@ -21,7 +21,7 @@ using benchsupport::Seconds;
 namespace {
 
 const size_t kFileBytes = 64u * 1024u * 1024u;
-const int kRounds = 3;
+const int kRounds = 5;
 
 // Seconds for the whole download, or a negative value when it did not finish.
 double DownloadThroughFerrix(const std::string& bytes) {

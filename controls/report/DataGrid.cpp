@@ -5,6 +5,7 @@
 #include "../frame/GdiObjCache.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mbstring.h>
@@ -30,6 +31,33 @@ double LeadingNumber(const char* text) {
     return negative ? -value : value;
 }
 
+// A number's bits as an unsigned key that orders as the numbers do (-0 counts as 0).
+uint64_t OrderedBits(double value) {
+    if (value == 0) value = 0.0;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x8000000000000000ull) ? ~bits : (bits | 0x8000000000000000ull);
+}
+
+struct KeyedRow {
+    uint64_t key;
+    size_t index;
+};
+
+// Least-significant-digit radix sort in four passes of 16 bits: stable, so rows of equal keys
+// keep their order, which is what a stable sort by the number comparator gives.
+void RadixSort(std::vector<KeyedRow>& rows) {
+    std::vector<KeyedRow> buffer(rows.size());
+    std::vector<size_t> counts(65537);
+    for (int shift = 0; shift < 64; shift += 16) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const KeyedRow& row : rows) ++counts[((row.key >> shift) & 0xFFFF) + 1];
+        for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+        for (const KeyedRow& row : rows) buffer[counts[(row.key >> shift) & 0xFFFF]++] = row;
+        rows.swap(buffer);
+    }
+}
+
 const char* CellText(CDataGridRow& row, int column) {
     CDataGridCell* cell = row.GetCell(column);
     return cell ? cell->m_strText.GetString() : "";
@@ -53,12 +81,12 @@ bool _NumberLessThan(CDataGridRow& a, CDataGridRow& b) {
 
 CDataGrid::CDataGrid()
     : m_bEnableBgColor(FALSE), m_clrBg(0), m_clrBgEx(0), m_clrSavedBg(0), m_clrSavedBgEx(0), m_bNeedReHost(TRUE),
-      m_nSortColumn(-1), m_nSortState(SORT_NONE) {}
+      m_nSortColumn(-1), m_nSortState(SORT_NONE), m_bRowsMoved(FALSE) {}
 
 CDataGrid::CDataGrid(const CDataGrid& other)
     : CSubForm(other), m_bEnableBgColor(other.m_bEnableBgColor), m_clrBg(other.m_clrBg), m_clrBgEx(other.m_clrBgEx),
       m_clrSavedBg(other.m_clrSavedBg), m_clrSavedBgEx(other.m_clrSavedBgEx), m_bNeedReHost(TRUE),
-      m_nSortColumn(other.m_nSortColumn), m_nSortState(other.m_nSortState) {
+      m_nSortColumn(other.m_nSortColumn), m_nSortState(other.m_nSortState), m_bRowsMoved(other.m_bRowsMoved) {
     CopyRowsFrom(other);
 }
 
@@ -73,6 +101,7 @@ CDataGrid& CDataGrid::operator=(const CDataGrid& other) {
     m_clrSavedBgEx = other.m_clrSavedBgEx;
     m_nSortColumn = other.m_nSortColumn;
     m_nSortState = other.m_nSortState;
+    m_bRowsMoved = other.m_bRowsMoved;
     return *this;
 }
 
@@ -233,6 +262,7 @@ void CDataGrid::CalcFormSize(HDC dc, const REPORT_GLOBALINFO& info, const GRID_C
         if (report->m_nSelRow >= 0) m_vecRows[static_cast<size_t>(report->m_nSelRow)]->SetRecalc(TRUE);
     }
     int y = at.y + m_nTitleHeight;
+    m_bRowsMoved = FALSE;   // every row is placed here
     for (int j = 0; j < GetRowCount(); ++j) {
         CDataGridRow& row = *m_vecRows[static_cast<size_t>(j)];
         BOOL selected = selectedForm && j == report->m_nSelRow;
@@ -246,6 +276,7 @@ void CDataGrid::CalcFormSize(HDC dc, const REPORT_GLOBALINFO& info, const GRID_C
 
 BOOL CDataGrid::Draw(HDC dc, const REPORT_GLOBALINFO& info, const GRID_COLUMNS& columns, RECT* clip, int index) {
     if (!CSubForm::Draw(dc, info, columns, clip, index)) return FALSE;
+    PlaceMovedRows();
     int contentWidth = m_pHostReport ? m_pHostReport->GetContentWidth() : m_rcForm.right - m_rcForm.left;
     size_t first = 0;
     while (first < m_vecRows.size() && m_vecRows[first]->m_rcRow.bottom <= clip->top) ++first;
@@ -295,6 +326,7 @@ BOOL CDataGrid::Draw(HDC dc, const REPORT_GLOBALINFO& info, const GRID_COLUMNS& 
 
 void CDataGrid::CheckSelect(POINT pt, int& row, int& cell) {
     row = cell = -1;
+    PlaceMovedRows();
     for (size_t i = 0; i < m_vecRows.size(); ++i) {
         const CDataGridRow& candidate = *m_vecRows[i];
         if (candidate.m_rcRow.top <= pt.y && pt.y < candidate.m_rcRow.bottom) {
@@ -323,13 +355,13 @@ void CDataGrid::Sort(int column, eSortState state, PFN_ROWLESSTHAN lessThan) {
     std::vector<size_t> order(m_vecRows.size());
     bool ascending = state == SORT_ASCENDING;
     if (lessThan == &_NumberLessThan) {
-        std::vector<std::pair<double, size_t>> keys(m_vecRows.size());
-        for (size_t i = 0; i < keys.size(); ++i) keys[i] = std::make_pair(LeadingNumber(CellText(*m_vecRows[i], column)), i);
-        if (ascending)
-            std::stable_sort(keys.begin(), keys.end(), [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) { return a.first < b.first; });
-        else
-            std::stable_sort(keys.begin(), keys.end(), [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) { return a.first > b.first; });
-        for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].second;
+        std::vector<KeyedRow> keys(m_vecRows.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            uint64_t key = OrderedBits(LeadingNumber(CellText(*m_vecRows[i], column)));
+            keys[i] = KeyedRow{ascending ? key : ~key, i};
+        }
+        RadixSort(keys);
+        for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
     } else if (lessThan == &_StringLessThan) {
         // For the double-byte code page, comparing bytes as unsigned orders exactly as comparing
         // characters as units does.
@@ -349,8 +381,16 @@ void CDataGrid::Sort(int column, eSortState state, PFN_ROWLESSTHAN lessThan) {
     sorted.reserve(m_vecRows.size());
     for (size_t index : order) sorted.push_back(std::move(m_vecRows[index]));
     m_vecRows.swap(sorted);
-    AdjustRows();
+    // The rows are put in their new places before anything reads their rectangles again (the
+    // layout pass that ReHost requests places them too).
+    m_bRowsMoved = TRUE;
     ReHost();
+}
+
+void CDataGrid::PlaceMovedRows() {
+    if (!m_bRowsMoved) return;
+    m_bRowsMoved = FALSE;
+    AdjustRows();
 }
 
 void CDataGrid::AdjustRows() {

@@ -226,6 +226,11 @@ CDataGridCell* CDataGridRow::GetCell(const char* name) {
     return index < 0 ? nullptr : GetCell(index);
 }
 
+const RECT& CDataGridRow::GetRowRect() {
+    if (m_pDataGrid) m_pDataGrid->PlaceMovedRows();
+    return m_rcRow;
+}
+
 CZebraReport* CDataGridRow::GetHostReport() const { return m_pDataGrid ? m_pDataGrid->GetHostReport() : nullptr; }
 
 void CDataGridRow::ClearSortState() {

@@ -301,6 +301,7 @@ void CZebraReport::AdjustSelectedRow() {
     if (!m_bVScrollVisible || m_nSelRow < 0) return;
     CDataGridRow* row = m_nSelSubForm < GetSubFormCount() ? GetRow(m_nSelRow, m_nSelSubForm) : nullptr;
     if (!row) return;
+    row->GetRowRect();   // placed, when a sort moved it
     int offset = m_nVScrollPos;
     if (row->m_rcRow.top < m_nVScrollPos)
         offset = row->m_rcRow.top;

@@ -104,6 +104,66 @@ Reply FailureRows(int errorNo, const std::string& info) {
     return reply;
 }
 
+// The slice a link is expected to ask for next, read while its client handles the last one: the
+// client asks for one chunk at a time, so the file is read off the way between the two.
+struct ReadAhead {
+    int link = 0;
+    std::string path;
+    long long start = -1;
+    long long length = 0;
+    std::string bytes;
+    long long fileSize = 0;
+    FILETIME written = {};
+};
+
+std::mutex g_readAheadLock;
+ReadAhead g_readAhead;  // one at a time: the last link to download
+
+bool FileStamp(const std::string& path, long long* size, FILETIME* written) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    *size = (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    *written = data.ftLastWriteTime;
+    return true;
+}
+
+// The slice read ahead for this request, when it still matches the file on disk.
+bool TakeReadAhead(int link, const std::string& path, long long start, long long length, std::string* slice,
+                   long long* fileSize) {
+    ReadAhead ahead;
+    {
+        std::lock_guard<std::mutex> hold(g_readAheadLock);
+        if (g_readAhead.link != link || g_readAhead.path != path || g_readAhead.start != start ||
+            g_readAhead.length != length)
+            return false;
+        ahead = std::move(g_readAhead);
+        g_readAhead = ReadAhead();
+    }
+    long long size = 0;
+    FILETIME written = {};
+    if (!FileStamp(path, &size, &written) || size != ahead.fileSize ||
+        CompareFileTime(&written, &ahead.written) != 0)
+        return false;
+    *slice = std::move(ahead.bytes);
+    *fileSize = ahead.fileSize;
+    return true;
+}
+
+void ReadNextSlice(int link, const std::string& path, long long start, long long length) {
+    ReadAhead ahead;
+    ahead.link = link;
+    ahead.path = path;
+    ahead.start = start;
+    ahead.length = length;
+    long long size = 0;
+    // Stamped before reading: a change while reading shows as a different stamp at the next take.
+    if (!FileStamp(path, &size, &ahead.written) ||
+        !ReadServerSlice(path, start, length, &ahead.bytes, &ahead.fileSize) || ahead.fileSize != size)
+        return;
+    std::lock_guard<std::mutex> hold(g_readAheadLock);
+    g_readAhead = std::move(ahead);
+}
+
 // The index of this 65023 request among those of its link.
 int TakeRequestIndex(int link) {
     static std::mutex lock;
@@ -143,7 +203,9 @@ Reply HandleFileChunk(const Request& request, const Scenario& scenario) {
     long long length = atoll(request.Field("l_data_length").c_str());
     std::string slice;
     long long fileSize = 0;
-    if (!ReadServerSlice(settings.root + relative, start, length, &slice, &fileSize)) {
+    const std::string path = settings.root + relative;
+    if (!TakeReadAhead(request.link, path, start, length, &slice, &fileSize) &&
+        !ReadServerSlice(path, start, length, &slice, &fileSize)) {
         return FailureRows(-1, "文件不存在:" + relative);
     }
     if (start < 0 || start > fileSize || length <= 0) return FailureRows(-4, "请求位置超出文件:" + relative);
@@ -160,8 +222,13 @@ Reply HandleFileChunk(const Request& request, const Scenario& scenario) {
     row.push_back(std::to_string(answeredStart));
     if (index != settings.noDataAt) row.push_back(std::move(slice));
     row.push_back(last ? "1" : "0");
-    table.rows.push_back(row);
-    reply.rows.push_back(table);
+    table.rows.push_back(std::move(row));
+    reply.rows.push_back(std::move(table));
+    if (!last && start >= 0 && length > 0) {
+        const int link = request.link;
+        const long long next = start + length;
+        reply.afterAnswer = [link, path, next, length] { ReadNextSlice(link, path, next, length); };
+    }
     return reply;
 }
 

@@ -2,6 +2,7 @@
 // without a handler gets the scenario's scripted answer or an error text.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "scenario.h"
@@ -24,6 +25,8 @@ struct Reply {
     int delayMs = 0;
     Tables rows;
     bool closeLink = false;  // true: the link closes instead of an answer
+    // Work the link's thread does once the answer is sent (the file server reads ahead there).
+    std::function<void()> afterAnswer;
 };
 
 // The reply to a request under the scenario.

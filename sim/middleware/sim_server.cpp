@@ -173,8 +173,10 @@ bool CSimServer::HandleRequestFrame(Link& link, const k9wire::Frame& frame) {
         Log(link, "answer " + head + " result=" + std::to_string(result) +
                       DescribeFields(reply.rows));
     }
-    return Write(link, k9wire::EncodeFrame(k9wire::kAnswer, frame.function, frame.handle, result,
-                                           body.data(), body.size()));
+    bool written = Write(link, k9wire::EncodeFrame(k9wire::kAnswer, frame.function, frame.handle, result,
+                                                   body.data(), body.size()));
+    if (written && reply.afterAnswer) reply.afterAnswer();
+    return written;
 }
 
 bool CSimServer::Write(Link& link, const std::string& bytes) {

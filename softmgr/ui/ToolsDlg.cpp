@@ -10,6 +10,7 @@
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
 #include "ToolsApp.h"
+#include "CataloguePageHost.h"
 #include "UpgradeDialogs.h"
 #include "WorkerThread.h"
 #include "fw/Menu.h"
@@ -28,6 +29,17 @@ CSoftwareListManager* Catalogue() {
     CSoftwareManagerCore* core = Core();
     return core ? core->GetSoftwareList() : nullptr;
 }
+
+// The about box skins itself.
+class CAboutDlg : public CDialog {
+public:
+    explicit CAboutDlg(CWnd* parent) : CDialog(IDD_ABOUTBOX, parent) {}
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        SkinSE_Init(m_hWnd, 1);
+        return TRUE;
+    }
+};
 
 }  // namespace
 
@@ -49,6 +61,11 @@ CToolsDlg::~CToolsDlg() {
     m_upgradeDialog = nullptr;
     delete m_settings;
     m_settings = nullptr;
+    if (m_page) {
+        m_page->DestroyWindow();
+        delete m_page;
+    }
+    m_page = nullptr;
     if (m_forceUpgradeMutex) CloseHandle(m_forceUpgradeMutex);
     m_forceUpgradeMutex = nullptr;
     if (m_hWnd) DestroyWindow();
@@ -82,6 +99,18 @@ BOOL CToolsDlg::OnInitDialog() {
 
     if (core) {
         core->SetVersion(GetFileVersionText(core->ProgramFolder() + "Kitharn.exe").c_str());
+        if (!m_page) {
+            RECT client = {0, 0, 0, 0};
+            ::GetClientRect(m_hWnd, &client);
+            client.top += 40;
+            m_page = new CDHTMLDialogDlg(0);
+            if (m_page->CreateHost(this, client)) {
+                core->GetSoftwareList()->SetPage(m_page);
+            } else {
+                delete m_page;
+                m_page = nullptr;
+            }
+        }
         if (g_startWorker) {
             HANDLE worker = CreateThread(nullptr, 0, &WorkerThreadProc, nullptr, 0, nullptr);
             if (worker) CloseHandle(worker);
@@ -101,7 +130,15 @@ BOOL CToolsDlg::OnInitDialog() {
 }
 
 void CToolsDlg::LoadWaitPage() {
-    // The catalogue's pages are hosted in a browser control, which this build does not carry yet.
+    if (m_shownPage) m_shownPage->ShowWindow(SW_HIDE);
+    if (!m_page) return;
+    m_page->ShowTemplate("loadpage.html");
+    m_shownPage = m_page;
+    m_page->ShowWindow(SW_SHOW);
+}
+
+void CToolsDlg::LoadIndexPage() {
+    if (m_page) m_page->ShowTemplate("index.html");
 }
 
 void CToolsDlg::OnCancel() { ShowWindow(SW_HIDE); }
@@ -144,7 +181,7 @@ LRESULT CToolsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
-            CDialog about(IDD_ABOUTBOX, this);
+            CAboutDlg about(this);
             about.DoModal();
             return 0;
         }
@@ -156,6 +193,21 @@ LRESULT CToolsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(m_icon);
+    case WM_PAINT:
+        if (::IsIconic(m_hWnd)) {
+            // Minimised: the icon, centred in the client area.
+            PAINTSTRUCT paint;
+            HDC dc = ::BeginPaint(m_hWnd, &paint);
+            ::SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+            RECT client;
+            ::GetClientRect(m_hWnd, &client);
+            const int x = (client.right - client.left - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+            const int y = (client.bottom - client.top - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+            ::DrawIcon(dc, x, y, m_icon);
+            ::EndPaint(m_hWnd, &paint);
+            return 0;
+        }
+        break;
     case WM_LBUTTONDOWN:
         PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
         break;

@@ -18,6 +18,16 @@ TEST(LibraryFrame, SoftKeyboardTemplateIsFoundThroughTheLibrary) {
     ASSERT_NE(nullptr, lingvar);
     EXPECT_NE(nullptr, ::FindResourceA(lingvar, MAKEINTRESOURCEA(6013), MAKEINTRESOURCEA(5)));
     EXPECT_NE(nullptr, ::FindResourceA(lingvar, MAKEINTRESOURCEA(105), MAKEINTRESOURCEA(5)));
+    // The keyboard's template makes its window with its keys.
+    CResourceScope resources(lingvar);
+    CDialog keyboard(6013);
+    ASSERT_TRUE(keyboard.Create(6013));
+    EXPECT_NE(nullptr, ::GetDlgItem(keyboard.m_hWnd, 6000));
+    EXPECT_NE(nullptr, ::GetDlgItem(keyboard.m_hWnd, 6046));
+    char text[16] = {};
+    ::GetDlgItemTextA(keyboard.m_hWnd, 3002, text, sizeof text);
+    EXPECT_STREQ("退格", text);
+    keyboard.DestroyWindow();
 }
 
 }  // namespace

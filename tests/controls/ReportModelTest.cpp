@@ -122,3 +122,30 @@ TEST_F(CalcerFixture, WrappedLinesAreMeasuredOncePerWidthAndLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens the protected parts of a form to the test.
+class OpenForm : public CDataGrid {
+public:
+    using CSubForm::Enter2ColorMode;
+    using CSubForm::GetColumnIndexByName;
+    using CSubForm::Leave2ColorMode;
+};
+
+TEST(SubForm, TwoColourModeNestsAndRestoresTheTitleColours) {
+    OpenForm form;
+    form.SetTitleFontColor(RGB(1, 2, 3));
+    form.SetTitleLineColor(RGB(4, 5, 6));
+    form.Enter2ColorMode(RGB(0, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(RGB(0, 0, 0), form.m_clrTitleFont);
+    form.Enter2ColorMode(RGB(9, 9, 9), RGB(255, 255, 255));
+    form.Leave2ColorMode();
+    EXPECT_EQ(RGB(1, 2, 3), form.m_clrTitleFont);
+    EXPECT_EQ(RGB(4, 5, 6), form.m_clrTitleLine);
+    form.Leave2ColorMode();
+    EXPECT_EQ(RGB(1, 2, 3), form.m_clrTitleFont);
+    EXPECT_EQ(-1, form.GetColumnIndexByName("Col0"));
+}
+
+}  // namespace

@@ -36,8 +36,34 @@ TEST_F(ReportFixture, NumbersAndTextsSortInTheirOwnOrdersAndKeepEqualRowsInPlace
     EXPECT_EQ((std::vector<CString>{"10", "8.5", "9", "9"}), ColumnTexts(*report, 0));
     EXPECT_EQ(SORT_ASCENDING, report->GetColumn(0)->nSortState);
     EXPECT_EQ(SORT_NONE, report->GetColumn(1)->nSortState);
-    // Cells answer their report right after a sort.
+    // Cells answer their report right after a sort, and rows stand in their new places.
     EXPECT_EQ(report.get(), report->GetRow(0)->GetCell(0)->GetHostReport());
+    Pump();
+    int bottom = report->GetRow(3)->GetRowRect().bottom;
+    report->Sort(0, SORT_DESCENDING);
+    EXPECT_EQ(0, report->GetRow(0)->GetRowRect().top);
+    EXPECT_EQ(bottom, report->GetRow(3)->GetRowRect().bottom);
+    EXPECT_EQ(report->GetRow(0)->GetRowRect().bottom, report->GetRow(1)->GetRowRect().top);
+}
+
+bool WrappedNumberLessThan(CDataGridRow& a, CDataGridRow& b) { return _NumberLessThan(a, b); }
+
+TEST_F(ReportFixture, NumberOrderIsTheComparatorsWhateverTheTexts) {
+    MakeReport(400, 300, 0);
+    const char* texts[] = {"-5", "0", "-0", "abc", "12abc", "1e2", "3.5", " 7", "-0.25", "99999999999999999999"};
+    std::vector<CString> orders[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        GRID_COLUMN column;
+        column.pfnLessThan = pass == 0 ? &_NumberLessThan : &WrappedNumberLessThan;   // keyed and plain paths
+        report->InitColumns(&column, 1);
+        report->ClearRows();
+        report->PushRows(texts, 10, 1);
+        report->Sort(0, SORT_ASCENDING);
+        orders[pass] = ColumnTexts(*report, 0);
+    }
+    EXPECT_EQ((std::vector<CString>{"-5", "-0.25", "0", "-0", "abc", "3.5", " 7", "12abc", "1e2", "99999999999999999999"}),
+              orders[0]);
+    EXPECT_EQ(orders[0], orders[1]);
     Pump();
 }
 

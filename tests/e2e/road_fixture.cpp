@@ -61,6 +61,10 @@ const char kScenario[] = R"(<?xml version="1.0" encoding="GB2312"?>
     <when field="soft_id" value="0"/>
     <row soft_id="0" soft_min_version="1.0.0"/>
   </answer>
+  <push name="notice" function="62002">
+    <!-- title and content in UTF-8, as the middleware sends them -->
+    <row title=")" "\xE5\x85\xAC\xE5\x91\x8A" R"(" content=")" "\xE4\xBB\x8A\xE6\x97\xA5\xE5\x85\xAC\xE5\x91\x8A" R"(" msg_id="7" optype="1" biz_type="1"/>
+  </push>
 </scenario>
 )";
 

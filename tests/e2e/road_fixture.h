@@ -18,7 +18,8 @@ namespace e2e {
 
 const DWORD kWaitMs = 60000;
 
-// The middleware's answers: one hall account with password "road-pass", minimum version 1.0.0.
+// The middleware's answers: one hall account with password "road-pass", minimum version 1.0.0,
+// and the push "notice" (a company notice titled 公告 with the text 今日公告).
 extern const char kScenario[];
 
 // The installed version the shell compares with the middleware's minimum, as an installer

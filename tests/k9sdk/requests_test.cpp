@@ -1,7 +1,9 @@
 // Requests and answers through the simulator: login, the push channel, scripted answers, pushes
-// on command, sends from inside callbacks and from several threads, answers fetched by handle.
+// on command, sends from inside callbacks and from several threads (a large one among small ones),
+// answers fetched by handle.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -158,6 +160,48 @@ TEST_F(SimulatorTest, SendsFromSeveralThreadsAllGetTheirAnswers) {
         if (event.kind == "bizex") answered.insert(event.handle);
     }
     EXPECT_EQ(handles, answered);
+}
+
+TEST_F(SimulatorTest, ARequestLargerThanTheSocketTakesAtOnceArrivesWholeAmongOthers) {
+    SdkConnection connection(sim.Servers());
+    ASSERT_EQ(0, connection->Connect(10000));
+    const std::string big(4 * 1024 * 1024, 'b');
+    IK9Packer* packer = NewPacker(2);
+    packer->AddRef();
+    packer->BeginPack();
+    packer->AddField("user_account", 'S', static_cast<int>(big.size()), 4);
+    packer->AddStr(big.c_str());
+    packer->EndPack();
+    // Small requests keep coming while the large one is on its way.
+    std::atomic<bool> bigSent{false};
+    std::atomic<int> smallSent{0};
+    std::thread others([&] {
+        while (!bigSent || smallSent < 20) {
+            if (connection.Send(62003, {{"user_account", "small"}}) > 0) ++smallSent;
+        }
+    });
+    int bigHandle = connection->SendBizMsg(62003, packer, 0, 1, 0, 1, 0, 0);
+    bigSent = true;
+    others.join();
+    packer->FreeMem(packer->GetPackBuf());
+    packer->Release();
+    ASSERT_GT(bigHandle, 0);
+    ASSERT_TRUE(connection.callback.WaitForCount("bizex", smallSent + 1));
+    int small = 0;
+    bool bigAnswered = false;
+    for (const RecordedEvent& event : connection.callback.Events()) {
+        if (event.kind != "bizex") continue;
+        EXPECT_EQ(0, event.result);
+        if (event.handle == bigHandle) {
+            bigAnswered = true;
+            EXPECT_EQ("user_account=[" + big + "] user_onlineid=[]", event.fields);
+        } else {
+            EXPECT_EQ("user_account=[small] user_onlineid=[]", event.fields);
+            ++small;
+        }
+    }
+    EXPECT_TRUE(bigAnswered);
+    EXPECT_EQ(smallSent.load(), small);
 }
 
 TEST_F(SimulatorTest, SendWithoutARegisteredLinkFails) {

@@ -39,8 +39,8 @@ protected:
 
     // Serves program 3's setup package: two files and the flag file that lists them; brokenCrc
     // gives the second file a checksum it does not have.
-    void ServePackage(bool brokenCrc) {
-        const std::string first = simFolder.WriteFile("files\\3\\setup\\bin\\setup.exe", std::string(70000, 'a'));
+    void ServePackage(bool brokenCrc, const std::string& setupProgram = std::string(70000, 'a')) {
+        const std::string first = simFolder.WriteFile("files\\3\\setup\\bin\\setup.exe", setupProgram);
         const std::string second = simFolder.WriteFile("files\\3\\setup\\data\\readme.txt", "说明文字");
         const uint32_t secondCrc = brokenCrc ? Crc(second) + 1 : Crc(second);
         simFolder.WriteFile("files\\3\\setup\\update.xml",
@@ -48,7 +48,7 @@ protected:
                             "<file name=\"readme.txt\" path=\"doc\" checksum=\"" + std::to_string(secondCrc) +
                                 "\" size=\"8\" servername=\"readme.txt\" serverpath=\"data\" compressed=\"0\"/>\n"
                             "<file name=\"setup.exe\" path=\"\" checksum=\"" + std::to_string(Crc(first)) +
-                                "\" size=\"70000\" servername=\"setup.exe\" serverpath=\"bin\" compressed=\"0\"/>\n"
+                                "\" size=\"" + std::to_string(setupProgram.size()) + "\" servername=\"setup.exe\" serverpath=\"bin\" compressed=\"0\"/>\n"
                             "</files>\n");
         sim.reset(new middlewaresim::CMiddlewareSim(simFolder.Path(),
             "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<scenario><files root=\"files\"/><catalogue>"
@@ -138,6 +138,25 @@ TEST_F(DownloadTest, AForcedUpgradeThatFailsReleasesTheMainProgram) {
     ASSERT_FALSE(popups.empty());
     EXPECT_EQ(8, popups.back().kind);
     EXPECT_EQ("强制升级错误", popups.back().caption);
+    dialog.DestroyWindow();
+    FwSetNotifyIconHook(nullptr);
+}
+
+TEST_F(DownloadTest, ADownloadedSetupPackageRunsItsSetupProgram) {
+    FwSetNotifyIconHook([](DWORD, const NOTIFYICONDATAA*) { return TRUE; });
+    CToolsDlg::SetStartWorker(false);
+    ServePackage(false, testsupport::ReadWholeFile(testsupport::ProgramFolder() + "setup_marker.exe"));
+    CToolsDlg dialog;
+    ASSERT_TRUE(dialog.Create(IDD_TOOLS_DIALOG));
+    CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(3);
+    ASSERT_EQ(0, Core()->GetSoftwareList()->Operate(3, 1, 1));
+    const std::string marker = Setups() + "setup-ran.txt";
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        window.Commands(20);
+        return entry->taskStep == 4;
+    }, kWaitMs)) << LogText();
+    EXPECT_EQ("\"" + Setups() + "setup.exe\"", testsupport::ReadWholeFile(marker)) << "run by its full path, quoted";
+    EXPECT_NE(std::string::npos, LogText().find("运行程序[" + Setups() + "setup.exe]成功."));
     dialog.DestroyWindow();
     FwSetNotifyIconHook(nullptr);
 }

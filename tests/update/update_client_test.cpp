@@ -134,7 +134,10 @@ TEST_F(UpdateHostTest, QuestionByKindAndResult) {
         EXPECT_EQ(Line(RunHost(c.steps), "ask"), c.answer) << c.local << " " << c.steps;
     }
     WriteLocalVersion("4.0.0");
-    EXPECT_EQ(Line(RunHost("check ask:1:no"), "question"),
+    std::vector<std::string> refused = RunHost("check ask:1:no");
+    // Enter and Escape reached the dialog and left it up: only a click answers.
+    EXPECT_EQ(Line(refused, "keys"), "keys ignored=1");
+    EXPECT_EQ(Line(refused, "question"),
               "question 由于目前版本太老，不能正常使用，必须进行升级。目前版本为4.0.0，是否升级到5.1.2？");
 }
 

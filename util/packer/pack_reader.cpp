@@ -39,6 +39,33 @@ const unsigned char* FindZero(const unsigned char* at, const unsigned char* limi
     return nullptr;
 }
 
+// The size of one value of the column at `at` with `left` bytes to its area's end, its start
+// and length in *value; -1 when it does not end inside the area or breaks its column's rule.
+// Inlined: it runs twice for every value of a pack (checking, then reading its row).
+__attribute__((always_inline)) inline long long ReadValue(const ColumnView& column, const unsigned char* at,
+                                                          long long left, ValueView* value) {
+    if (column.type == 'R') {
+        if (left < 4 + 1) return -1;
+        int rawLength = LoadBigEndian(at);
+        if (rawLength < 0 || rawLength > column.width) return -1;
+        if (4LL + rawLength + 1 > left || at[4 + rawLength] != 0) return -1;
+        value->start = reinterpret_cast<const char*>(at + 4);
+        value->length = rawLength;
+        return 4LL + rawLength + 1;
+    }
+    if (column.type == 'C') {
+        if (left < 2 || at[1] != 0) return -1;
+        value->start = reinterpret_cast<const char*>(at);
+        value->length = 1;
+        return 2;
+    }
+    const unsigned char* end = FindZero(at, at + left);
+    if (!end) return -1;
+    value->start = reinterpret_cast<const char*>(at);
+    value->length = static_cast<int>(end - at);
+    return end - at + 1;
+}
+
 }  // namespace
 
 const ColumnView* DatasetView::FindColumn(const char* columnName) {
@@ -68,29 +95,6 @@ const ColumnView* DatasetView::FindColumn(const char* columnName) {
     return &columns[*found];
 }
 
-long long ReadValue(const ColumnView& column, const unsigned char* at, long long left,
-                    ValueView* value) {
-    if (column.type == 'R') {
-        if (left < 4 + 1) return -1;
-        int rawLength = LoadBigEndian(at);
-        if (rawLength < 0 || rawLength > column.width) return -1;
-        if (4LL + rawLength + 1 > left || at[4 + rawLength] != 0) return -1;
-        value->start = reinterpret_cast<const char*>(at + 4);
-        value->length = rawLength;
-        return 4LL + rawLength + 1;
-    }
-    if (column.type == 'C') {
-        if (left < 2 || at[1] != 0) return -1;
-        value->start = reinterpret_cast<const char*>(at);
-        value->length = 1;
-        return 2;
-    }
-    const unsigned char* end = FindZero(at, at + left);
-    if (!end) return -1;
-    value->start = reinterpret_cast<const char*>(at);
-    value->length = static_cast<int>(end - at);
-    return end - at + 1;
-}
 
 void DatasetView::IndexRow() {
     // The pack was checked whole by Attach: every row's values lie inside it.

@@ -51,10 +51,6 @@ private:
     void IndexRow();
 };
 
-// The size of one value of the column at `at` with `left` bytes to its area's end, its start
-// and length in *value; -1 when it does not end inside the area or breaks its column's rule.
-long long ReadValue(const ColumnView& column, const unsigned char* at, long long left,
-                    ValueView* value);
 
 class CPackReader {
 public:

@@ -90,7 +90,8 @@ public:
     void* GetData() const { return m_pData; }
     CDataGrid* GetDataGrid() const { return m_pDataGrid; }
     CZebraReport* GetHostReport() const;
-    const RECT& GetRowRect() const { return m_rcRow; }
+    // The row's rectangle in report content co-ordinates (placed first when a sort moved it).
+    const RECT& GetRowRect();
     const std::map<int, CDataGridCell>& Cells() const { return m_mapCells; }
 
 protected:
@@ -154,6 +155,8 @@ protected:
 
     void Sort(int column, eSortState state, PFN_ROWLESSTHAN lessThan);
     void AdjustRows();
+    // AdjustRows when a sort moved the rows and nothing placed them since.
+    void PlaceMovedRows();
     void CheckSelect(POINT pt, int& row, int& cell);
     void ClearSortState();
     void ClearSelectState();
@@ -180,4 +183,5 @@ protected:
     BOOL m_bNeedReHost;
     int m_nSortColumn;
     int m_nSortState;
+    BOOL m_bRowsMoved;
 };

@@ -62,15 +62,34 @@ BOOL CGridCellBase::ImageSize(int image, int* width, int* height) const {
 }
 
 namespace {
+// Sets a DC attribute only when it differs, and puts it back when done: a grid paints hundreds
+// of cells with the same attributes, and every GDI call counts.
+class TextColourScope {
+public:
+    TextColourScope(HDC dc, COLORREF colour) : m_dc(dc), m_old(::GetTextColor(dc)) {
+        if (m_old != colour) ::SetTextColor(dc, colour);
+        m_changed = m_old != colour;
+    }
+    ~TextColourScope() {
+        if (m_changed) ::SetTextColor(m_dc, m_old);
+    }
+
+private:
+    HDC m_dc;
+    COLORREF m_old;
+    bool m_changed;
+};
+
 // DrawText for one line that fits, done as a single ExtTextOut that also fills the cell when
 // asked (opaque): the common case of a quote cell, repainted many times a second. Anything else
-// fills first and goes to DrawText.
+// fills first and goes to DrawText with a transparent background.
 void DrawCellText(CDC* dc, const char* text, CRect& rect, UINT format, const RECT* opaque, COLORREF back) {
     const UINT slowFormats = DT_EXPANDTABS | DT_WORDBREAK | DT_CALCRECT | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS;
+    HDC hdc = dc->m_hDC;
     int length = text ? static_cast<int>(std::strlen(text)) : 0;
     SIZE extent = {0, 0};
-    if (length > 0 && (format & DT_SINGLELINE) && !(format & slowFormats) && !std::strchr(text, '\t') &&
-        ::GetTextExtentPoint32A(dc->m_hDC, text, length, &extent) && extent.cx <= rect.Width()) {
+    if (length > 0 && opaque && (format & DT_SINGLELINE) && !(format & slowFormats) && !std::strchr(text, '\t') &&
+        ::GetTextExtentPoint32A(hdc, text, length, &extent) && extent.cx <= rect.Width()) {
         int x = rect.left;
         if (format & DT_RIGHT)
             x = rect.right - extent.cx;
@@ -81,19 +100,19 @@ void DrawCellText(CDC* dc, const char* text, CRect& rect, UINT format, const REC
             y = rect.bottom - extent.cy;
         else if (format & DT_VCENTER)
             y = rect.top + (rect.Height() - extent.cy) / 2;
-        if (opaque) {
-            // The text lies inside rect, so clipping to the larger filled area changes nothing.
-            COLORREF oldBack = ::SetBkColor(dc->m_hDC, back);
-            ::ExtTextOutA(dc->m_hDC, x, y, ETO_OPAQUE | ETO_CLIPPED, opaque, text, static_cast<UINT>(length), nullptr);
-            ::SetBkColor(dc->m_hDC, oldBack);
-        } else {
-            ::ExtTextOutA(dc->m_hDC, x, y, (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, &rect, text,
-                          static_cast<UINT>(length), nullptr);
-        }
+        // The text lies inside rect, so clipping to the larger filled area changes nothing; the
+        // text's own background is the fill colour, whatever the background mode.
+        COLORREF oldBack = ::GetBkColor(hdc);
+        if (oldBack != back) ::SetBkColor(hdc, back);
+        ::ExtTextOutA(hdc, x, y, ETO_OPAQUE | ETO_CLIPPED, opaque, text, static_cast<UINT>(length), nullptr);
+        if (oldBack != back) ::SetBkColor(hdc, oldBack);
         return;
     }
     if (opaque) dc->FillSolidRect(opaque, back);
-    if (length > 0) dc->DrawText(text, length, rect, format);
+    if (length <= 0) return;
+    int oldMode = ::SetBkMode(hdc, TRANSPARENT);
+    dc->DrawText(text, length, rect, format);
+    ::SetBkMode(hdc, oldMode);
 }
 }  // namespace
 
@@ -130,10 +149,10 @@ BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBackgr
         dc->SelectObject(oldBrush);
     }
 
-    int oldMode = dc->SetBkMode(TRANSPARENT);
-    COLORREF oldText = dc->SetTextColor(text);
+    TextColourScope textColour(dc->m_hDC, text);
     CFont* font = GetFontObject();
-    HGDIOBJ oldFont = font ? dc->SelectObject(font->m_hObject) : nullptr;
+    HGDIOBJ currentFont = ::GetCurrentObject(dc->m_hDC, OBJ_FONT);
+    HGDIOBJ oldFont = font && font->m_hObject != currentFont ? dc->SelectObject(font->m_hObject) : nullptr;
 
     UINT margin = GetMargin();
     CRect frame(rect);
@@ -155,8 +174,6 @@ BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBackgr
         grid->GetImageList()->Draw(dc, GetImageEx(), CPoint(frame.right - width, frame.top), ILD_NORMAL);
 
     if (oldFont) dc->SelectObject(oldFont);
-    dc->SetTextColor(oldText);
-    dc->SetBkMode(oldMode);
     return TRUE;
 }
 

@@ -252,6 +252,7 @@ BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL resetScroll) {
 BOOL CGridCtrl::AutoSizeColumn(int nCol, UINT autoSizeStyle, BOOL resetScroll) {
     if (nCol < 0 || nCol >= m_nCols) return FALSE;
     if (autoSizeStyle == GVS_DEFAULT) autoSizeStyle = static_cast<UINT>(m_nAutoSizeColumnStyle);
+    if (autoSizeStyle == GVS_DEFAULT) autoSizeStyle = GVS_BOTH;
     int first = (autoSizeStyle & GVS_HEADER) ? 0 : m_nFixedRows;
     int last = (autoSizeStyle & GVS_DATA) ? m_nRows - 1 : m_nFixedRows - 1;
     HDC screen = ::GetDC(m_hWnd);

@@ -60,7 +60,7 @@ bool CConnectionCore::Start() {
 
 void CConnectionCore::Shutdown() {
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<SlimMutex> hold(m_lock);
         m_stopping = true;
         ShutLink();
         m_changed.notify_all();
@@ -81,13 +81,13 @@ bool CConnectionCore::OnCallbackThread() const {
 }
 
 void CConnectionCore::SetCallback(CCallbackInterface* callback, bool answersToBizEx) {
-    std::lock_guard<std::mutex> hold(m_lock);
+    std::lock_guard<SlimMutex> hold(m_lock);
     m_callback = callback;
     m_answersToBizEx = answersToBizEx;
 }
 
 CCallbackInterface* CConnectionCore::CurrentCallback(bool* answersToBizEx) {
-    std::lock_guard<std::mutex> hold(m_lock);
+    std::lock_guard<SlimMutex> hold(m_lock);
     if (answersToBizEx) *answersToBizEx = m_answersToBizEx;
     return m_stopping ? nullptr : m_callback;
 }
@@ -102,7 +102,7 @@ int CConnectionCore::Connect(unsigned int timeoutMs) {
     if (!m_connectLock.try_lock_for(Millis(timeoutMs))) return K9_ERR_REGISTER_TIMEOUT;
     std::lock_guard<std::timed_mutex> connecting(m_connectLock, std::adopt_lock);
     {
-        std::unique_lock<std::mutex> lock(m_lock);
+        std::unique_lock<SlimMutex> lock(m_lock);
         if (m_stopping) return K9_ERR_CLOSED;
         if (m_status & K9_STATUS_REGISTERED) return 0;
         // A link given up by an earlier attempt may still be ending on the callback thread.
@@ -119,7 +119,7 @@ int CConnectionCore::Connect(unsigned int timeoutMs) {
     size_t index = 0;
     size_t first;
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<SlimMutex> hold(m_lock);
         first = m_serverIndex;
     }
     for (size_t tried = 0; tried < servers.size() && link == INVALID_SOCKET; ++tried) {
@@ -130,7 +130,7 @@ int CConnectionCore::Connect(unsigned int timeoutMs) {
     }
     if (link == INVALID_SOCKET) return K9_ERR_CONNECT_FAILED;
 
-    std::unique_lock<std::mutex> lock(m_lock);
+    std::unique_lock<SlimMutex> lock(m_lock);
     if (m_stopping) {
         closesocket(link);
         return K9_ERR_CLOSED;
@@ -169,7 +169,7 @@ int CConnectionCore::Connect(unsigned int timeoutMs) {
 }
 
 int CConnectionCore::Close() {
-    std::unique_lock<std::mutex> lock(m_lock);
+    std::unique_lock<SlimMutex> lock(m_lock);
     if (m_socket == INVALID_SOCKET) return 0;
     m_linkClosedByOwner = m_linkId;
     ShutLink();
@@ -180,7 +180,7 @@ int CConnectionCore::Close() {
 }
 
 const char* CConnectionCore::CurrentServer(int* port) {
-    std::lock_guard<std::mutex> hold(m_lock);
+    std::lock_guard<SlimMutex> hold(m_lock);
     if (m_settings.servers.empty()) {
         if (port) *port = 0;
         return "";
@@ -197,7 +197,7 @@ const char* CConnectionCore::ErrorText(int errorCode) {
     case K9_ERR_CONNECT_FAILED: return "无法连接服务器";
     case K9_ERR_REGISTER_TIMEOUT: return "注册超时";
     case K9_ERR_REGISTER_REFUSED: {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<SlimMutex> hold(m_lock);
         return m_refusalText.empty() ? "服务器拒绝注册" : m_refusalText.c_str();
     }
     case K9_ERR_TIMEOUT: return "等待应答超时";
@@ -224,19 +224,20 @@ int CConnectionCore::Send(int function, IK9Packer* packer, bool forReceive) {
     check->Release();
     std::string frame;
     int handle;
+    int linkId;
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<SlimMutex> hold(m_lock);
         if (m_stopping) return K9_ERR_CLOSED;
         if (!(m_status & K9_STATUS_REGISTERED)) return K9_ERR_NOT_READY;
         size_t limit = m_settings.sendQueueLimit ? m_settings.sendQueueLimit : kDefaultSendQueueLimit;
         if (m_queue.size() >= limit) return K9_ERR_QUEUE_FULL;
         if (m_lastHandle == INT_MAX) m_lastHandle = 0;
         handle = ++m_lastHandle;
-        m_queue.push_back(QueuedFrame{
-            m_linkId, k9wire::EncodeFrame(k9wire::kRequest, function, handle, 0, bytes, length)});
+        frame = k9wire::EncodeFrame(k9wire::kRequest, function, handle, 0, bytes, length);
+        linkId = m_linkId;
         if (forReceive) m_awaited.insert(handle);
-        m_changed.notify_all();
     }
+    SendOrQueue(linkId, std::move(frame));
     RecordCall("send function=" + std::to_string(function) + " handle=" + std::to_string(handle));
     return handle;
 }
@@ -244,7 +245,7 @@ int CConnectionCore::Send(int function, IK9Packer* packer, bool forReceive) {
 int CConnectionCore::Receive(int sendHandle, void** result, unsigned int timeoutMs) {
     if (!result) return K9_ERR_BAD_ARGUMENT;
     *result = nullptr;
-    std::unique_lock<std::mutex> lock(m_lock);
+    std::unique_lock<SlimMutex> lock(m_lock);
     if (!m_answers.count(sendHandle) && !m_awaited.count(sendHandle)) return K9_ERR_UNKNOWN_HANDLE;
     m_changed.wait_for(lock, Millis(timeoutMs),
                        [&] { return m_stopping || m_answers.count(sendHandle) != 0; });
@@ -265,9 +266,39 @@ int CConnectionCore::Receive(int sendHandle, void** result, unsigned int timeout
     return kept.result;
 }
 
+void CConnectionCore::SendOrQueue(int linkId, std::string frame) {
+    std::unique_lock<SlimMutex> lock(m_lock);
+    // A link lost since the request was numbered takes its requests with it.
+    if (linkId != m_linkId) return;
+    // With nothing ahead of it, a request goes out from the caller's thread as far as the socket
+    // takes it without waiting: handing every request to the writer thread cost a thread switch
+    // on each round trip. What the socket does not take waits for the writer, first in line.
+    if (!m_queue.empty() || m_writerBusy || m_socket == INVALID_SOCKET || m_linkClosing) {
+        m_queue.push_back(QueuedFrame{linkId, std::move(frame)});
+        m_changed.notify_all();
+        return;
+    }
+    SOCKET link = m_socket;
+    m_writerBusy = true;
+    lock.unlock();
+    int written = k9wire::SendWithoutWaiting(link, frame.data(), frame.size());
+    lock.lock();
+    m_writerBusy = false;
+    m_changed.notify_all();
+    if (written < 0) {
+        if (m_socket == link) ShutLink();
+        return;
+    }
+    size_t sent = static_cast<size_t>(written);
+    if (sent == frame.size() || m_socket != link || m_linkId != linkId) return;
+    // Requests queued meanwhile go after the rest of this one.
+    m_queue.push_front(QueuedFrame{linkId, frame.substr(sent)});
+    m_changed.notify_all();
+}
+
 void CConnectionCore::CallbackThread() {
     m_callbackThreadId = GetCurrentThreadId();
-    std::unique_lock<std::mutex> lock(m_lock);
+    std::unique_lock<SlimMutex> lock(m_lock);
     for (;;) {
         m_changed.wait(lock, [this] {
             return m_stopping || (m_socket != INVALID_SOCKET && !m_linkTaken);
@@ -323,7 +354,7 @@ void CConnectionCore::ReadLink(SOCKET link, int linkId) {
 
 bool CConnectionCore::HandleFrame(k9wire::Frame& frame, SOCKET link, int) {
     if (frame.kind == k9wire::kRegistered) {
-        std::unique_lock<std::mutex> lock(m_lock);
+        std::unique_lock<SlimMutex> lock(m_lock);
         if (m_socket != link || m_linkClosing) return false;
         if (frame.result != 0) {
             m_registerRefused = true;
@@ -356,7 +387,7 @@ bool CConnectionCore::HandleFrame(k9wire::Frame& frame, SOCKET link, int) {
         delivery.unpacker->AddRef();
     }
     if (frame.kind == k9wire::kAnswer) {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<SlimMutex> hold(m_lock);
         if (m_awaited.erase(frame.handle)) {
             m_answers[frame.handle] = delivery;
             m_changed.notify_all();
@@ -384,7 +415,7 @@ void CConnectionCore::Deliver(Delivery& delivery) {
     }
 }
 
-void CConnectionCore::EndLink(std::unique_lock<std::mutex>& lock, SOCKET link, int) {
+void CConnectionCore::EndLink(std::unique_lock<SlimMutex>& lock, SOCKET link, int) {
     m_linkClosing = true;
     m_status = 0;
     if (m_socket == link) m_socket = INVALID_SOCKET;
@@ -406,10 +437,11 @@ void CConnectionCore::EndLink(std::unique_lock<std::mutex>& lock, SOCKET link, i
 }
 
 void CConnectionCore::WriterThread() {
-    std::unique_lock<std::mutex> lock(m_lock);
+    std::unique_lock<SlimMutex> lock(m_lock);
     for (;;) {
+        // A request going out from its caller's thread (SendOrQueue) keeps the writer waiting.
         m_changed.wait(lock, [this] {
-            return m_stopping || (!m_queue.empty() && m_socket != INVALID_SOCKET);
+            return m_stopping || (!m_queue.empty() && m_socket != INVALID_SOCKET && !m_writerBusy);
         });
         if (m_stopping) break;
         QueuedFrame frame = std::move(m_queue.front());

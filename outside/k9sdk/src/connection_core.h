@@ -1,13 +1,12 @@
 // CConnectionCore: what one connection does inside. It owns the link to the server and two
 // threads for as long as the connection lives: the callback thread, which reads frames and
-// makes every callback, and the writer thread, which sends queued frames, so that a send only
-// copies its request into the queue.
+// makes every callback, and the writer thread, which sends queued frames, so that a send never
+// waits on the socket: it sends only what the socket takes at once and queues the rest.
 #pragma once
 
 #include <winsock2.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "k9sdk.h"
 #include "server_list.h"
+#include "slim_lock.h"
 #include "wire_frame.h"
 
 namespace k9sdk {
@@ -72,13 +72,15 @@ private:
 
     void CallbackThread();
     void WriterThread();
+    // Sends a request frame of the current link, or queues what the socket does not take at once.
+    void SendOrQueue(int linkId, std::string frame);
     // Reads and handles frames until the link fails or is shut down.
     void ReadLink(SOCKET link, int linkId);
     // False when the frame breaks the protocol and the link must close.
     // The frame's body may be taken.
     bool HandleFrame(k9wire::Frame& frame, SOCKET link, int linkId);
     // Takes the link down after its reader stopped; the caller holds the lock.
-    void EndLink(std::unique_lock<std::mutex>& lock, SOCKET link, int linkId);
+    void EndLink(std::unique_lock<SlimMutex>& lock, SOCKET link, int linkId);
     // Gives the current link up; the callback thread finishes it. The caller holds the lock.
     void ShutLink();
     bool OnCallbackThread() const;
@@ -89,8 +91,8 @@ private:
     const ConnectionSettings m_settings;
 
     std::timed_mutex m_connectLock;  // one Connect at a time
-    std::mutex m_lock;               // guards everything below
-    std::condition_variable m_changed;
+    SlimMutex m_lock;               // guards everything below
+    SlimCondition m_changed;
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_linkClosing{false};  // the current link is being given up
     CCallbackInterface* m_callback = nullptr;

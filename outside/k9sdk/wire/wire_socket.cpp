@@ -37,6 +37,13 @@ int ReceiveSome(SOCKET link, char* buffer, int size, const std::atomic<bool>& gi
     return -1;
 }
 
+int SendWithoutWaiting(SOCKET link, const char* bytes, size_t length) {
+    if (length > (1u << 20)) length = 1u << 20;
+    int written = send(link, bytes, static_cast<int>(length), 0);
+    if (written >= 0) return written;
+    return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
+}
+
 bool SendWhole(SOCKET link, const std::string& bytes, const std::atomic<bool>& giveUp) {
     size_t sent = 0;
     while (sent < bytes.size()) {

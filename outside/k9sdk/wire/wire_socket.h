@@ -14,6 +14,9 @@ namespace k9wire {
 bool MakeNonBlocking(SOCKET link);
 // Bytes received (above 0), 0 when the peer closed, -1 on failure or once giveUp is set.
 int ReceiveSome(SOCKET link, char* buffer, int size, const std::atomic<bool>& giveUp);
+// One send without waiting: the bytes the system took (0 when it would have to wait), or -1
+// when the link failed.
+int SendWithoutWaiting(SOCKET link, const char* bytes, size_t length);
 // Sends every byte; false when the link fails or giveUp is set first.
 bool SendWhole(SOCKET link, const std::string& bytes, const std::atomic<bool>& giveUp);
 

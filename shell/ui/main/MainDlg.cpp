@@ -224,7 +224,7 @@ BOOL CMainDlg::FilterKeys(const MSG* msg) {
     return FALSE;
 }
 
-LRESULT CMainDlg::OnMainDlgCmd(WPARAM command, LPARAM) {
+LRESULT CMainDlg::OnMainDlgCmd(WPARAM command, LPARAM argument) {
     switch (command) {
     case MDC_SHOW:
         EnableWindow(TRUE);
@@ -232,9 +232,10 @@ LRESULT CMainDlg::OnMainDlgCmd(WPARAM command, LPARAM) {
         UpdateWindow();
         break;
     case MDC_REGISTER:
+        if (m_hooks.runRegister) m_hooks.runRegister(this, static_cast<int>(argument));
+        break;
     case MDC_POPUP_PAGE:
-        // The registration window and the pop-up page are browser windows: without a browser
-        // there is nothing to run.
+        if (argument != 0 && m_hooks.runPopupPage) m_hooks.runPopupPage(this);
         break;
     case MDC_CLIENT_CLOSED:
         if (m_processHolder) m_processHolder->Reset();
@@ -275,6 +276,7 @@ void CMainDlg::OnClose() {
 
 void CMainDlg::OnDestroy() {
     RemoveTrayIcon();
+    if (m_hooks.destroyBrowsers) m_hooks.destroyBrowsers();
     for (ITabPage** page : {&m_indexPage, &m_zixunPage, &m_wealthPage, &m_productPage, &m_loginPage, &m_loadingPage})
         DestroyPage(*page);
     // The holder is not a page that owns itself: its window goes now and the object with it.

@@ -170,7 +170,10 @@ void CMainDlg::OpenHelp() {
 }
 
 void CMainDlg::ShowSoftwareList() {
-    // The software list is a local web page: without a browser there is nothing to show.
+    if (!m_hooks.showSoftwareList) return;
+    RECT button;
+    ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_BTN_SOFTWARE), &button);
+    m_hooks.showSoftwareList(this, button);
 }
 
 void CMainDlg::ShowChangeSkin() {

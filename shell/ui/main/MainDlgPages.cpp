@@ -374,6 +374,7 @@ void CMainDlg::ReflashAllPage() {
     }
     if (m_zixunPage && m_zixunPage->IsLoaded()) {
         CString url = m_zixunPage->GetCurrentUrl();
+        if (url.IsEmpty()) url = GetTabURL(MAINTAB_ZIXUN);   // never recorded: the tab's own address
         m_zixunPage->NavigatePage(url);
         LogLine(LOG_INFO, __LINE__, kLabel, "重新访问资讯主页面：url=%s", url.GetString());
     }
@@ -385,6 +386,7 @@ void CMainDlg::ReflashAllPage() {
     }
     if (m_productPage && m_productPage->IsLoaded()) {
         CString url = m_productPage->GetCurrentUrl();
+        if (url.IsEmpty()) url = GetTabURL(MAINTAB_PRODUCT);
         m_productPage->NavigatePage(url);
         LogLine(LOG_INFO, __LINE__, kLabel, "重新访问产品主页面：url=%s", url.GetString());
     }

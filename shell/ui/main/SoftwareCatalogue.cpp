@@ -76,25 +76,41 @@ CString MenuIconCopyPath(const CString& iconPath) {
     return stem + "_ico.png";
 }
 
-void OpenSoftwareManagerFor(int id, const char* label) {
+namespace {
+
+// Starts software\Kitharn.exe hidden from the program folder with the argument text after its
+// quoted path; the command line is answered for the log.
+CString LaunchSoftwareManager(const CString& arguments) {
     CString folder = GetAppFolder();
     CString program = folder + "software\\Kitharn.exe";
     CString commandLine;
-    if (id <= 0)
-        commandLine.Format("\"%s\"", program.GetString());
-    else
-        commandLine.Format("\"%s\" -softid %d", program.GetString(), id);
-    LogLine(LOG_INFO, __LINE__, label, "[软件入口]打开 软件:%d 程序:%s", id, commandLine.GetString());
-
+    commandLine.Format("\"%s\"%s", program.GetString(), arguments.GetString());
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process = {};
-    if (::CreateProcessA(program, commandLine.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
+    CString writable = commandLine;
+    if (::CreateProcessA(program, writable.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
                          &process)) {
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
     }
-    commandLine.ReleaseBuffer();
+    writable.ReleaseBuffer();
+    return commandLine;
+}
+
+}  // namespace
+
+void OpenSoftwareManagerFor(int id, const char* label) {
+    CString arguments;
+    if (id > 0) arguments.Format(" -softid %d", id);
+    CString commandLine = LaunchSoftwareManager(arguments);
+    LogLine(LOG_INFO, __LINE__, label, "[软件入口]打开 软件:%d 程序:%s", id, commandLine.GetString());
+}
+
+void StartHiddenUpgrade(int id) {
+    CString arguments;
+    arguments.Format(" -hideMainWindow -softid %d ", id);
+    LaunchSoftwareManager(arguments);
 }

@@ -35,3 +35,6 @@ CString MenuIconCopyPath(const CString& iconPath);
 // Starts the software manager for the program id (none when id <= 0), hidden, from the program
 // folder, logging under label; the result is not reported.
 void OpenSoftwareManagerFor(int id, const char* label);
+// Starts the software manager hidden for a forced upgrade of one program ("-hideMainWindow
+// -softid <id> ", ending in a blank).
+void StartHiddenUpgrade(int id);

@@ -92,6 +92,7 @@ HWND MakeProgressWindow() {
 
 struct DialogSeen {
     bool shown = false;
+    bool keysIgnored = false;   // the dialog was still up after Enter and Escape
     std::string question;
     std::string log;
 };
@@ -126,6 +127,12 @@ void AnswerDialog(std::string how, DialogSeen* seen, HANDLE finished) {
         Sleep(100);
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1004, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1004)));
     } else if (how == "no") {
+        // Enter and Escape first: neither may answer for the user.
+        PostMessageA(GetDlgItem(dialog, 1004), WM_KEYDOWN, VK_RETURN, 0);
+        PostMessageA(GetDlgItem(dialog, 1004), WM_KEYDOWN, VK_ESCAPE, 0);
+        Sleep(200);
+        if (!IsWindow(dialog)) return;
+        seen->keysIgnored = true;
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1005, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1005)));
     } else {
         PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -170,6 +177,7 @@ void RunStep(CHostUpdate& update, const std::string& step, HWND progress) {
         CloseHandle(finished);
         Result("ask " + std::to_string(result) + " dialog=" + (seen.shown ? "1" : "0"));
         Result("question " + seen.question);
+        Result(std::string("keys ignored=") + (seen.keysIgnored ? "1" : "0"));
         Result("logtext " + OneLine(seen.log.c_str()));
     } else if (name == "list") {
         update.DownloadList();

@@ -1,0 +1,37 @@
+// CAutoPushShowDlg: the detail of a server-push notice, shown as text or as a web page in its
+// browser (CAutoPushDHTMLDialog). Made once and reused; closing only hides it.
+#pragma once
+
+#include "WebControl.h"
+#include "fw/Dialog.h"
+
+class CAutoPushDHTMLDialog : public CWebControl {
+public:
+    CAutoPushDHTMLDialog();
+    HRESULT OnGetHostInfo(DOCHOSTUIINFO* info) override;
+    void OnNavigateComplete2(const char*) override {}
+    void OnBeforeNavigate2(const char*, DWORD, const char*, const std::vector<BYTE>&, const char*, BOOL*) override {}
+
+protected:
+    void OnDestroy() override;
+    void PostNcDestroy() override { delete this; }
+};
+
+class CAutoPushShowDlg : public CDialog {
+public:
+    CAutoPushShowDlg();
+
+    BOOL OnInitDialog() override;
+    // Optype 1 shows the text; optype 2 opens the text when it is an http or https address.
+    void ShowDetail(int optype, const CString& text);
+    int GetShownOptype() const { return m_shownOptype; }
+    CAutoPushDHTMLDialog* GetBrowserControl() const { return m_browser; }
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnCancel() override;
+
+private:
+    CAutoPushDHTMLDialog* m_browser;
+    int m_shownOptype;
+};

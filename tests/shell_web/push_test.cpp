@@ -1,0 +1,203 @@
+// Server-push notices: the pacing of the queue, the toast's states, and what the detail shows.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "AutoPushMsgDlg.h"
+#include "AutoPushMsgMgr.h"
+#include "AutoPushShowDlg.h"
+#include "PushResources.h"
+#include "ShellFakes.h"
+#include "shell/SyncMessages.h"
+
+using namespace webtest;
+
+namespace {
+
+// A clock that moves only when someone sleeps on it or the test advances it.
+class FakeClock {
+public:
+    DWORD Now() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_now;
+    }
+    void Advance(DWORD ms) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_now += ms;
+    }
+
+private:
+    std::mutex m_lock;
+    DWORD m_now = 100000;
+};
+
+PushRecord* Notice(int bizType, int msgId, int optype = 1) {
+    PushRecord* record = new PushRecord;
+    record->biz_type = bizType;
+    record->msg_id = msgId;
+    record->optype = optype;
+    record->title = "公告";
+    record->content = "内容";
+    return record;
+}
+
+class PushTest : public WebFixture {};
+
+}  // namespace
+
+TEST_F(PushTest, NoticesAreReleasedFiveSecondsApartAndTwoSecondsAfterTheToastWent) {
+    FakeClock clock;
+    std::mutex lock;
+    std::condition_variable posted;
+    std::vector<DWORD> postTimes;
+    PushManagerHooks hooks;
+    hooks.sleep = [&](DWORD ms) {
+        clock.Advance(ms);
+        ::Sleep(1);
+    };
+    hooks.postSync = [&](UINT code) {
+        if (code != WMU_SYNC_PUSHMSG) return;
+        std::lock_guard<std::mutex> hold(lock);
+        postTimes.push_back(clock.Now());
+        posted.notify_all();
+    };
+    CAutoPushMsgMgr manager(hooks);
+    manager.AddPushmsg(Notice(1, 1));
+    manager.AddPushmsg(Notice(2, 2));
+    manager.AddPushmsg(Notice(16, 3));
+
+    std::vector<DWORD> freeTimes;
+    for (int shown = 0; shown < 3; ++shown) {
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            ASSERT_TRUE(posted.wait_for(hold, std::chrono::seconds(20), [&] { return postTimes.size() > size_t(shown); }));
+        }
+        // The UI thread takes the record and shows it for eight seconds.
+        PushRecord* record = manager.TakeNext();
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(shown + 1, record->msg_id);
+        manager.SetUIBusy(true);
+        clock.Advance(8000);
+        freeTimes.push_back(clock.Now());
+        manager.SetUIBusy(false);
+    }
+    for (size_t i = 1; i < postTimes.size(); ++i) {
+        EXPECT_GE(postTimes[i] - postTimes[i - 1], 5000u) << i;
+        EXPECT_GE(postTimes[i] - freeTimes[i - 1], 2000u) << i;
+    }
+    EXPECT_EQ(nullptr, manager.TakeNext());
+    EXPECT_EQ(0u, manager.QueueLength());
+}
+
+TEST_F(PushTest, OnlyTheFourNoticeKindsAreShown) {
+    PushManagerHooks hooks;
+    hooks.sleep = [](DWORD) { ::Sleep(5); };
+    hooks.postSync = [](UINT) {};
+    CAutoPushMsgMgr manager(hooks);
+    const struct {
+        int bizType;
+        bool shown;
+    } table[] = {{1, true}, {2, true}, {16, true}, {128, true}, {32, false}, {256, false}, {0, false}};
+    for (const auto& row : table) {
+        manager.AddPushmsg(Notice(row.bizType, row.bizType));
+        manager.UI_ProcessPushmsg();
+        ASSERT_NE(nullptr, manager.GetToast());
+        bool shown = manager.GetToast()->GetPushRecord() && manager.GetToast()->GetPushRecord()->msg_id == row.bizType &&
+                     manager.GetToast()->IsTimerRunning(TIMER_PUSH_SLIDE_IN);
+        EXPECT_EQ(row.shown, shown) << row.bizType;
+        manager.GetToast()->HideToast();
+    }
+    EXPECT_EQ(0u, manager.QueueLength());
+    manager.DestroyWindows();
+}
+
+TEST_F(PushTest, TheToastRisesHoldsSinksAndRisesAgainUnderTheMouse) {
+    PushManagerHooks hooks;
+    hooks.sleep = [](DWORD) { ::Sleep(5); };
+    hooks.postSync = [](UINT) {};
+    CAutoPushMsgMgr manager(hooks);
+    manager.AddPushmsg(Notice(1, 9));
+    manager.UI_ProcessPushmsg();
+    CAutoPushMsgDlg* toast = manager.GetToast();
+    ASSERT_NE(nullptr, toast);
+    DWORD now = 5000;
+    toast->SetClock([&] { return now; });
+    toast->HideToast();
+    toast->ShowToast();
+
+    RECT window;
+    toast->GetWindowRect(&window);
+    int height = window.bottom - window.top;
+    int ticks = 0;
+    while (toast->IsTimerRunning(TIMER_PUSH_SLIDE_IN) && ticks < 100) {
+        toast->OnTimer(TIMER_PUSH_SLIDE_IN);
+        ++ticks;
+    }
+    EXPECT_EQ(height, toast->GetShownHeight());
+    EXPECT_EQ((height + 29) / 30 + 1, ticks);
+    EXPECT_TRUE(toast->IsTimerRunning(TIMER_PUSH_HOLD));
+
+    now += 5999;
+    toast->OnTimer(TIMER_PUSH_HOLD);
+    EXPECT_TRUE(toast->IsTimerRunning(TIMER_PUSH_HOLD));
+    now += 1;
+    toast->OnTimer(TIMER_PUSH_HOLD);
+    EXPECT_FALSE(toast->IsTimerRunning(TIMER_PUSH_HOLD));
+    EXPECT_TRUE(toast->IsTimerRunning(TIMER_PUSH_SLIDE_OUT));
+    toast->OnTimer(TIMER_PUSH_SLIDE_OUT);
+    EXPECT_EQ(height - 30, toast->GetShownHeight());
+
+    // Hover while sinking: it rises again, and a new hold begins once it is up.
+    toast->OnMouseHover(0, CPoint(1, 1));
+    EXPECT_FALSE(toast->IsTimerRunning(TIMER_PUSH_SLIDE_OUT));
+    EXPECT_TRUE(toast->IsTimerRunning(TIMER_PUSH_SLIDE_IN));
+    while (toast->IsTimerRunning(TIMER_PUSH_SLIDE_IN)) toast->OnTimer(TIMER_PUSH_SLIDE_IN);
+    EXPECT_TRUE(toast->IsTimerRunning(TIMER_PUSH_HOLD));
+    now += 3000;
+    toast->OnMouseLeave();   // leaving restarts the hold
+    now += 5999;
+    toast->OnTimer(TIMER_PUSH_HOLD);
+    EXPECT_TRUE(toast->IsTimerRunning(TIMER_PUSH_HOLD));
+
+    // Sinking below the bottom hides it and frees the UI.
+    now += 1;
+    toast->OnTimer(TIMER_PUSH_HOLD);
+    while (toast->IsTimerRunning(TIMER_PUSH_SLIDE_OUT)) toast->OnTimer(TIMER_PUSH_SLIDE_OUT);
+    EXPECT_FALSE(toast->IsWindowVisible());
+    EXPECT_EQ(0, toast->GetShownHeight());
+    manager.DestroyWindows();
+}
+
+TEST_F(PushTest, TheDetailIsShownTheWayTheNoticeThatAskedForItSays) {
+    main.window = Parent();
+    std::vector<int> asked;
+    PushManagerHooks hooks;
+    hooks.sleep = [](DWORD) { ::Sleep(5); };
+    hooks.postSync = [](UINT) {};
+    hooks.requestDetail = [&](int msgId) { asked.push_back(msgId); };
+    CAutoPushMsgMgr manager(hooks);
+    manager.AddPushmsg(Notice(1, 41, 2));   // a web page detail
+    manager.AddPushmsg(Notice(2, 42, 1));   // a text detail, shown after the first was clicked
+    manager.UI_ProcessPushmsg();
+    manager.GetToast()->RequestDetail();
+    manager.UI_ProcessPushmsg();
+    EXPECT_EQ(std::vector<int>{41}, asked);
+
+    manager.SetPushmsgDetail("https://www.firm.example/detail?id=41");
+    manager.UI_ShowPushmsgDetail();
+    ASSERT_NE(nullptr, manager.GetDetailDialog());
+    EXPECT_EQ(2, manager.GetDetailDialog()->GetShownOptype());
+    EXPECT_EQ("Navigate2(https://www.firm.example/detail?id=41|)", browser.calls.back());
+
+    const char* notWeb[] = {"www.firm.example/x", "javascript:alert(1)", "file:///C:/a.html"};
+    for (const char* text : notWeb) {
+        browser.calls.clear();
+        manager.GetDetailDialog()->ShowDetail(2, text);
+        EXPECT_TRUE(browser.calls.empty()) << text;
+    }
+    manager.GetDetailDialog()->ShowDetail(1, "文字内容");
+    char shown[64] = "";
+    ::GetDlgItemTextA(manager.GetDetailDialog()->GetSafeHwnd(), IDC_PUSH_DETAIL_TEXT, shown, sizeof(shown));
+    EXPECT_STREQ("文字内容", shown);
+    manager.DestroyWindows();
+}

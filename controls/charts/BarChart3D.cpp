@@ -18,26 +18,18 @@ CBarChart3D::~CBarChart3D() {}
 CSubForm* CBarChart3D::Clone() const { return new CBarChart3D(*this); }
 
 void CBarChart3D::SetAxisName(const char* h, const char* v) {
-    m_strHAxisName = h;
-    m_strVAxisName = v;
+    SetTextPair(m_strHAxisName, m_strVAxisName, h, v);
     ReLayout();
 }
 
-void CBarChart3D::GetAxisName(CString& h, CString& v) const {
-    h = m_strHAxisName;
-    v = m_strVAxisName;
-}
+void CBarChart3D::GetAxisName(CString& h, CString& v) const { GetTextPair(m_strHAxisName, m_strVAxisName, h, v); }
 
 void CBarChart3D::SetAxisUnit(const char* h, const char* v) {
-    m_strHAxisUnit = h;
-    m_strVAxisUnit = v;
+    SetTextPair(m_strHAxisUnit, m_strVAxisUnit, h, v);
     ReLayout();
 }
 
-void CBarChart3D::GetAxisUnit(CString& h, CString& v) const {
-    h = m_strHAxisUnit;
-    v = m_strVAxisUnit;
-}
+void CBarChart3D::GetAxisUnit(CString& h, CString& v) const { GetTextPair(m_strHAxisUnit, m_strVAxisUnit, h, v); }
 
 void CBarChart3D::SetMaxMinValue(double maximum, double minimum) {
     if (!(maximum > minimum)) return;
@@ -188,15 +180,8 @@ void CBarChart3D::DrawCacheBmp(HDC dc) {
     int left = Wl + Tv + 25, right = W - Wl - 15, bottom = Hc - 35 - Th - H;
     if (left >= right || bottom <= 30) return;
 
-    if (!captionV.IsEmpty()) {
-        ::SelectObject(dc, scope.UpwardFont());
-        ::TextOutA(dc, 10, (Hc + Lv) / 2, captionV, captionV.GetLength());
-        ::SelectObject(dc, scope.Font());
-    }
-    if (!captionH.IsEmpty()) {
-        RECT rect = {0, Hc - 20 - Th, W, Hc - 20};
-        ::DrawTextA(dc, captionH, captionH.GetLength(), &rect, kChartLabelFormat | DT_CENTER);
-    }
+    DrawUpwardCaption(dc, scope, captionV, 10, (Hc + Lv) / 2);
+    DrawBottomCaption(dc, captionH, Th, W, Hc);
 
     int plotH = bottom - d - 30, plotW = right - d - left;
     if (plotH <= 0 || plotW <= 0) return;
@@ -217,10 +202,8 @@ void CBarChart3D::DrawCacheBmp(HDC dc) {
             int y = i < g ? ChartPixel(bottom - i * (step / span) * plotH - 1) : d + 29;
             DrawLines(dc, i == 0 || i == g ? solid : dotted, {{left, y}, {left + d, y - d}, {right, y - d}});
             const CString& label = labels[static_cast<size_t>(i)];
-            RECT before = {left - Wl - 5, y - H / 2 - 1, left - 5, y + H / 2 + 1};
-            ::DrawTextA(dc, label, label.GetLength(), &before, kChartLabelFormat | DT_RIGHT);
-            RECT after = {right + 5, y - d - H / 2 - 1, right + Wl + 5, y - d + H / 2 + 1};
-            ::DrawTextA(dc, label, label.GetLength(), &after, kChartLabelFormat | DT_LEFT);
+            DrawValueLabel(dc, label, left - Wl - 5, left - 5, y, H, DT_RIGHT);
+            DrawValueLabel(dc, label, right + 5, right + Wl + 5, y - d, H, DT_LEFT);
         }
     }
 

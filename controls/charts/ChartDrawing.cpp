@@ -32,6 +32,8 @@ int ChartLineHeight(HDC dc) {
 }
 
 SIZE ChartTextSize(HDC dc, const CString& text, int width) {
+    // The platform leaves the rectangle as it was for an empty text: it takes no room.
+    if (text.IsEmpty()) return SIZE{0, 0};
     RECT rect = {0, 0, width, 0};
     ::DrawTextA(dc, text, text.GetLength(), &rect, kChartLabelFormat | DT_CALCRECT);
     SIZE size = {rect.right - rect.left, rect.bottom - rect.top};
@@ -87,4 +89,32 @@ int ChartPixel(double value) {
     if (value > 1e8) return 100000000;
     if (value < -1e8) return -100000000;
     return static_cast<int>(value);
+}
+
+void DrawUpwardCaption(HDC dc, const ChartDrawingScope& scope, const CString& caption, int x, int y) {
+    if (caption.IsEmpty()) return;
+    ::SelectObject(dc, scope.UpwardFont());
+    ::TextOutA(dc, x, y, caption, caption.GetLength());
+    ::SelectObject(dc, scope.Font());
+}
+
+void DrawBottomCaption(HDC dc, const CString& caption, int captionHeight, int chartWidth, int chartHeight) {
+    if (caption.IsEmpty()) return;
+    RECT rect = {0, chartHeight - 20 - captionHeight, chartWidth, chartHeight - 20};
+    ::DrawTextA(dc, caption, caption.GetLength(), &rect, kChartLabelFormat | DT_CENTER);
+}
+
+void DrawValueLabel(HDC dc, const CString& label, int left, int right, int y, int lineHeight, UINT align) {
+    RECT rect = {left, y - lineHeight / 2 - 1, right, y + lineHeight / 2 + 1};
+    ::DrawTextA(dc, label, label.GetLength(), &rect, kChartLabelFormat | align);
+}
+
+void SetTextPair(CString& h, CString& v, const char* hText, const char* vText) {
+    h = hText;
+    v = vText;
+}
+
+void GetTextPair(const CString& h, const CString& v, CString& hOut, CString& vOut) {
+    hOut = h;
+    vOut = v;
 }

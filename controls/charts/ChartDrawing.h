@@ -44,6 +44,16 @@ int ChartLineHeight(HDC dc);
 SIZE ChartTextSize(HDC dc, const CString& text, int width);
 // "name ( unit )", "name" or "( unit )"; empty without both.
 CString AxisCaption(const CString& name, const CString& unit);
+// The upward caption with its bottom at (x, y), when there is one.
+void DrawUpwardCaption(HDC dc, const ChartDrawingScope& scope, const CString& caption, int x, int y);
+// The horizontal caption centred in the band of height captionHeight 20 pixels above the bottom.
+void DrawBottomCaption(HDC dc, const CString& caption, int captionHeight, int chartWidth, int chartHeight);
+// A value label of line height lineHeight centred on y in the columns from left to right.
+void DrawValueLabel(HDC dc, const CString& label, int left, int right, int y, int lineHeight, UINT align);
+// Sets or reads a chart's pair of axis texts (names or units), horizontal first.
+void SetTextPair(CString& h, CString& v, const char* hText, const char* vText);
+void GetTextPair(const CString& h, const CString& v, CString& hOut, CString& vOut);
+
 // value with precision decimals.
 CString TickLabel(double value, int precision);
 // Pixel width of the label with the most characters (the first of equal lengths).

@@ -1,9 +1,11 @@
-// The report's XML form: settings, columns, the main grid's rows, the data-grid sub-forms and the
-// bar charts.
+// The report's XML form: settings, columns, the main grid's rows and every sub-form: data grids
+// and the three kinds of chart.
 // Reading builds everything apart first and changes the report only when the file is whole.
 #include "wexgrid/ZebraReport.h"
 
 #include "wexgrid/BarChart3D.h"
+#include "wexgrid/ComplexCurveChart.h"
+#include "wexgrid/CurveChart.h"
 
 #include <tinyxml.h>
 
@@ -23,6 +25,7 @@ const int kMaxChartSize = 4000;
 const int kMaxSections = 100;
 const int kMaxPrecision = 10;
 const int kMaxViewDeep = 200;
+const int kDefaultCurveColours = 6;
 
 struct IntField {
     const char* name;
@@ -168,8 +171,15 @@ BOOL CZebraReport::ExportXml(const char* path) {
                 TiXmlElement element("BarChart3D");
                 ExportBarChart3D2Xml(&element, *static_cast<const CBarChart3D*>(form));
                 root.InsertEndChild(element);
+            } else if (form->GetSubType() == SUBFORM_CURVECHART) {
+                TiXmlElement element("CurveChart");
+                ExportCurveChart2Xml(&element, *static_cast<const CCurveChart*>(form));
+                root.InsertEndChild(element);
+            } else if (form->GetSubType() == SUBFORM_COMPLEXCURVECHART) {
+                TiXmlElement element("ComplexCurveChart");
+                ExportComplexCurveChart2Xml(&element, *static_cast<const CComplexCurveChart*>(form));
+                root.InsertEndChild(element);
             }
-            // The curve charts are written once this library has them.
         }
         document.InsertEndChild(root);
         return document.SaveFile(path) ? TRUE : FALSE;
@@ -282,6 +292,213 @@ void CZebraReport::ImportBarChart3DFromXml(const TiXmlElement* element, CBarChar
     }
 }
 
+namespace {
+
+void ExportComments(TiXmlElement* element, const std::vector<CURVE_COMMENT>& comments) {
+    TiXmlElement set("CommentSet");
+    for (const CURVE_COMMENT& comment : comments) {
+        TiXmlElement item("Comment");
+        SetReal(&item, "lfXVal", comment.lfXVal);
+        item.SetAttribute("strComment", comment.strComment.GetString());
+        set.InsertEndChild(item);
+    }
+    element->InsertEndChild(set);
+}
+
+void ExportPoints(TiXmlElement* element, const std::vector<CURVEITEM>& points) {
+    for (const CURVEITEM& point : points) {
+        TiXmlElement item("Item");
+        SetReal(&item, "lfXVal", point.lfXVal);
+        SetReal(&item, "lfYVal", point.lfYVal);
+        element->InsertEndChild(item);
+    }
+}
+
+// Points of one element; a point without a value takes the one read before it in this call.
+std::vector<CURVEITEM> ReadPoints(const TiXmlElement* element, CURVEITEM& last) {
+    std::vector<CURVEITEM> points;
+    for (const TiXmlElement* item = element->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item")) {
+        ReadReal(item, "lfXVal", last.lfXVal);
+        ReadReal(item, "lfYVal", last.lfYVal);
+        points.push_back(last);
+    }
+    return points;
+}
+
+template <class Chart>
+void ReadComments(const TiXmlElement* element, Chart& chart) {
+    const TiXmlElement* set = element->FirstChildElement("CommentSet");
+    double x = 0;
+    for (const TiXmlElement* item = set ? set->FirstChildElement("Comment") : nullptr; item;
+         item = item->NextSiblingElement("Comment")) {
+        ReadReal(item, "lfXVal", x);
+        chart.InsertComment(x, ReadText(item, "strComment"));
+    }
+}
+
+}  // namespace
+
+void CZebraReport::ExportCurveChart2Xml(TiXmlElement* element, const CCurveChart& chart) {
+    ExportChart2Xml(element, chart);
+    SetInt(element, "m_bEnableAverage", chart.m_bEnableAverage);
+    const std::pair<const char*, COLORREF> colours[] = {
+        {"m_clrAverageLine", chart.m_clrAverageLine}, {"m_clrAverageText", chart.m_clrAverageText},
+        {"m_clrBg", chart.m_clrBg},                   {"m_clrBgLine", chart.m_clrBgLine},
+        {"m_clrCurv", chart.m_clrCurv},               {"m_clrCurvArea", chart.m_clrCurvArea},
+        {"m_clrCurvSignedArea", chart.m_clrCurvSignedArea}, {"m_clrMaxCurvArea", chart.m_clrMaxCurvArea},
+        {"m_clrPt", chart.m_clrPt},                   {"m_clrPtBorder", chart.m_clrPtBorder},
+        {"m_clrSignedPt", chart.m_clrSignedPt},       {"m_clrSignedPtBorder", chart.m_clrSignedPtBorder},
+    };
+    for (const auto& colour : colours) SetInt(element, colour.first, static_cast<long>(colour.second));
+    SetReal(element, "m_lfHMaxValue", chart.m_lfHMaxValue);
+    SetReal(element, "m_lfHMinValue", chart.m_lfHMinValue);
+    SetReal(element, "m_lfVMaxValue", chart.m_lfVMaxValue);
+    SetReal(element, "m_lfVMinValue", chart.m_lfVMinValue);
+    SetInt(element, "m_nCurvMode", chart.m_nCurvMode);
+    SetInt(element, "m_nHGridSection", chart.m_nHGridSection);
+    SetInt(element, "m_nHPrecision", chart.m_nHPrecision);
+    SetInt(element, "m_nVGridSection", chart.m_nVGridSection);
+    SetInt(element, "m_nVPrecision", chart.m_nVPrecision);
+    element->SetAttribute("m_strHAxisName", chart.m_strHAxisName.GetString());
+    element->SetAttribute("m_strHAxisUnit", chart.m_strHAxisUnit.GetString());
+    element->SetAttribute("m_strVAxisName", chart.m_strVAxisName.GetString());
+    element->SetAttribute("m_strVAxisUnit", chart.m_strVAxisUnit.GetString());
+    ExportComments(element, chart.m_vecComments);
+    TiXmlElement items("ItemSet");
+    ExportPoints(&items, chart.m_vecItems);
+    element->InsertEndChild(items);
+}
+
+void CZebraReport::ExportComplexCurveChart2Xml(TiXmlElement* element, const CComplexCurveChart& chart) {
+    ExportChart2Xml(element, chart);
+    SetInt(element, "m_bEnable2Coor", chart.m_bEnable2Coor);
+    SetInt(element, "m_clrBg", static_cast<long>(chart.m_clrBg));
+    SetInt(element, "m_clrBgLine", static_cast<long>(chart.m_clrBgLine));
+    SetInt(element, "m_clrCoor", static_cast<long>(chart.m_clrCoor));
+    SetInt(element, "m_clrCoorEx", static_cast<long>(chart.m_clrCoorEx));
+    SetReal(element, "m_lfHMaxValue", chart.m_lfHMaxValue);
+    SetReal(element, "m_lfHMinValue", chart.m_lfHMinValue);
+    SetReal(element, "m_lfVMaxValue", chart.m_lfVMaxValue);
+    SetReal(element, "m_lfVMaxValueEx", chart.m_lfVMaxValueEx);
+    SetReal(element, "m_lfVMinValue", chart.m_lfVMinValue);
+    SetReal(element, "m_lfVMinValueEx", chart.m_lfVMinValueEx);
+    SetInt(element, "m_nDefColorIndex", chart.m_nDefColorIndex);
+    SetInt(element, "m_nHGridSection", chart.m_nHGridSection);
+    SetInt(element, "m_nHPrecision", chart.m_nHPrecision);
+    SetInt(element, "m_nVGridSection", chart.m_nVGridSection);
+    SetInt(element, "m_nVPrecision", chart.m_nVPrecision);
+    SetInt(element, "m_nVPrecisionEx", chart.m_nVPrecisionEx);
+    element->SetAttribute("m_strHAxisName", chart.m_strHAxisName.GetString());
+    element->SetAttribute("m_strHAxisUnit", chart.m_strHAxisUnit.GetString());
+    element->SetAttribute("m_strVAxisName", chart.m_strVAxisName.GetString());
+    element->SetAttribute("m_strVAxisNameEx", chart.m_strVAxisNameEx.GetString());
+    element->SetAttribute("m_strVAxisUnit", chart.m_strVAxisUnit.GetString());
+    element->SetAttribute("m_strVAxisUnitEx", chart.m_strVAxisUnitEx.GetString());
+    ExportComments(element, chart.m_vecComments);
+    for (int ex = 0; ex < 2; ++ex) {
+        TiXmlElement set(ex ? "CurveSetEx" : "CurveSet");
+        for (const CComplexCurveChart::STORED_CURVE& curve : ex ? chart.m_vecCurvesEx : chart.m_vecCurves) {
+            TiXmlElement item("Curve");
+            SetInt(&item, "m_curvType", curve.m_curvType);
+            item.SetAttribute("m_strName", curve.m_strName.GetString());
+            SetInt(&item, "m_clrCurve", static_cast<long>(curve.m_clrCurve));
+            ExportPoints(&item, curve.m_vecItems);
+            set.InsertEndChild(item);
+        }
+        element->InsertEndChild(set);
+    }
+}
+
+void CZebraReport::ImportCurveChartFromXml(const TiXmlElement* element, CCurveChart& chart) {
+    ImportChartFromXml(element, chart);
+    ReadInt(element, "m_bEnableAverage", chart.m_bEnableAverage);
+    ReadInt(element, "m_clrAverageLine", chart.m_clrAverageLine);
+    ReadInt(element, "m_clrAverageText", chart.m_clrAverageText);
+    ReadInt(element, "m_clrBg", chart.m_clrBg);
+    ReadInt(element, "m_clrBgLine", chart.m_clrBgLine);
+    ReadInt(element, "m_clrCurv", chart.m_clrCurv);
+    ReadInt(element, "m_clrCurvArea", chart.m_clrCurvArea);
+    ReadInt(element, "m_clrCurvSignedArea", chart.m_clrCurvSignedArea);
+    ReadInt(element, "m_clrMaxCurvArea", chart.m_clrMaxCurvArea);
+    ReadInt(element, "m_clrPt", chart.m_clrPt);
+    ReadInt(element, "m_clrPtBorder", chart.m_clrPtBorder);
+    ReadInt(element, "m_clrSignedPt", chart.m_clrSignedPt);
+    ReadInt(element, "m_clrSignedPtBorder", chart.m_clrSignedPtBorder);
+    ReadReal(element, "m_lfHMaxValue", chart.m_lfHMaxValue);
+    ReadReal(element, "m_lfHMinValue", chart.m_lfHMinValue);
+    ReadReal(element, "m_lfVMaxValue", chart.m_lfVMaxValue);
+    ReadReal(element, "m_lfVMinValue", chart.m_lfVMinValue);
+    int mode = chart.m_nCurvMode;
+    ReadInt(element, "m_nCurvMode", mode);
+    chart.m_nCurvMode = static_cast<eCurveMode>(mode >= CM_LINE && mode <= CM_SIGNED_POINT ? mode : CM_LINE);
+    ReadInt(element, "m_nHGridSection", chart.m_nHGridSection);
+    ReadInt(element, "m_nHPrecision", chart.m_nHPrecision);
+    ReadInt(element, "m_nVGridSection", chart.m_nVGridSection);
+    ReadInt(element, "m_nVPrecision", chart.m_nVPrecision);
+    chart.m_nHGridSection = Clamp(chart.m_nHGridSection, 1, kMaxSections);
+    chart.m_nVGridSection = Clamp(chart.m_nVGridSection, 1, kMaxSections);
+    chart.m_nHPrecision = Clamp(chart.m_nHPrecision, 0, kMaxPrecision);
+    chart.m_nVPrecision = Clamp(chart.m_nVPrecision, 0, kMaxPrecision);
+    chart.m_strHAxisName = ReadText(element, "m_strHAxisName");
+    chart.m_strHAxisUnit = ReadText(element, "m_strHAxisUnit");
+    chart.m_strVAxisName = ReadText(element, "m_strVAxisName");
+    chart.m_strVAxisUnit = ReadText(element, "m_strVAxisUnit");
+    ReadComments(element, chart);
+    if (const TiXmlElement* set = element->FirstChildElement("ItemSet")) {
+        CURVEITEM last = {0, 0};
+        for (const CURVEITEM& point : ReadPoints(set, last)) chart.InsertPoint(point);
+    }
+}
+
+void CZebraReport::ImportComplexCurveChartFromXml(const TiXmlElement* element, CComplexCurveChart& chart) {
+    ImportChartFromXml(element, chart);
+    ReadInt(element, "m_bEnable2Coor", chart.m_bEnable2Coor);
+    ReadInt(element, "m_clrBg", chart.m_clrBg);
+    ReadInt(element, "m_clrBgLine", chart.m_clrBgLine);
+    ReadInt(element, "m_clrCoor", chart.m_clrCoor);
+    ReadInt(element, "m_clrCoorEx", chart.m_clrCoorEx);
+    ReadReal(element, "m_lfHMaxValue", chart.m_lfHMaxValue);
+    ReadReal(element, "m_lfHMinValue", chart.m_lfHMinValue);
+    ReadReal(element, "m_lfVMaxValue", chart.m_lfVMaxValue);
+    ReadReal(element, "m_lfVMaxValueEx", chart.m_lfVMaxValueEx);
+    ReadReal(element, "m_lfVMinValue", chart.m_lfVMinValue);
+    ReadReal(element, "m_lfVMinValueEx", chart.m_lfVMinValueEx);
+    ReadInt(element, "m_nDefColorIndex", chart.m_nDefColorIndex);
+    ReadInt(element, "m_nHGridSection", chart.m_nHGridSection);
+    ReadInt(element, "m_nHPrecision", chart.m_nHPrecision);
+    ReadInt(element, "m_nVGridSection", chart.m_nVGridSection);
+    ReadInt(element, "m_nVPrecision", chart.m_nVPrecision);
+    ReadInt(element, "m_nVPrecisionEx", chart.m_nVPrecisionEx);
+    // The colour index picks one of the default curve colours: any number read lands on one.
+    chart.m_nDefColorIndex = ((chart.m_nDefColorIndex % kDefaultCurveColours) + kDefaultCurveColours) % kDefaultCurveColours;
+    chart.m_nHGridSection = Clamp(chart.m_nHGridSection, 1, kMaxSections);
+    chart.m_nVGridSection = Clamp(chart.m_nVGridSection, 1, kMaxSections);
+    chart.m_nHPrecision = Clamp(chart.m_nHPrecision, 0, kMaxPrecision);
+    chart.m_nVPrecision = Clamp(chart.m_nVPrecision, 0, kMaxPrecision);
+    chart.m_nVPrecisionEx = Clamp(chart.m_nVPrecisionEx, 0, kMaxPrecision);
+    chart.m_strHAxisName = ReadText(element, "m_strHAxisName");
+    chart.m_strHAxisUnit = ReadText(element, "m_strHAxisUnit");
+    chart.m_strVAxisName = ReadText(element, "m_strVAxisName");
+    chart.m_strVAxisNameEx = ReadText(element, "m_strVAxisNameEx");
+    chart.m_strVAxisUnit = ReadText(element, "m_strVAxisUnit");
+    chart.m_strVAxisUnitEx = ReadText(element, "m_strVAxisUnitEx");
+    ReadComments(element, chart);
+    CURVEITEM last = {0, 0};
+    for (int ex = 0; ex < 2; ++ex) {
+        const TiXmlElement* set = element->FirstChildElement(ex ? "CurveSetEx" : "CurveSet");
+        for (const TiXmlElement* item = set ? set->FirstChildElement("Curve") : nullptr; item;
+             item = item->NextSiblingElement("Curve")) {
+            SINGLE_CURVE curve;
+            ReadInt(item, "m_curvType", curve.m_curvType);
+            curve.m_strName = ReadText(item, "m_strName");
+            COLORREF colour = 0;
+            ReadInt(item, "m_clrCurve", colour);
+            curve.m_vecItems = ReadPoints(item, last);
+            chart.AddCurve(curve, ex ? TRUE : FALSE, TRUE, colour);
+        }
+    }
+}
+
 void CZebraReport::ImportDataGridFromXml(const TiXmlElement* element, CDataGrid& grid) {
     ReadInt(element, "m_bEnableBgColor", grid.m_bEnableBgColor);
     ReadInt(element, "m_bEnableTitleFontColor", grid.m_bEnableTitleFontColor);
@@ -364,8 +581,16 @@ BOOL CZebraReport::ImportXml(const char* path, BOOL keepLayout) {
                 CBarChart3D* chart = new CBarChart3D;
                 forms.emplace_back(chart);
                 ImportBarChart3DFromXml(element, *chart);
+            } else if (name == "CurveChart") {
+                CCurveChart* chart = new CCurveChart;
+                forms.emplace_back(chart);
+                ImportCurveChartFromXml(element, *chart);
+            } else if (name == "ComplexCurveChart") {
+                CComplexCurveChart* chart = new CComplexCurveChart;
+                forms.emplace_back(chart);
+                ImportComplexCurveChartFromXml(element, *chart);
             }
-            // Other names (and the curve charts, which this library does not have yet) are passed over.
+            // Elements of other names are passed over.
         }
 
         // The file is whole: now the report changes.

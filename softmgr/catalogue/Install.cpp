@@ -110,8 +110,9 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
         CloseHandle(info.hProcess);
         taskStep = 0;
         taskKind = 0;
-        // The main program's new configuration number counts once its package is in place.
-        if (exitCode == 0 && pendingConfigNo >= 0 && core) {
+        // The main program's new configuration number counts once its package is in place (the
+        // installer ends with 1 when it installed everything).
+        if (exitCode == 1 && pendingConfigNo >= 0 && core) {
             core->Settings().hallConfigNo = pendingConfigNo;
             core->SavePrivateConfig();
         }

@@ -10,6 +10,7 @@
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
 #include "ToolsApp.h"
+#include "CataloguePageHost.h"
 #include "UpgradeDialogs.h"
 #include "WorkerThread.h"
 #include "fw/Menu.h"
@@ -60,6 +61,11 @@ CToolsDlg::~CToolsDlg() {
     m_upgradeDialog = nullptr;
     delete m_settings;
     m_settings = nullptr;
+    if (m_page) {
+        m_page->DestroyWindow();
+        delete m_page;
+    }
+    m_page = nullptr;
     if (m_forceUpgradeMutex) CloseHandle(m_forceUpgradeMutex);
     m_forceUpgradeMutex = nullptr;
     if (m_hWnd) DestroyWindow();
@@ -93,6 +99,18 @@ BOOL CToolsDlg::OnInitDialog() {
 
     if (core) {
         core->SetVersion(GetFileVersionText(core->ProgramFolder() + "Kitharn.exe").c_str());
+        if (!m_page) {
+            RECT client = {0, 0, 0, 0};
+            ::GetClientRect(m_hWnd, &client);
+            client.top += 40;
+            m_page = new CDHTMLDialogDlg(0);
+            if (m_page->CreateHost(this, client)) {
+                core->GetSoftwareList()->SetPage(m_page);
+            } else {
+                delete m_page;
+                m_page = nullptr;
+            }
+        }
         if (g_startWorker) {
             HANDLE worker = CreateThread(nullptr, 0, &WorkerThreadProc, nullptr, 0, nullptr);
             if (worker) CloseHandle(worker);
@@ -112,7 +130,15 @@ BOOL CToolsDlg::OnInitDialog() {
 }
 
 void CToolsDlg::LoadWaitPage() {
-    // The catalogue's pages are hosted in a browser control, which this build does not carry yet.
+    if (m_shownPage) m_shownPage->ShowWindow(SW_HIDE);
+    if (!m_page) return;
+    m_page->ShowTemplate("loadpage.html");
+    m_shownPage = m_page;
+    m_page->ShowWindow(SW_SHOW);
+}
+
+void CToolsDlg::LoadIndexPage() {
+    if (m_page) m_page->ShowTemplate("index.html");
 }
 
 void CToolsDlg::OnCancel() { ShowWindow(SW_HIDE); }

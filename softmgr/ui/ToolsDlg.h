@@ -14,6 +14,7 @@
 class CSoftwareEntry;
 class CDlgUpgrade;
 class CDialogSetting;
+class CDHTMLDialogDlg;
 
 class CToolsDlg : public CDialog {
 public:
@@ -60,6 +61,8 @@ private:
     // One attempt to make the main program leave: TRUE when its sync window was found.
     bool AskMainProgramToLeave(const char* text);
     void LoadWaitPage();
+    // Navigates the catalogue page to its index page.
+    void LoadIndexPage();
 
     HICON m_icon;
     int m_trayIcon = 0;
@@ -71,4 +74,6 @@ private:
     int m_forcedProgramId = -1;
     CDlgUpgrade* m_upgradeDialog = nullptr;
     CDialogSetting* m_settings = nullptr;
+    CDHTMLDialogDlg* m_page = nullptr;
+    CWnd* m_shownPage = nullptr;
 };

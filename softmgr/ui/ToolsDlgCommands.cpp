@@ -45,6 +45,7 @@ LRESULT CToolsDlg::OnSoftwareManagerCmd(WPARAM code, LPARAM argument) {
         if (pageReady) {
             if (!catalogue->IsListed()) catalogue->ShowList();
         } else {
+            LoadIndexPage();
             ManagerLog(MLOG_INFO, "启动检测界面显示状态时钟.");
             SetTimer(kShowListTimer, 500);
         }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CataloguePage.h"
+#include "CataloguePageHost.h"
 #include "FileVersion.h"
 #include "ManagerNames.h"
 #include "SkinEngine.h"
@@ -70,10 +71,32 @@ void CDlgUpgrade::UpdateProgress(int id) {
     ::SetDlgItemTextA(m_hWnd, IDC_UPGRADE_AMOUNT, amount.c_str());
 }
 
+CDialogSetting::~CDialogSetting() {
+    if (m_host) {
+        m_host->DestroyWindow();
+        delete m_host;
+    }
+}
+
 BOOL CDialogSetting::OnInitDialog() {
     CDialog::OnInitDialog();
     SkinSE_SubclassWindow(m_hWnd, "mainDialog");
     SkinSE_SubclassWindow(::GetDlgItem(m_hWnd, 1000), "btn.close");
+    if (m_host) {
+        m_host->DestroyWindow();
+        delete m_host;
+    }
+    RECT client = {0, 0, 0, 0};
+    ::GetClientRect(m_hWnd, &client);
+    client.right -= 4;
+    m_host = new CDHTMLDialogDlg(0);
+    if (m_host->CreateHost(this, client)) {
+        m_host->ShowTemplate("Setting.html");
+        m_host->ShowWindow(SW_SHOW);
+    } else {
+        delete m_host;
+        m_host = nullptr;
+    }
     return TRUE;
 }
 
@@ -90,7 +113,7 @@ LRESULT CDialogSetting::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     CSoftwareManagerCore* core = Core();
     switch (wParam) {
     case SMC_SETTING_GET_DIR:
-        if (core) CallPageScript(m_page, "setDirection", {core->Settings().downloadFolder});
+        if (core) CallPageScript(m_host, "setDirection", {core->Settings().downloadFolder});
         break;
     case SMC_SETTING_OK:
     case SMC_SETTING_CANCEL:
@@ -107,7 +130,7 @@ LRESULT CDialogSetting::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (SHGetPathFromIDListA(chosen, path)) {
             std::string folder = path;
             if (!folder.empty() && folder.back() != '\\') folder += '\\';
-            CallPageScript(m_page, "setDirection", {folder});
+            CallPageScript(m_host, "setDirection", {folder});
         }
         CoTaskMemFree(chosen);
         break;

@@ -9,6 +9,7 @@
 #include "fw/Dialog.h"
 
 class ICataloguePage;
+class CDHTMLDialogDlg;
 
 // "%.2fM" above 1048576 bytes, "1K" up to 1024, else "%.0fK".
 std::string FormatSizeText(int64_t bytes);
@@ -31,9 +32,8 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The settings page's host, when there is one.
-    void SetPage(ICataloguePage* page) { m_page = page; }
+    ~CDialogSetting() override;
 
 private:
-    ICataloguePage* m_page = nullptr;
+    CDHTMLDialogDlg* m_host = nullptr;
 };

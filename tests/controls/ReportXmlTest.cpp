@@ -10,6 +10,8 @@
 
 #include "ReportFixture.h"
 #include "wexgrid/BarChart3D.h"
+#include "wexgrid/ComplexCurveChart.h"
+#include "wexgrid/CurveChart.h"
 
 namespace {
 
@@ -252,6 +254,83 @@ TEST_F(ReportXmlFixture, ChartValuesOutOfRangeAreBroughtIntoRange) {
     ASSERT_EQ(1, chart->GetBarCount());
     EXPECT_TRUE(std::isfinite(chart->GetBar(0)->lfValue));
     Pump();   // the chart lays itself out and draws without trouble
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportXmlFixture, CurveChartsTravelWithTheirCommentsPointsAndCurves) {
+    MakeReport(400, 300, 2);
+    CCurveChart curve;
+    curve.SetTitle("走势");
+    curve.SetMaxMinValue(10, 0, 5, -5);
+    curve.SetCurveMode(CM_SIGNED_AREA);
+    curve.InsertComment(2.5, "高点");
+    curve.InsertPoint(0, 1.25);
+    curve.InsertPoint(1, -0.5);
+    report->PushSubForm(curve);
+    CComplexCurveChart complex;
+    complex.SetTitle("组合");
+    complex.Enable2CoorMode(TRUE);
+    SINGLE_CURVE line;
+    line.m_curvType = 0;
+    line.m_strName = "甲";
+    line.m_vecItems.push_back(CURVEITEM{1, 2});
+    complex.AddCurve(line, FALSE, TRUE, RGB(10, 20, 30));
+    SINGLE_CURVE bars = line;
+    bars.m_curvType = 1;
+    bars.m_strName = "乙";
+    complex.AddCurve(bars, TRUE, TRUE, RGB(40, 50, 60));
+    complex.InsertComment(1, "注");
+    report->PushSubForm(complex);
+    Pump();
+    ASSERT_TRUE(report->ExportXml(path.c_str()));
+    std::string text = ReadFile(path);
+    EXPECT_NE(std::string::npos, text.find("<CommentSet>"));
+    EXPECT_NE(std::string::npos, text.find("<Comment lfXVal=\"2.5000000000\" strComment=\"高点\" />"));
+    EXPECT_NE(std::string::npos, text.find("<Item lfXVal=\"1.0000000000\" lfYVal=\"-0.5000000000\" />"));
+    EXPECT_NE(std::string::npos, text.find("<Curve m_curvType=\"1\" m_strName=\"乙\" m_clrCurve=\"3945000\">"));
+
+    MakeReport(400, 300, 1);
+    ASSERT_TRUE(report->ImportXml(path.c_str(), FALSE));
+    ASSERT_EQ(2, report->GetSubFormCount());
+    ASSERT_EQ(SUBFORM_CURVECHART, report->GetSubForm(0)->GetSubType());
+    CCurveChart* curveBack = static_cast<CCurveChart*>(report->GetSubForm(0));
+    ASSERT_EQ(2u, curveBack->m_vecItems.size());
+    EXPECT_DOUBLE_EQ(-0.5, curveBack->m_vecItems[1].lfYVal);
+    EXPECT_EQ(CM_SIGNED_AREA, curveBack->m_nCurvMode);
+    ASSERT_EQ(SUBFORM_COMPLEXCURVECHART, report->GetSubForm(1)->GetSubType());
+    CComplexCurveChart* complexBack = static_cast<CComplexCurveChart*>(report->GetSubForm(1));
+    EXPECT_EQ(1, complexBack->GetCurveCount());
+    EXPECT_EQ(1, complexBack->GetExCurveCount());
+    EXPECT_EQ(RGB(40, 50, 60), complexBack->GetCurveColor(0, TRUE));
+    std::string again = BesideTest("report_curves_again.xml");
+    ASSERT_TRUE(report->ExportXml(again.c_str()));
+    EXPECT_EQ(text, ReadFile(again));
+    Pump();
+}
+
+TEST_F(ReportXmlFixture, CurveChartNumbersFromAFileAreBroughtIntoRange) {
+    MakeReport(400, 300, 1);
+    WriteFile(path, "<R><ColumnSet/>"
+                    "<CurveChart m_nCurvMode=\"77\" m_nHGridSection=\"0\" m_nVPrecision=\"99\"><ItemSet>"
+                    "<Item lfXVal=\"3\" lfYVal=\"4\"/><Item lfYVal=\"5\"/></ItemSet></CurveChart>"
+                    "<ComplexCurveChart m_nDefColorIndex=\"-13\"><CurveSet><Curve m_curvType=\"9\">"
+                    "<Item/></Curve></CurveSet></ComplexCurveChart></R>");
+    ASSERT_TRUE(report->ImportXml(path.c_str(), FALSE));
+    ASSERT_EQ(2, report->GetSubFormCount());
+    CCurveChart* curve = static_cast<CCurveChart*>(report->GetSubForm(0));
+    EXPECT_EQ(CM_LINE, curve->m_nCurvMode);
+    EXPECT_EQ(1, curve->m_nHGridSection);
+    EXPECT_EQ(10, curve->m_nVPrecision);
+    ASSERT_EQ(2u, curve->m_vecItems.size());
+    EXPECT_DOUBLE_EQ(3, curve->m_vecItems[1].lfXVal);   // a missing value keeps the one before
+    CComplexCurveChart* complex = static_cast<CComplexCurveChart*>(report->GetSubForm(1));
+    EXPECT_GE(complex->m_nDefColorIndex, 0);
+    EXPECT_LT(complex->m_nDefColorIndex, 6);
+    EXPECT_EQ(1, complex->GetCurveCount());
+    Pump();
 }
 
 }  // namespace

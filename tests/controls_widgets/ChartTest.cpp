@@ -6,28 +6,36 @@
 
 #include "WidgetsSupport.h"
 #include "wexgrid/BarChart3D.h"
+#include "wexgrid/ComplexCurveChart.h"
+#include "wexgrid/CurveChart.h"
 #include "wexgrid/ZebraReport.h"
 
 namespace {
 
 int g_drawings = 0;
 
-// Counts its renderings and shows its picture.
-class ProbeBarChart : public CBarChart3D {
+// A chart that counts its renderings and shows its picture.
+template <class Chart>
+class Probe : public Chart {
+public:
+    CSubForm* Clone() const override { return new Probe(*this); }
+    HBITMAP Picture() const { return this->m_hCacheBmp; }
+
+protected:
+    void DrawCacheBmp(HDC dc) override {
+        ++g_drawings;
+        Chart::DrawCacheBmp(dc);
+    }
+};
+
+class ProbeBarChart : public Probe<CBarChart3D> {
 public:
     CSubForm* Clone() const override { return new ProbeBarChart(*this); }
-    HBITMAP Picture() const { return m_hCacheBmp; }
     void SetRangeUnchecked(double maximum, double minimum, int sections) {
         m_lfMaxValue = maximum;
         m_lfMinValue = minimum;
         m_nGridSection = sections;
         ReLayout();
-    }
-
-protected:
-    void DrawCacheBmp(HDC dc) override {
-        ++g_drawings;
-        CBarChart3D::DrawCacheBmp(dc);
     }
 };
 
@@ -43,13 +51,15 @@ protected:
         report->InitColumns(&column, 1);
         PumpMessages();
     }
-    ProbeBarChart* Push(const ProbeBarChart& chart) {
+    template <class Chart>
+    Chart* Push(const Chart& chart) {
         report->PushSubForm(chart);
         PumpMessages();
-        return static_cast<ProbeBarChart*>(report->GetSubForm(report->GetSubFormCount() - 1));
+        return static_cast<Chart*>(report->GetSubForm(report->GetSubFormCount() - 1));
     }
     // The chart's picture copied into a canvas to be probed.
-    std::unique_ptr<DibCanvas> Picture(ProbeBarChart* chart) {
+    template <class Chart>
+    std::unique_ptr<DibCanvas> Picture(Chart* chart) {
         PumpMessages();
         std::unique_ptr<DibCanvas> canvas(new DibCanvas(chart->GetChartWidth(), chart->GetChartHeight()));
         HDC memory = ::CreateCompatibleDC(nullptr);
@@ -71,6 +81,16 @@ protected:
     std::unique_ptr<CZebraReport> report;
 };
 
+// Pixel co-ordinates of a curve chart's value, for a chart without captions whose widest value
+// label is the given one.
+struct CurvePlace {
+    int left, right, bottom;
+    double hMin, hMax, vMin, vMax;
+    int X(double x) const { return static_cast<int>((x - hMin) * (right - left) / (hMax - hMin) + left); }
+    int Y(double y) const { return static_cast<int>((bottom - 1) - (y - vMin) * (bottom - 30) / (vMax - vMin)); }
+};
+CurvePlace PlaceOf(const char* widestLabel, double hMin, double hMax, double vMin, double vMax);
+
 // Where the default chart's plot lies: the labels "0.00" to "100.00" take the room at the sides.
 struct Plot {
     int left, right, bottom;
@@ -86,6 +106,19 @@ Plot DefaultPlot(int width, int height) {
     ::DeleteDC(dc);
     int wl = label.right - label.left;
     return Plot{wl + 25, width - wl - 15, height - 35 - (line.bottom - line.top)};
+}
+
+CurvePlace PlaceOf(const char* widestLabel, double hMin, double hMax, double vMin, double vMax) {
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    RECT line = {0, 0, 100, 0}, label = {0, 0, 550, 0};
+    UINT format = DT_WORDBREAK | DT_EXTERNALLEADING | DT_NOPREFIX | DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_CALCRECT;
+    ::DrawTextA(dc, "Hello", -1, &line, format);
+    ::DrawTextA(dc, widestLabel, -1, &label, format);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    int wl = label.right - label.left;
+    return CurvePlace{wl + 25, 550 - 15 - wl, 300 - 35 - (line.bottom - line.top), hMin, hMax, vMin, vMax};
 }
 
 TEST_F(ChartTest, AChartWithDefaultsDrawsA550By300BodyBelowItsTitle) {
@@ -281,6 +314,224 @@ TEST(BarChartSetters, BarsAreInsertedRemovedAndCounted) {
     EXPECT_EQ(3, chart.ClearBars());
     EXPECT_EQ(0, chart.GetBarCount());
     EXPECT_EQ(SUBFORM_BARCHART3D, chart.GetSubType());
+}
+
+typedef Probe<CCurveChart> ProbeCurveChart;
+
+TEST_F(ChartTest, SignedAreaSplitsAtTheZeroCrossing) {
+    ProbeCurveChart chart;
+    chart.EnableTitleVisible(FALSE);
+    chart.SetMaxMinValue(10, 0, 10, -10);
+    chart.SetCurveMode(CM_SIGNED_AREA);
+    chart.InsertPoint(10, -5);   // out of x order: drawn from left to right all the same
+    chart.InsertPoint(0, 5);
+    ProbeCurveChart* shown = Push(chart);
+    CurvePlace at = PlaceOf("-10.00", 0, 10, -10, 10);
+    auto canvas = Picture(shown);
+    // Probed off the grid lines (at x 0, 2.5, 5, 7.5 and 10).
+    EXPECT_EQ(RGB(202, 170, 123), canvas->Pixel(at.X(2), at.Y(1)));    // above zero, left of x 5
+    EXPECT_EQ(RGB(234, 157, 190), canvas->Pixel(at.X(8), at.Y(-1)));   // below zero, right of it
+    EXPECT_EQ(RGB(234, 234, 234), canvas->Pixel(at.X(8), at.Y(1)));    // nothing above the curve there
+    EXPECT_DOUBLE_EQ(0, shown->m_vecItems[0].lfXVal);                    // the points stay sorted
+}
+
+TEST_F(ChartTest, HistoryMaximumFillsUpToTheRunningMaximum) {
+    ProbeCurveChart chart;
+    chart.EnableTitleVisible(FALSE);
+    chart.SetMaxMinValue(3, 0, 5, 0);
+    chart.SetCurveMode(CM_HISTORY_MAX);
+    for (double y : {1.0, 3.0, 2.0, 4.0}) chart.InsertPoint(chart.m_vecItems.size(), y);
+    ProbeCurveChart* shown = Push(chart);
+    CurvePlace at = PlaceOf("0.00", 0, 3, 0, 5);
+    auto canvas = Picture(shown);
+    EXPECT_EQ(RGB(138, 231, 24), canvas->Pixel(at.X(2), at.Y(2.6)));   // under the maximum 3, over the curve
+    EXPECT_EQ(RGB(202, 170, 123), canvas->Pixel(at.X(2), at.Y(1)));    // under the curve
+}
+
+TEST_F(ChartTest, SignedPointsAverageAndColoursThatWaitForTheirMode) {
+    ProbeCurveChart chart;
+    chart.EnableTitleVisible(FALSE);
+    chart.SetMaxMinValue(10, 0, 10, -10);
+    chart.SetCurveMode(CM_SIGNED_POINT);
+    chart.InsertPoint(2, 5);
+    chart.InsertPoint(8, -5);
+    ProbeCurveChart* shown = Push(chart);
+    CRect all(0, 0, 550, 300);
+    auto points = Picture(shown);
+    EXPECT_GT(points->Count(all, RGB(166, 240, 111)), 5);
+    EXPECT_GT(points->Count(all, RGB(253, 91, 91)), 5);
+    EXPECT_EQ(0, points->Count(all, RGB(90, 141, 209)));
+
+    int drawn = g_drawings;
+    shown->SetAreaColor(RGB(1, 1, 1));   // not shown in this mode: no redraw
+    PumpMessages();
+    EXPECT_EQ(drawn, g_drawings);
+    shown->EnableAverageLine(TRUE);
+    auto average = Picture(shown);
+    EXPECT_EQ(drawn + 1, g_drawings);
+    EXPECT_GT(average->Count(all, RGB(90, 141, 209)), 50);   // the line and the box of its value
+    shown->SetCurveMode(CM_SIGNED_AREA);
+    EXPECT_GT(Picture(shown)->Count(all, RGB(1, 1, 1)), 20);   // the stored colour shows now
+}
+
+TEST_F(ChartTest, CurveChartInTwoColoursAndWithDegenerateRanges) {
+    ProbeCurveChart chart;
+    chart.EnableTitleVisible(FALSE);
+    chart.SetCurveMode(CM_SIGNED_AREA);
+    chart.InsertPoint(0, 50);
+    chart.InsertPoint(100, 80);
+    ProbeCurveChart* shown = Push(chart);
+    SetTwoColours(TRUE, RGB(0, 0, 0), RGB(255, 255, 255));
+    CRect all(0, 0, 550, 300);
+    auto canvas = Picture(shown);
+    EXPECT_EQ(0, canvas->Count(all, RGB(234, 234, 234)));
+    EXPECT_GT(canvas->Count(all, BlendColors(RGB(0, 0, 0), 2, RGB(255, 255, 255), 4)), 100);
+    SetTwoColours(FALSE, RGB(0, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(RGB(202, 170, 123), shown->m_clrCurvArea);
+
+    shown->m_lfVMaxValue = shown->m_lfVMinValue = 3;
+    shown->m_nHGridSection = 0;
+    shown->EnableAverageLine(TRUE);
+    shown->SetCurveMode(CM_HISTORY_MAX);
+    EXPECT_NE(nullptr, Picture(shown).get());
+    shown->SetMaxMinValue(1, 2, 3, 4);   // refused
+    EXPECT_DOUBLE_EQ(3, shown->m_lfVMaxValue);
+}
+
+TEST_F(ChartTest, CurvesStayInsideThePlotAndCommentsTakeTheLabelsPlace) {
+    ProbeCurveChart chart;
+    chart.EnableTitleVisible(FALSE);
+    chart.InsertPoint(0, 50);
+    chart.InsertPoint(50, 1000);   // far above the range
+    chart.InsertPoint(100, 50);
+    ProbeCurveChart* shown = Push(chart);
+    CurvePlace at = PlaceOf("100.00", 0, 100, 0, 100);
+    auto canvas = Picture(shown);
+    EXPECT_GT(canvas->Count(CRect(at.left, 29, at.right, at.bottom), RGB(157, 109, 70)), 50);
+    EXPECT_EQ(0, canvas->Count(CRect(0, 0, 550, 29), RGB(157, 109, 70)));   // clipped at the plot's top
+
+    CRect under(0, at.bottom + 2, 550, 300);
+    int labels = canvas->CountNot(under, report->GetGlobalInfo().clrReportBg);
+    EXPECT_GT(labels, 20);
+    shown->InsertComment(50, "I");
+    int comment = Picture(shown)->CountNot(under, report->GetGlobalInfo().clrReportBg);
+    EXPECT_GT(comment, 0);
+    EXPECT_LT(comment, labels / 3);   // one short comment in place of five labels
+}
+
+TEST_F(ChartTest, OnePointDrawsNoLineButOneCircle) {
+    ProbeCurveChart chart;
+    chart.EnableTitleVisible(FALSE);
+    chart.InsertPoint(50, 50);
+    ProbeCurveChart* shown = Push(chart);
+    CRect all(0, 0, 550, 300);
+    EXPECT_EQ(0, Picture(shown)->Count(all, RGB(157, 109, 70)));
+    shown->SetCurveMode(CM_SIGNED_POINT);
+    int circle = Picture(shown)->Count(all, RGB(166, 240, 111));
+    EXPECT_GT(circle, 10);
+    EXPECT_LT(circle, 60);   // one small circle
+}
+
+typedef Probe<CComplexCurveChart> ProbeComplexChart;
+
+SINGLE_CURVE CurveOf(int type, const char* name, std::initializer_list<CURVEITEM> items) {
+    SINGLE_CURVE curve;
+    curve.m_curvType = type;
+    curve.m_strName = name;
+    curve.m_vecItems = items;
+    return curve;
+}
+
+TEST_F(ChartTest, ComplexChartDefaultsDrawTheMainZeroLine) {
+    ProbeComplexChart chart;
+    chart.EnableTitleVisible(FALSE);
+    ProbeComplexChart* shown = Push(chart);
+    CurvePlace at = PlaceOf("-50.00", 0, 100, -50, 100);
+    at.right = 550 - (at.left - 25) - 25;
+    int zy = static_cast<int>(at.bottom - (50.0 / 150.0) * (at.bottom - 30) - 1);
+    auto canvas = Picture(shown);
+    for (int x = at.left + 10; x < at.left + 20; ++x) EXPECT_EQ(RGB(127, 127, 127), canvas->Pixel(x, zy)) << x;
+    EXPECT_EQ(RGB(234, 234, 234), canvas->Pixel(at.left + 15, zy - 5));
+}
+
+TEST_F(ChartTest, CurvesTakeTheDefaultColoursInTurn) {
+    CComplexCurveChart chart;
+    for (int i = 0; i < 7; ++i) chart.AddCurve(CurveOf(0, "c", {}), FALSE, FALSE, 0);
+    EXPECT_EQ(RGB(185, 122, 87), chart.GetCurveColor(0, FALSE));
+    EXPECT_EQ(RGB(237, 41, 207), chart.GetCurveColor(5, FALSE));
+    EXPECT_EQ(RGB(185, 122, 87), chart.GetCurveColor(6, FALSE));
+    EXPECT_EQ(7, chart.ClearCurves());
+    chart.AddCurve(CurveOf(0, "c", {}), TRUE, FALSE, 0);
+    EXPECT_EQ(RGB(181, 230, 29), chart.GetCurveColor(0, TRUE));   // the turn goes on
+    chart.AddCurve(CurveOf(1, "own", {{1, 2}}), FALSE, TRUE, RGB(1, 2, 3));
+    SINGLE_CURVE copy;
+    EXPECT_EQ(1, chart.GetCurveCopy(copy, 0, FALSE));
+    EXPECT_STREQ("own", copy.m_strName.GetString());
+    EXPECT_EQ(1, copy.m_curvType);
+    EXPECT_EQ(1, chart.UpdateCurve(CurveOf(0, "renamed", {}), 0, FALSE));
+    EXPECT_EQ(RGB(1, 2, 3), chart.GetCurveColor(0, FALSE));   // the colour stays
+    EXPECT_EQ(0, chart.UpdateCurve(copy, 3, FALSE));
+    EXPECT_EQ(0, chart.GetCurveCopy(copy, -1, TRUE));
+    EXPECT_EQ(0, chart.RemoveCurve(1, TRUE));
+    EXPECT_EQ(1, chart.RemoveCurve(0, TRUE));
+}
+
+TEST_F(ChartTest, ComplexChartDrawsBarsLinesAndTheSecondAxis) {
+    ProbeComplexChart chart;
+    chart.EnableTitleVisible(FALSE);
+    chart.AddCurve(CurveOf(1, "bars", {{50, 60}}), FALSE, TRUE, RGB(200, 0, 100));
+    chart.AddCurve(CurveOf(0, "line", {{0, 10}, {100, 90}}), FALSE, TRUE, RGB(0, 90, 200));
+    chart.AddCurve(CurveOf(0, "one point", {{10, 10}}), FALSE, TRUE, RGB(90, 0, 200));
+    chart.AddCurve(CurveOf(7, "other type", {{10, 10}, {20, 20}}), FALSE, TRUE, RGB(90, 90, 0));
+    ProbeComplexChart* shown = Push(chart);
+    CRect all(0, 0, 550, 300);
+    auto canvas = Picture(shown);
+    EXPECT_GT(canvas->Count(all, RGB(200, 0, 100)), 200);   // one bar, and its legend box
+    EXPECT_GT(canvas->Count(all, RGB(0, 90, 200)), 200);
+    EXPECT_LT(canvas->Count(all, RGB(90, 0, 200)), 150);    // only its legend box
+    EXPECT_GT(canvas->Count(all, RGB(90, 0, 200)), 50);
+    EXPECT_LT(canvas->Count(all, RGB(90, 90, 0)), 150);
+
+    int drawn = g_drawings;
+    shown->AddCurve(CurveOf(0, "second", {{0, -900}, {100, 400}}), TRUE, TRUE, RGB(250, 120, 0));
+    PumpMessages();
+    EXPECT_EQ(drawn, g_drawings);   // not shown outside 2-coordinate mode
+    shown->Enable2CoorMode(TRUE);
+    auto two = Picture(shown);
+    EXPECT_GT(two->Count(all, RGB(250, 120, 0)), 200);
+    EXPECT_GT(two->Count(all, RGB(0, 162, 232)), 100);   // main axis
+    EXPECT_GT(two->Count(all, RGB(255, 83, 87)), 100);   // second axis
+}
+
+TEST_F(ChartTest, ManyBarsOnANarrowPlotAreOnePixelWide) {
+    ProbeComplexChart chart;
+    chart.EnableTitleVisible(FALSE);
+    chart.SetChartSize(300, 200);
+    SINGLE_CURVE curve = CurveOf(1, "", {});
+    for (int i = 0; i < 200; ++i) curve.m_vecItems.push_back(CURVEITEM{i * 0.5, 50});
+    chart.AddCurve(curve, FALSE, TRUE, RGB(200, 0, 100));
+    ProbeComplexChart* shown = Push(chart);
+    auto canvas = Picture(shown);
+    EXPECT_GT(canvas->Count(CRect(0, 0, 300, 200), RGB(200, 0, 100)), 100);
+    EXPECT_GT(canvas->Count(CRect(0, 0, 300, 200), RGB(234, 234, 234)), 100);
+}
+
+TEST_F(ChartTest, LeavingTwoColoursRestoresEveryCurveColour) {
+    ProbeComplexChart chart;
+    chart.EnableTitleVisible(FALSE);
+    chart.AddCurve(CurveOf(0, "a", {{0, 0}, {100, 50}}), FALSE, TRUE, RGB(0, 0, 0));
+    chart.AddCurve(CurveOf(0, "b", {{0, 10}, {100, 60}}), TRUE, TRUE, RGB(10, 200, 30));
+    ProbeComplexChart* shown = Push(chart);
+    SetTwoColours(TRUE, RGB(0, 0, 0), RGB(255, 255, 255));
+    SetTwoColours(FALSE, RGB(0, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(RGB(0, 0, 0), shown->GetCurveColor(0, FALSE));
+    EXPECT_EQ(RGB(10, 200, 30), shown->GetCurveColor(0, TRUE));
+    EXPECT_EQ(RGB(234, 234, 234), shown->m_clrBg);
+
+    shown->SetVerticalAxisMinMaxValue(5, 5);   // taken as given, drawn without failing
+    shown->SetGridSection(0, -2);
+    shown->SetPrecision(-1, -1, -1);
+    EXPECT_NE(nullptr, Picture(shown).get());
 }
 
 }  // namespace

@@ -153,3 +153,41 @@ TEST_F(CatalogueTest, TheUpgradeCountIsReportedWhenItChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+class ProgressTest : public CatalogueTest {};
+
+TEST_F(ProgressTest, ProgressNoticesReachTheWindowAtMostOncePerSecond) {
+    IK9UnPacker* answer = Rows({{{"soft_id", "4"}, {"soft_name", "行情"}, {"soft_size", "1000"}}});
+    Core()->GetSoftwareList()->OnSoftwareListAnswer(answer);
+    answer->Release();
+    CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(4);
+    entry->taskKind = 1;
+    entry->SetStep(2);
+    entry->SetStep(1);
+    FtsNotifyInfo notice;
+    notice.FileName = "a.dat";
+    notice.DownloadedBytes = 300;
+    notice.TotalBytes = 1000;
+    auto progress = [&] {
+        int count = 0;
+        for (const auto& command : window.Commands()) count += command.first == SMC_PROGRESS;
+        return count;
+    };
+    entry->OnTransferProgress(FTS_NOTIFY_PROGRESS, &notice, 2);
+    EXPECT_EQ(0, progress()) << "within a second of the start";
+    entry->lastProgressTick = GetTickCount() - 1500;
+    entry->OnTransferProgress(FTS_NOTIFY_PROGRESS, &notice, 2);
+    entry->OnTransferProgress(FTS_NOTIFY_PROGRESS, &notice, 2);
+    EXPECT_EQ(1, progress());
+    EXPECT_EQ(30, entry->percent);
+    EXPECT_EQ("a.dat", entry->currentFile);
+    entry->OnTransferProgress(FTS_NOTIFY_FINISHED, &notice, 2);
+    EXPECT_EQ(2, progress()) << "the end is always told";
+    entry->lastOperation = 2;
+    entry->OnTransferProgress(FTS_NOTIFY_FINISHED, &notice, 2);
+    EXPECT_EQ(2, progress()) << "nothing while paused";
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CataloguePage.h"
+#include "CataloguePageHost.h"
 #include "ManagerNames.h"
 #include "SoftwareListManager.h"
 #include "manager_fixture.h"
@@ -142,6 +143,30 @@ TEST_F(PageTest, PageMethodsReachTheCatalogueAndTheWindow) {
     methods.SetDownTask(0, 2);
     EXPECT_EQ(-1, Core()->pendingProgramId);
     EXPECT_NE(std::string::npos, LogText().find("软件[0]不存在，操作[暂停]失败!"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageHostTest, OnlyTheManagersOwnPagesGetTheExternalObject) {
+    const std::string folder = "C:\\Lumora\\software\\Templates\\";
+    struct Case {
+        const char* url;
+        bool own;
+    } cases[] = {
+        {"file:///C:/Lumora/software/Templates/index.html", true},
+        {"file:///c:/lumora/SOFTWARE/templates/Setting.html?x=1", true},
+        {"C:\\Lumora\\software\\Templates\\loadpage.html", true},
+        {"file:///C:/Lumora/software/Templates/../../evil.html", false},
+        {"file:///C:/Lumora/software/Templates/%2e%2e/evil.html", false},
+        {"file://server/share/Templates/index.html", false},
+        {"http://www.example.com/C:/Lumora/software/Templates/index.html", false},
+        {"file:///C:/Lumora/software/TemplatesX/index.html", false},
+        {"file:///C:/Lumora/software/Templates/", false},
+        {"about:blank", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.own, IsOwnLocalPage(c.url, folder)) << c.url;
 }
 
 }  // namespace

@@ -107,4 +107,36 @@ TEST_F(UpgradeRoadTest, DownloadsAndInstallsANewerVersionThroughThePatchInstalle
     dialog.DestroyWindow();
 }
 
+TEST_F(UpgradeRoadTest, ANewResourcePackageOfTheMainProgramIsInstalledAndItsNumberKept) {
+    const std::string settings = simFolder.WriteFile("files\\0\\res\\files\\skin.xml", "<skin version=\"5\"/>");
+    simFolder.WriteFile("files\\0\\res\\update.xml",
+                        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<files>\n"
+                        "<file name=\"skin.xml\" path=\"config\" checksum=\"" + std::to_string(Crc(settings)) +
+                            "\" size=\"18\" servername=\"skin.xml\" serverpath=\"files\" compressed=\"0\"/>\n</files>\n");
+    middlewaresim::CMiddlewareSim sim(simFolder.Path(),
+        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<scenario><files root=\"files\"/><catalogue>"
+        "<soft soft_id=\"0\" soft_name=\"大厅\" soft_version=\"1.0.0\" soft_exename=\"prog.exe\""
+        " soft_reg_path=\"KitharnUpgradeRoad\" soft_config_path=\"0/res\" config_flag=\"0/res/update.xml\""
+        " config_no=\"5\" soft_upgrade_note=\"新皮肤\"/></catalogue></scenario>\n");
+    ASSERT_TRUE(sim.Running()) << sim.Log();
+    StartCore(sim.Servers(), "<hallconfigno>0</hallconfigno>", sim.Servers());
+    ASSERT_EQ(0, Core()->GetSoftwareList()->FtsLib().Load(testsupport::ProgramFolder(), "Ferrix.dll"));
+    CToolsDlg dialog;
+    ASSERT_TRUE(dialog.Create(IDD_TOOLS_DIALOG));
+    ASSERT_EQ(0, Core()->ConnectAll());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Core()->GetSoftwareList()->FindSoftware(0) != nullptr; }, kWaitMs));
+    EXPECT_EQ(installed, Core()->Settings().mainProgramFolder);
+
+    Core()->RequestResources(0, "1.0.0");
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        window.Commands(20);
+        return Core()->Settings().hallConfigNo == 5;
+    }, kWaitMs)) << LogText() << "\nboxes: " << testsupport::ReadWholeFile(boxes);
+    EXPECT_EQ("<skin version=\"5\"/>", testsupport::ReadWholeFile(installed + "config\\skin.xml"));
+    EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(programFolder + "config\\MngPrivateConfig.xml").find("<hallconfigno>5</hallconfigno>"));
+    EXPECT_NE(std::string::npos, LogText().find("软件[0:大厅]已有新配置资源[新皮肤]发布,配置编号0->5"));
+    EXPECT_EQ("1.0.0", DisplayVersion()) << "a resource package writes no version";
+    dialog.DestroyWindow();
+}
+
 }  // namespace

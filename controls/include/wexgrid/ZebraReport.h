@@ -20,6 +20,8 @@ class CReportView;
 class TiXmlElement;
 class CSubChart;
 class CBarChart3D;
+class CCurveChart;
+class CComplexCurveChart;
 
 // Messages to the parent: wParam the control id, lParam a SELECTED_INFO* (or 0) valid during the call.
 enum : UINT {
@@ -145,9 +147,13 @@ private:
     void ExportDataGrid2Xml(TiXmlElement* element, const CDataGrid& grid);
     void ExportChart2Xml(TiXmlElement* element, const CSubChart& chart);
     void ExportBarChart3D2Xml(TiXmlElement* element, const CBarChart3D& chart);
+    void ExportCurveChart2Xml(TiXmlElement* element, const CCurveChart& chart);
+    void ExportComplexCurveChart2Xml(TiXmlElement* element, const CComplexCurveChart& chart);
     void ImportDataGridFromXml(const TiXmlElement* element, CDataGrid& grid);
     void ImportChartFromXml(const TiXmlElement* element, CSubChart& chart);
     void ImportBarChart3DFromXml(const TiXmlElement* element, CBarChart3D& chart);
+    void ImportCurveChartFromXml(const TiXmlElement* element, CCurveChart& chart);
+    void ImportComplexCurveChartFromXml(const TiXmlElement* element, CComplexCurveChart& chart);
 
     unsigned short m_nCtrlID;
     REPORT_GLOBALINFO m_GlobalInfo;

@@ -4,6 +4,9 @@ namespace standin {
 
 namespace {
 
+// How long a server that is still up may take to offer a pipe instance again.
+const DWORD kListenWaitMs = 1000;
+
 template <class Proc>
 void Bind(HMODULE module, const char* name, Proc& proc) {
     proc = reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(module, name)));
@@ -62,6 +65,17 @@ bool ClientLink::Connect(HWND window) {
     return true;
 }
 
+void ClientLink::RecordServerGone() {
+    if (!m_serverGone.exchange(true)) Record("server-gone");
+}
+
+void ClientLink::NoteServerGone() {
+    if (m_serverGone.load() || m_options.serverName.empty()) return;
+    // A running server always offers an instance of its pipe; a stopped one has closed them all.
+    const std::string pipe = "\\\\.\\pipe\\" + m_options.serverName;
+    if (!WaitNamedPipeA(pipe.c_str(), kListenWaitMs)) RecordServerGone();
+}
+
 void ClientLink::Disconnect() {
     int connection = m_connection.exchange(0);
     if (connection && m_disconnect) m_disconnect(connection);
@@ -74,7 +88,7 @@ int CALLBACK ClientLink::OnEvent(int, int event, IPC_EVENT_INFO* info) {
         if (event == IPC_EVENT_DATA && info->data && info->size > 0)
             link->OnPacket(std::string(reinterpret_cast<const char*>(info->data), static_cast<size_t>(info->size)));
         else if (event == IPC_EVENT_CLIENT_DISCONNECTED)
-            link->Record("server-gone");
+            link->RecordServerGone();
     } catch (...) {
     }
     return 0;

@@ -28,12 +28,17 @@ public:
     void Disconnect();
     // Appends one line to the record.
     void Record(const std::string& line);
+    // Records "server-gone" now if the server no longer listens under its name. The link's own
+    // notice of that comes later, on another thread, and is dropped when the program leaves first:
+    // a client told to leave checks here, so that what it saw before the notice is recorded before it.
+    void NoteServerGone();
 
 private:
     static int CALLBACK OnEvent(int connection, int event, IPC_EVENT_INFO* info);
     void OnPacket(const std::string& bytes);
     void Answer(const ClientPacket& request);
     int Send(const ClientPacket& packet);
+    void RecordServerGone();  // once, whichever thread sees it first
 
     const std::string m_recordFile;
     const std::string m_modulePath;
@@ -44,6 +49,7 @@ private:
     PFN_IPC_SendData m_send = nullptr;
     std::atomic<int> m_connection{0};
     std::atomic<bool> m_loggedInAtStart{false};
+    std::atomic<bool> m_serverGone{false};
     std::mutex m_recordLock;
 };
 

@@ -28,7 +28,10 @@ std::string ProgramFolder() {
 
 LRESULT CALLBACK ClientWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == g_customNotify && g_customNotify) {
-        if (g_link) g_link->Record("CustomNotify\t" + std::to_string(wParam) + "\t" + std::to_string(lParam));
+        if (g_link) {
+            g_link->NoteServerGone();
+            g_link->Record("CustomNotify\t" + std::to_string(wParam) + "\t" + std::to_string(lParam));
+        }
         // A hung client: the shell must not wait for it.
         if (g_hangOnNotify) Sleep(INFINITE);
         PostMessageA(window, WM_CLOSE, 0, 0);

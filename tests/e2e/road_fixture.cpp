@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <testsupport/Files.h>
+#include <testsupport/MiddlewareConfig.h>
 #include <testsupport/ProgramFiles.h>
 
 namespace e2e {
@@ -99,14 +100,7 @@ void RoadTest::SetUp() {
 }
 
 void RoadTest::PointAtSimulator(const middlewaresim::CMiddlewareSim& sim) {
-    std::string plain = simFolder.WriteFile("config.xml",
-        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<block index=\"KZPQ_NETWORK\"><params index=\"K9JR\">"
-        "<servers>" + sim.Servers() + "</servers></params></block>\n");
-    testsupport::ChildProcess pack(testsupport::ProgramFolder() + "SqueezelPack.exe",
-                                   "\"" + plain + "\" \"" + program.Path() + "config\\config.xml.data\"");
-    DWORD code = 1;
-    ASSERT_TRUE(pack.WaitForExit(kWaitMs, &code));
-    ASSERT_EQ(0u, code);
+    ASSERT_TRUE(testsupport::WriteMiddlewareConfig(program.Path(), sim.Servers()));
 }
 
 void RoadTest::ClientLogsInWith(const std::string& password, bool loginAtStart) {

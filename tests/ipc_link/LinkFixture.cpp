@@ -164,10 +164,14 @@ void LinkTest::ConnectAsClient(TestClient& client, HWND window) {
 
 void LinkTest::Settle(TestClient& client) {
     const std::string marker = "marker" + std::to_string(++m_markers);
+    // The marker's handling logs its line after the call is recorded: both are waited for.
+    const std::string handled = "CDatingIPCAdapter::OnIPCDataReceive 收到行情客户端发起自选股同步操作。";
+    const size_t before = CountOf(NewLog(), handled);
     CIPCFieldMap fields;
     fields.AddString("self_block", marker.c_str());
     ASSERT_EQ(0, client.Send(1022, fields));
     ASSERT_TRUE(Calls().WaitFor("other.SaveMycode(" + marker + ",1)"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return CountOf(NewLog(), handled) > before; }));
 }
 
 bool LinkTest::WaitForDisconnects(size_t count) {

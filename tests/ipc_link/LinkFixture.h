@@ -88,7 +88,8 @@ protected:
 
     // Connects the client and has it report clientWindow (4001); waits until the adapter took it.
     void ConnectAsClient(TestClient& client, HWND window = nullptr);
-    // Sends a 1022 from client and waits for its effect: every packet it sent before is handled.
+    // Sends a 1022 from client and waits until it is handled whole (its call and its log line):
+    // every packet it sent before is handled too.
     void Settle(TestClient& client);
     // Waits until the adapter has logged count disconnects.
     bool WaitForDisconnects(size_t count);

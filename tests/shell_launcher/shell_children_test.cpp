@@ -8,6 +8,7 @@
 
 #include "launcher_fixture.h"
 #include <testsupport/ChildProcess.h>
+#include <testsupport/MiddlewareConfig.h>
 #include <testsupport/ProgramFiles.h>
 #include <testsupport/Files.h>
 
@@ -22,9 +23,14 @@ protected:
         for (const std::string& file : testsupport::ShellProgramFiles())
             ASSERT_TRUE(scratch.CopyFromBuild(file)) << file;
         CopyBuilt("SoftwareCenter\\kvrn\\Tavlen.exe");
+        // No middleware: whatever serves the built configuration's port on this machine is not ours.
+        ASSERT_TRUE(middleware.Valid());
+        ASSERT_TRUE(testsupport::WriteMiddlewareConfig(Root(), middleware.Servers()));
     }
     std::string QuoteFolder() const { return Root() + "SoftwareCenter\\kvrn\\"; }
     std::string Log() const { return testsupport::ReadWholeFile(Root() + "log\\Tavlen.log"); }
+
+    testsupport::RefusingAddress middleware;
 };
 
 TEST_F(ShellChildrenTest, EndsTheLeftOverQuoteClientAndStartsItsOwn) {

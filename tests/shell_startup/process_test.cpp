@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <testsupport/ChildProcess.h>
+#include <testsupport/MiddlewareConfig.h>
 #include <testsupport/ProgramFiles.h>
 #include <testsupport/ScratchFolder.h>
 #include <testsupport/Files.h>
@@ -30,6 +31,9 @@ protected:
     void SetUp() override {
         for (const std::string& file : ShellProgramFiles())
             ASSERT_TRUE(folder.CopyIn(ProgramFolder(), file)) << file;
+        // No middleware: whatever serves the built configuration's port on this machine is not ours.
+        ASSERT_TRUE(middleware.Valid());
+        ASSERT_TRUE(WriteMiddlewareConfig(folder.Path(), middleware.Servers()));
     }
     std::string Shell() const { return folder.Path() + "Tavlen.exe"; }
     std::string Log() const { return folder.Path() + "log\\Tavlen.log"; }
@@ -42,6 +46,7 @@ protected:
     }
 
     ScratchFolder folder;
+    RefusingAddress middleware;
 };
 
 // Each text must appear in the log, after the one before it.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/common/QuoteNumberFormat.h"
+#include "testsupport/Bitmaps.h"
 #include "TestHost.h"
 #include "wexgrid/QVGridCtrl.h"
 
@@ -54,14 +55,8 @@ struct Canvas {
     HBITMAP bitmap = nullptr;
     HGDIOBJ old = nullptr;
     Canvas(int width, int height) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bitmap = testsupport::CreateTopDownDib(width, height, &bits);
         dc = CreateCompatibleDC(nullptr);
         old = SelectObject(dc, bitmap);
     }

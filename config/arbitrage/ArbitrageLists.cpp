@@ -11,13 +11,7 @@ void WriteDouble(TiXmlNode* element, const char* name, double value) {
     e->SetAttribute(name, text.GetString());
 }
 
-void WriteInt(TiXmlNode* element, const char* name, int value) {
-    TiXmlElement* e = element ? element->ToElement() : nullptr;
-    if (!e) return;
-    char text[16];
-    snprintf(text, sizeof text, "%d", value);
-    e->SetAttribute(name, text);
-}
+void WriteInt(TiXmlNode* element, const char* name, int value) { WriteLong(element, name, value); }
 
 void WriteLong(TiXmlNode* element, const char* name, long value) {
     TiXmlElement* e = element ? element->ToElement() : nullptr;

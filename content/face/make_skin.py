@@ -24,6 +24,8 @@ BACKGROUNDS = {
     3: ((66, 72, 82), (34, 38, 46)),
 }
 HEADER_HEIGHT = 84
+# The header band of the small dialogs (notices, prompts), in place of the system caption.
+POPUP_BAND = 26
 
 
 class Canvas:
@@ -116,17 +118,17 @@ def states(width, height, draw):
     return strip
 
 
-def header(top, bottom):
-    canvas = Canvas(8, HEADER_HEIGHT)
-    for y in range(HEADER_HEIGHT):
-        t = y / (HEADER_HEIGHT - 1)
+def header(top, bottom, height=HEADER_HEIGHT):
+    canvas = Canvas(8, height)
+    for y in range(height):
+        t = y / (height - 1)
         colour = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
         for x in range(8):
             canvas.blend(x, y, colour, 1.0)
     # A faint light line under the top edge and a dark one at the bottom edge.
     for x in range(8):
         canvas.blend(x, 0, WHITE, 0.25)
-        canvas.blend(x, HEADER_HEIGHT - 1, (0, 0, 0), 0.25)
+        canvas.blend(x, height - 1, (0, 0, 0), 0.25)
     return canvas
 
 
@@ -243,7 +245,8 @@ def separator():
 # skin.ini: one section per item. Keys: kind (frame, button, text), picture, states, margin,
 # caption (drawn instead of the control's text), layout (icon: picture at the left, unstretched,
 # caption beside it), text (normal, hover, checked, disabled colours as RRGGBB), font (pixel
-# height), bold, badge (drawn at the top right), body (frame body colour), title (x,y of the title).
+# height), bold, badge (drawn at the top right), body (frame body colour), title (x,y of the title),
+# band (a frame's header band of that height above its client area, in place of the system caption).
 def ini_section(name, **keys):
     lines = ['[%s]' % name]
     lines += ['%s=%s' % (key, value) for key, value in keys.items()]
@@ -266,6 +269,7 @@ def main():
     }
     for index, (top, bottom) in BACKGROUNDS.items():
         pictures['header%d.bmp' % index] = header(top, bottom)
+    pictures['popup_header.bmp'] = header(*BACKGROUNDS[1], height=POPUP_BAND)
     glyphs = {'min': glyph_min, 'max': glyph_max, 'restore': glyph_restore, 'close': glyph_close,
               'more': glyph_more, 'reflash': glyph_reflash, 'up': glyph_up, 'down': glyph_down,
               'setting': glyph_setting, 'home': glyph_home}
@@ -279,6 +283,9 @@ def main():
     for index in BACKGROUNDS:
         ini += ini_section('mainFrame_backImg_%d' % index, kind='frame', picture='header%d.bmp' % index,
                            body=hexcolour(BODY), text=light, title='132,3', font=13, bold=1)
+    # The small dialogs keep their layout under a band; their body matches the controls' own face.
+    ini += ini_section('popup_dlg', kind='frame', picture='popup_header.bmp', band=POPUP_BAND, body='F0F0F0',
+                       text=light, title='10,0', font=12, bold=1)
     for name in glyphs:
         ini += ini_section('mainframe.btn.%s' % name, kind='button', picture='btn_%s.bmp' % name, states=4, margin=0)
     ini += ini_section('mainframe.btn.logo', kind='button', picture='emblem.bmp', states=1, layout='icon',

@@ -12,6 +12,23 @@ const int kScrollStep = 16;
 
 int CeilDiv(int value, int step) { return value <= 0 ? 0 : (value + step - 1) / step; }
 
+// Shows or hides one scroll bar; a shown one keeps position within the content and counts in steps.
+void PlaceScrollBar(CScrollBar& bar, BOOL visible, int& position, int content, int view) {
+    if (!visible) {
+        bar.ShowWindow(SW_HIDE);
+        return;
+    }
+    bar.ShowWindow(SW_SHOW);
+    position = std::max(0, std::min(position, content - view));
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    info.nMax = CeilDiv(content, kScrollStep) - 1;
+    info.nPage = static_cast<UINT>(CeilDiv(view, kScrollStep));
+    info.nPos = position / kScrollStep;
+    bar.SetScrollInfo(&info, TRUE);
+}
+
 // A memory context with a bitmap compatible with dc, for one off-screen paint.
 struct OffScreen {
     HDC dc = nullptr;
@@ -182,29 +199,8 @@ void CZebraReport::ReLayoutGridImp() {
         break;
     }
 
-    SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    if (m_bHScrollVisible) {
-        m_HScrollBar.ShowWindow(SW_SHOW);
-        m_nHScrollPos = std::max(0, std::min(m_nHScrollPos, m_nContentWidth - m_nViewWidth));
-        info.nMax = CeilDiv(m_nContentWidth, kScrollStep) - 1;
-        info.nPage = static_cast<UINT>(CeilDiv(m_nViewWidth, kScrollStep));
-        info.nPos = m_nHScrollPos / kScrollStep;
-        m_HScrollBar.SetScrollInfo(&info, TRUE);
-    } else {
-        m_HScrollBar.ShowWindow(SW_HIDE);
-    }
-    if (m_bVScrollVisible) {
-        m_VScrollBar.ShowWindow(SW_SHOW);
-        m_nVScrollPos = std::max(0, std::min(m_nVScrollPos, m_nContentHeight - m_nViewHeight));
-        info.nMax = CeilDiv(m_nContentHeight, kScrollStep) - 1;
-        info.nPage = static_cast<UINT>(CeilDiv(m_nViewHeight, kScrollStep));
-        info.nPos = m_nVScrollPos / kScrollStep;
-        m_VScrollBar.SetScrollInfo(&info, TRUE);
-    } else {
-        m_VScrollBar.ShowWindow(SW_HIDE);
-    }
+    PlaceScrollBar(m_HScrollBar, m_bHScrollVisible, m_nHScrollPos, m_nContentWidth, m_nViewWidth);
+    PlaceScrollBar(m_VScrollBar, m_bVScrollVisible, m_nVScrollPos, m_nContentHeight, m_nViewHeight);
     if (m_bScrollToSelection) AdjustSelectedRow();
 
     int W = client.right, H = client.bottom;

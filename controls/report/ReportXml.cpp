@@ -105,31 +105,216 @@ CString ReadText(const TiXmlElement* element, const char* name) {
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
+// Writes the attributes that a field list names; AttributeReader reads them back through the same
+// list, so the two directions cannot drift apart.
+class AttributeWriter {
+public:
+    explicit AttributeWriter(TiXmlElement* element) : m_element(element) {}
+    template <class T>
+    void Int(const char* name, const T& value) {
+        SetInt(m_element, name, static_cast<long>(value));
+    }
+    void Real(const char* name, double value) { SetReal(m_element, name, value); }
+    void Text(const char* name, const CString& value) { m_element->SetAttribute(name, value.GetString()); }
+    // The range is for reading: a value is written as it is.
+    void Ranged(const char* name, int value, int, int) { Int(name, value); }
+    template <class T>
+    void Choice(const char* name, const T& value, T, T) {
+        Int(name, value);
+    }
+
+private:
+    TiXmlElement* m_element;
+};
+
+class AttributeReader {
+public:
+    explicit AttributeReader(const TiXmlElement* element) : m_element(element) {}
+    template <class T>
+    void Int(const char* name, T& target) {
+        ReadInt(m_element, name, target);
+    }
+    void Real(const char* name, double& target) { ReadReal(m_element, name, target); }
+    void Text(const char* name, CString& target) { target = ReadText(m_element, name); }
+    // Whatever the file says is brought into [low, high].
+    void Ranged(const char* name, int& target, int low, int high) {
+        ReadInt(m_element, name, target);
+        target = Clamp(target, low, high);
+    }
+    // A value outside [first, last] becomes first.
+    template <class T>
+    void Choice(const char* name, T& target, T first, T last) {
+        int value = target;
+        ReadInt(m_element, name, value);
+        target = static_cast<T>(value >= first && value <= last ? value : first);
+    }
+
+private:
+    const TiXmlElement* m_element;
+};
+
+// The field lists, in the order the attributes are written. Grid, Cell and the others are const
+// for writing.
+template <class Io, class Grid>
+void DataGridFields(Io& io, Grid& grid) {
+    io.Int("m_bEnableBgColor", grid.m_bEnableBgColor);
+    io.Int("m_bEnableTitleFontColor", grid.m_bEnableTitleFontColor);
+    io.Int("m_bEnableTitleLineColor", grid.m_bEnableTitleLineColor);
+    io.Int("m_bTitleVisible", grid.m_bTitleVisible);
+    io.Int("m_clrBg", grid.m_clrBg);
+    io.Int("m_clrBgEx", grid.m_clrBgEx);
+    io.Int("m_clrTitleFont", grid.m_clrTitleFont);
+    io.Int("m_clrTitleLine", grid.m_clrTitleLine);
+    io.Text("m_strTitle", grid.m_strTitle);
+}
+
+// A cell's fields after its "Index".
+template <class Io, class Cell>
+void CellFields(Io& io, Cell& cell) {
+    io.Int("m_bEnableBgColor", cell.m_bEnableBgColor);
+    io.Int("m_bEnableFontColor", cell.m_bEnableFontColor);
+    io.Int("m_clrBg", cell.m_clrBg);
+    io.Int("m_clrFont", cell.m_clrFont);
+    io.Int("m_nAlign", cell.m_nAlign);
+    io.Text("m_strText", cell.m_strText);
+}
+
+// Widths and shares a file can hold that no screen can show are brought into range.
+template <class Io, class Column>
+void ColumnFields(Io& io, Column& column) {
+    io.Int("bEnableCellFontColor", column.bEnableCellFontColor);
+    io.Int("bEnableHeaderFontColor", column.bEnableHeaderFontColor);
+    io.Int("clrCellFont", column.clrCellFont);
+    io.Int("clrHeaderFont", column.clrHeaderFont);
+    io.Int("nCellAlign", column.nCellAlign);
+    io.Int("nHeaderAlign", column.nHeaderAlign);
+    io.Int("nLayoutType", column.nLayoutType);
+    io.Ranged("nMinWidth", column.nMinWidth, 0, kMaxColumnWidth);
+    io.Ranged("nScale", column.nScale, 0, 100);
+    io.Ranged("nWidth", column.nWidth, 0, kMaxColumnWidth);
+    io.Text("strText", column.strText);
+}
+
+// The title of every chart; its size and text colour go through the chart's own accessors.
+template <class Io, class Chart>
+void ChartTitleFields(Io& io, Chart& chart) {
+    io.Int("m_bEnableTitleFontColor", chart.m_bEnableTitleFontColor);
+    io.Int("m_bEnableTitleLineColor", chart.m_bEnableTitleLineColor);
+    io.Int("m_bTitleVisible", chart.m_bTitleVisible);
+    io.Int("m_clrTitleFont", chart.m_clrTitleFont);
+    io.Int("m_clrTitleLine", chart.m_clrTitleLine);
+    io.Text("m_strTitle", chart.m_strTitle);
+}
+
+template <class Io, class Chart>
+void BarChart3DFields(Io& io, Chart& chart) {
+    io.Int("m_clrGrayDark", chart.m_clrGrayDark);
+    io.Int("m_clrGrayLight", chart.m_clrGrayLight);
+    io.Int("m_clrGrayLine", chart.m_clrGrayLine);
+    io.Int("m_clrGrayNormal", chart.m_clrGrayNormal);
+    io.Int("m_clrGreenDark", chart.m_clrGreenDark);
+    io.Int("m_clrGreenLight", chart.m_clrGreenLight);
+    io.Int("m_clrGreenLine", chart.m_clrGreenLine);
+    io.Int("m_clrGreenNormal", chart.m_clrGreenNormal);
+    io.Int("m_clrRedDark", chart.m_clrRedDark);
+    io.Int("m_clrRedLight", chart.m_clrRedLight);
+    io.Int("m_clrRedLine", chart.m_clrRedLine);
+    io.Int("m_clrRedNormal", chart.m_clrRedNormal);
+    io.Real("m_lfMaxValue", chart.m_lfMaxValue);
+    io.Real("m_lfMinValue", chart.m_lfMinValue);
+    io.Ranged("m_nGridSection", chart.m_nGridSection, 1, kMaxSections);
+    io.Ranged("m_nPrecision", chart.m_nPrecision, 0, kMaxPrecision);
+    io.Ranged("m_nViewDeep", chart.m_nViewDeep, 0, kMaxViewDeep);
+    io.Text("m_strHAxisName", chart.m_strHAxisName);
+    io.Text("m_strHAxisUnit", chart.m_strHAxisUnit);
+    io.Text("m_strVAxisName", chart.m_strVAxisName);
+    io.Text("m_strVAxisUnit", chart.m_strVAxisUnit);
+}
+
+template <class Io, class Bar>
+void BarFields(Io& io, Bar& bar) {
+    io.Int("bCustomColor", bar.bCustomColor);
+    io.Int("clrDark", bar.clrDark);
+    io.Int("clrLight", bar.clrLight);
+    io.Int("clrLine", bar.clrLine);
+    io.Int("clrNormal", bar.clrNormal);
+    io.Real("lfValue", bar.lfValue);
+    io.Text("strName", bar.strName);
+}
+
+// The curve chart's fields before its comments and points.
+template <class Io, class Chart>
+void CurveChartFields(Io& io, Chart& chart) {
+    io.Int("m_bEnableAverage", chart.m_bEnableAverage);
+    io.Int("m_clrAverageLine", chart.m_clrAverageLine);
+    io.Int("m_clrAverageText", chart.m_clrAverageText);
+    io.Int("m_clrBg", chart.m_clrBg);
+    io.Int("m_clrBgLine", chart.m_clrBgLine);
+    io.Int("m_clrCurv", chart.m_clrCurv);
+    io.Int("m_clrCurvArea", chart.m_clrCurvArea);
+    io.Int("m_clrCurvSignedArea", chart.m_clrCurvSignedArea);
+    io.Int("m_clrMaxCurvArea", chart.m_clrMaxCurvArea);
+    io.Int("m_clrPt", chart.m_clrPt);
+    io.Int("m_clrPtBorder", chart.m_clrPtBorder);
+    io.Int("m_clrSignedPt", chart.m_clrSignedPt);
+    io.Int("m_clrSignedPtBorder", chart.m_clrSignedPtBorder);
+    io.Real("m_lfHMaxValue", chart.m_lfHMaxValue);
+    io.Real("m_lfHMinValue", chart.m_lfHMinValue);
+    io.Real("m_lfVMaxValue", chart.m_lfVMaxValue);
+    io.Real("m_lfVMinValue", chart.m_lfVMinValue);
+    io.Choice("m_nCurvMode", chart.m_nCurvMode, CM_LINE, CM_SIGNED_POINT);
+    io.Ranged("m_nHGridSection", chart.m_nHGridSection, 1, kMaxSections);
+    io.Ranged("m_nHPrecision", chart.m_nHPrecision, 0, kMaxPrecision);
+    io.Ranged("m_nVGridSection", chart.m_nVGridSection, 1, kMaxSections);
+    io.Ranged("m_nVPrecision", chart.m_nVPrecision, 0, kMaxPrecision);
+    io.Text("m_strHAxisName", chart.m_strHAxisName);
+    io.Text("m_strHAxisUnit", chart.m_strHAxisUnit);
+    io.Text("m_strVAxisName", chart.m_strVAxisName);
+    io.Text("m_strVAxisUnit", chart.m_strVAxisUnit);
+}
+
+// The complex curve chart's fields before its comments and curves.
+template <class Io, class Chart>
+void ComplexCurveChartFields(Io& io, Chart& chart) {
+    io.Int("m_bEnable2Coor", chart.m_bEnable2Coor);
+    io.Int("m_clrBg", chart.m_clrBg);
+    io.Int("m_clrBgLine", chart.m_clrBgLine);
+    io.Int("m_clrCoor", chart.m_clrCoor);
+    io.Int("m_clrCoorEx", chart.m_clrCoorEx);
+    io.Real("m_lfHMaxValue", chart.m_lfHMaxValue);
+    io.Real("m_lfHMinValue", chart.m_lfHMinValue);
+    io.Real("m_lfVMaxValue", chart.m_lfVMaxValue);
+    io.Real("m_lfVMaxValueEx", chart.m_lfVMaxValueEx);
+    io.Real("m_lfVMinValue", chart.m_lfVMinValue);
+    io.Real("m_lfVMinValueEx", chart.m_lfVMinValueEx);
+    io.Int("m_nDefColorIndex", chart.m_nDefColorIndex);
+    io.Ranged("m_nHGridSection", chart.m_nHGridSection, 1, kMaxSections);
+    io.Ranged("m_nHPrecision", chart.m_nHPrecision, 0, kMaxPrecision);
+    io.Ranged("m_nVGridSection", chart.m_nVGridSection, 1, kMaxSections);
+    io.Ranged("m_nVPrecision", chart.m_nVPrecision, 0, kMaxPrecision);
+    io.Ranged("m_nVPrecisionEx", chart.m_nVPrecisionEx, 0, kMaxPrecision);
+    io.Text("m_strHAxisName", chart.m_strHAxisName);
+    io.Text("m_strHAxisUnit", chart.m_strHAxisUnit);
+    io.Text("m_strVAxisName", chart.m_strVAxisName);
+    io.Text("m_strVAxisNameEx", chart.m_strVAxisNameEx);
+    io.Text("m_strVAxisUnit", chart.m_strVAxisUnit);
+    io.Text("m_strVAxisUnitEx", chart.m_strVAxisUnitEx);
+}
+
 }  // namespace
 
 void CZebraReport::ExportDataGrid2Xml(TiXmlElement* element, const CDataGrid& grid) {
-    SetInt(element, "m_bEnableBgColor", grid.m_bEnableBgColor);
-    SetInt(element, "m_bEnableTitleFontColor", grid.m_bEnableTitleFontColor);
-    SetInt(element, "m_bEnableTitleLineColor", grid.m_bEnableTitleLineColor);
-    SetInt(element, "m_bTitleVisible", grid.m_bTitleVisible);
-    SetInt(element, "m_clrBg", static_cast<long>(grid.m_clrBg));
-    SetInt(element, "m_clrBgEx", static_cast<long>(grid.m_clrBgEx));
-    SetInt(element, "m_clrTitleFont", static_cast<long>(grid.m_clrTitleFont));
-    SetInt(element, "m_clrTitleLine", static_cast<long>(grid.m_clrTitleLine));
-    element->SetAttribute("m_strTitle", grid.m_strTitle.GetString());
+    AttributeWriter writer(element);
+    DataGridFields(writer, grid);
     for (const auto& held : grid.m_vecRows) {
         const CDataGridRow& row = *held;
         TiXmlElement rowElement("Row");
         for (const auto& entry : row.m_mapCells) {
             const CDataGridCell& cell = entry.second;
             TiXmlElement cellElement("Cell");
-            SetInt(&cellElement, "Index", entry.first);
-            SetInt(&cellElement, "m_bEnableBgColor", cell.m_bEnableBgColor);
-            SetInt(&cellElement, "m_bEnableFontColor", cell.m_bEnableFontColor);
-            SetInt(&cellElement, "m_clrBg", static_cast<long>(cell.m_clrBg));
-            SetInt(&cellElement, "m_clrFont", static_cast<long>(cell.m_clrFont));
-            SetInt(&cellElement, "m_nAlign", cell.m_nAlign);
-            cellElement.SetAttribute("m_strText", cell.m_strText.GetString());
+            AttributeWriter cellWriter(&cellElement);
+            cellWriter.Int("Index", entry.first);
+            CellFields(cellWriter, cell);
             rowElement.InsertEndChild(cellElement);
         }
         element->InsertEndChild(rowElement);
@@ -145,17 +330,8 @@ BOOL CZebraReport::ExportXml(const char* path) {
         TiXmlElement columnSet("ColumnSet");
         for (const GRID_COLUMN& column : m_vecColumns) {
             TiXmlElement element("Column");
-            SetInt(&element, "bEnableCellFontColor", column.bEnableCellFontColor);
-            SetInt(&element, "bEnableHeaderFontColor", column.bEnableHeaderFontColor);
-            SetInt(&element, "clrCellFont", static_cast<long>(column.clrCellFont));
-            SetInt(&element, "clrHeaderFont", static_cast<long>(column.clrHeaderFont));
-            SetInt(&element, "nCellAlign", column.nCellAlign);
-            SetInt(&element, "nHeaderAlign", column.nHeaderAlign);
-            SetInt(&element, "nLayoutType", column.nLayoutType);
-            SetInt(&element, "nMinWidth", column.nMinWidth);
-            SetInt(&element, "nScale", column.nScale);
-            SetInt(&element, "nWidth", column.nWidth);
-            element.SetAttribute("strText", column.strText.GetString());
+            AttributeWriter writer(&element);
+            ColumnFields(writer, column);
             columnSet.InsertEndChild(element);
         }
         root.InsertEndChild(columnSet);
@@ -189,12 +365,8 @@ BOOL CZebraReport::ExportXml(const char* path) {
 }
 
 void CZebraReport::ExportChart2Xml(TiXmlElement* element, const CSubChart& chart) {
-    SetInt(element, "m_bEnableTitleFontColor", chart.m_bEnableTitleFontColor);
-    SetInt(element, "m_bEnableTitleLineColor", chart.m_bEnableTitleLineColor);
-    SetInt(element, "m_bTitleVisible", chart.m_bTitleVisible);
-    SetInt(element, "m_clrTitleFont", static_cast<long>(chart.m_clrTitleFont));
-    SetInt(element, "m_clrTitleLine", static_cast<long>(chart.m_clrTitleLine));
-    element->SetAttribute("m_strTitle", chart.m_strTitle.GetString());
+    AttributeWriter writer(element);
+    ChartTitleFields(writer, chart);
     SetInt(element, "m_clrDefText", static_cast<long>(chart.GetDefTextColor()));
     SetInt(element, "m_nChartHeight", chart.GetChartHeight());
     SetInt(element, "m_nChartWidth", chart.GetChartWidth());
@@ -202,44 +374,19 @@ void CZebraReport::ExportChart2Xml(TiXmlElement* element, const CSubChart& chart
 
 void CZebraReport::ExportBarChart3D2Xml(TiXmlElement* element, const CBarChart3D& chart) {
     ExportChart2Xml(element, chart);
-    const std::pair<const char*, COLORREF> colours[] = {
-        {"m_clrGrayDark", chart.m_clrGrayDark},   {"m_clrGrayLight", chart.m_clrGrayLight},
-        {"m_clrGrayLine", chart.m_clrGrayLine},   {"m_clrGrayNormal", chart.m_clrGrayNormal},
-        {"m_clrGreenDark", chart.m_clrGreenDark}, {"m_clrGreenLight", chart.m_clrGreenLight},
-        {"m_clrGreenLine", chart.m_clrGreenLine}, {"m_clrGreenNormal", chart.m_clrGreenNormal},
-        {"m_clrRedDark", chart.m_clrRedDark},     {"m_clrRedLight", chart.m_clrRedLight},
-        {"m_clrRedLine", chart.m_clrRedLine},     {"m_clrRedNormal", chart.m_clrRedNormal},
-    };
-    for (const auto& colour : colours) SetInt(element, colour.first, static_cast<long>(colour.second));
-    SetReal(element, "m_lfMaxValue", chart.m_lfMaxValue);
-    SetReal(element, "m_lfMinValue", chart.m_lfMinValue);
-    SetInt(element, "m_nGridSection", chart.m_nGridSection);
-    SetInt(element, "m_nPrecision", chart.m_nPrecision);
-    SetInt(element, "m_nViewDeep", chart.m_nViewDeep);
-    element->SetAttribute("m_strHAxisName", chart.m_strHAxisName.GetString());
-    element->SetAttribute("m_strHAxisUnit", chart.m_strHAxisUnit.GetString());
-    element->SetAttribute("m_strVAxisName", chart.m_strVAxisName.GetString());
-    element->SetAttribute("m_strVAxisUnit", chart.m_strVAxisUnit.GetString());
+    AttributeWriter writer(element);
+    BarChart3DFields(writer, chart);
     for (const BARITEM_3D& bar : chart.m_vecBars) {
         TiXmlElement item("Item");
-        SetInt(&item, "bCustomColor", bar.bCustomColor);
-        SetInt(&item, "clrDark", static_cast<long>(bar.clrDark));
-        SetInt(&item, "clrLight", static_cast<long>(bar.clrLight));
-        SetInt(&item, "clrLine", static_cast<long>(bar.clrLine));
-        SetInt(&item, "clrNormal", static_cast<long>(bar.clrNormal));
-        SetReal(&item, "lfValue", bar.lfValue);
-        item.SetAttribute("strName", bar.strName.GetString());
+        AttributeWriter itemWriter(&item);
+        BarFields(itemWriter, bar);
         element->InsertEndChild(item);
     }
 }
 
 void CZebraReport::ImportChartFromXml(const TiXmlElement* element, CSubChart& chart) {
-    ReadInt(element, "m_bEnableTitleFontColor", chart.m_bEnableTitleFontColor);
-    ReadInt(element, "m_bEnableTitleLineColor", chart.m_bEnableTitleLineColor);
-    ReadInt(element, "m_bTitleVisible", chart.m_bTitleVisible);
-    ReadInt(element, "m_clrTitleFont", chart.m_clrTitleFont);
-    ReadInt(element, "m_clrTitleLine", chart.m_clrTitleLine);
-    chart.m_strTitle = ReadText(element, "m_strTitle");
+    AttributeReader reader(element);
+    ChartTitleFields(reader, chart);
     COLORREF text = chart.GetDefTextColor();
     ReadInt(element, "m_clrDefText", text);
     chart.SetDefTextColor(text);
@@ -252,42 +399,15 @@ void CZebraReport::ImportChartFromXml(const TiXmlElement* element, CSubChart& ch
 
 void CZebraReport::ImportBarChart3DFromXml(const TiXmlElement* element, CBarChart3D& chart) {
     ImportChartFromXml(element, chart);
-    ReadInt(element, "m_clrGrayDark", chart.m_clrGrayDark);
-    ReadInt(element, "m_clrGrayLight", chart.m_clrGrayLight);
-    ReadInt(element, "m_clrGrayLine", chart.m_clrGrayLine);
-    ReadInt(element, "m_clrGrayNormal", chart.m_clrGrayNormal);
-    ReadInt(element, "m_clrGreenDark", chart.m_clrGreenDark);
-    ReadInt(element, "m_clrGreenLight", chart.m_clrGreenLight);
-    ReadInt(element, "m_clrGreenLine", chart.m_clrGreenLine);
-    ReadInt(element, "m_clrGreenNormal", chart.m_clrGreenNormal);
-    ReadInt(element, "m_clrRedDark", chart.m_clrRedDark);
-    ReadInt(element, "m_clrRedLight", chart.m_clrRedLight);
-    ReadInt(element, "m_clrRedLine", chart.m_clrRedLine);
-    ReadInt(element, "m_clrRedNormal", chart.m_clrRedNormal);
-    ReadReal(element, "m_lfMaxValue", chart.m_lfMaxValue);
-    ReadReal(element, "m_lfMinValue", chart.m_lfMinValue);
-    ReadInt(element, "m_nGridSection", chart.m_nGridSection);
-    ReadInt(element, "m_nPrecision", chart.m_nPrecision);
-    ReadInt(element, "m_nViewDeep", chart.m_nViewDeep);
-    chart.m_nGridSection = Clamp(chart.m_nGridSection, 1, kMaxSections);
-    chart.m_nPrecision = Clamp(chart.m_nPrecision, 0, kMaxPrecision);
-    chart.m_nViewDeep = Clamp(chart.m_nViewDeep, 0, kMaxViewDeep);
-    chart.m_strHAxisName = ReadText(element, "m_strHAxisName");
-    chart.m_strHAxisUnit = ReadText(element, "m_strHAxisUnit");
-    chart.m_strVAxisName = ReadText(element, "m_strVAxisName");
-    chart.m_strVAxisUnit = ReadText(element, "m_strVAxisUnit");
+    AttributeReader reader(element);
+    BarChart3DFields(reader, chart);
     for (const TiXmlElement* item = element->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item")) {
         BARITEM_3D bar;
         bar.lfValue = 0;
         bar.bCustomColor = FALSE;
         bar.clrDark = bar.clrLight = bar.clrLine = bar.clrNormal = 0;
-        ReadInt(item, "bCustomColor", bar.bCustomColor);
-        ReadInt(item, "clrDark", bar.clrDark);
-        ReadInt(item, "clrLight", bar.clrLight);
-        ReadInt(item, "clrLine", bar.clrLine);
-        ReadInt(item, "clrNormal", bar.clrNormal);
-        ReadReal(item, "lfValue", bar.lfValue);
-        bar.strName = ReadText(item, "strName");
+        AttributeReader itemReader(item);
+        BarFields(itemReader, bar);
         chart.PushBar(bar);
     }
 }
@@ -340,29 +460,8 @@ void ReadComments(const TiXmlElement* element, Chart& chart) {
 
 void CZebraReport::ExportCurveChart2Xml(TiXmlElement* element, const CCurveChart& chart) {
     ExportChart2Xml(element, chart);
-    SetInt(element, "m_bEnableAverage", chart.m_bEnableAverage);
-    const std::pair<const char*, COLORREF> colours[] = {
-        {"m_clrAverageLine", chart.m_clrAverageLine}, {"m_clrAverageText", chart.m_clrAverageText},
-        {"m_clrBg", chart.m_clrBg},                   {"m_clrBgLine", chart.m_clrBgLine},
-        {"m_clrCurv", chart.m_clrCurv},               {"m_clrCurvArea", chart.m_clrCurvArea},
-        {"m_clrCurvSignedArea", chart.m_clrCurvSignedArea}, {"m_clrMaxCurvArea", chart.m_clrMaxCurvArea},
-        {"m_clrPt", chart.m_clrPt},                   {"m_clrPtBorder", chart.m_clrPtBorder},
-        {"m_clrSignedPt", chart.m_clrSignedPt},       {"m_clrSignedPtBorder", chart.m_clrSignedPtBorder},
-    };
-    for (const auto& colour : colours) SetInt(element, colour.first, static_cast<long>(colour.second));
-    SetReal(element, "m_lfHMaxValue", chart.m_lfHMaxValue);
-    SetReal(element, "m_lfHMinValue", chart.m_lfHMinValue);
-    SetReal(element, "m_lfVMaxValue", chart.m_lfVMaxValue);
-    SetReal(element, "m_lfVMinValue", chart.m_lfVMinValue);
-    SetInt(element, "m_nCurvMode", chart.m_nCurvMode);
-    SetInt(element, "m_nHGridSection", chart.m_nHGridSection);
-    SetInt(element, "m_nHPrecision", chart.m_nHPrecision);
-    SetInt(element, "m_nVGridSection", chart.m_nVGridSection);
-    SetInt(element, "m_nVPrecision", chart.m_nVPrecision);
-    element->SetAttribute("m_strHAxisName", chart.m_strHAxisName.GetString());
-    element->SetAttribute("m_strHAxisUnit", chart.m_strHAxisUnit.GetString());
-    element->SetAttribute("m_strVAxisName", chart.m_strVAxisName.GetString());
-    element->SetAttribute("m_strVAxisUnit", chart.m_strVAxisUnit.GetString());
+    AttributeWriter writer(element);
+    CurveChartFields(writer, chart);
     ExportComments(element, chart.m_vecComments);
     TiXmlElement items("ItemSet");
     ExportPoints(&items, chart.m_vecItems);
@@ -371,29 +470,8 @@ void CZebraReport::ExportCurveChart2Xml(TiXmlElement* element, const CCurveChart
 
 void CZebraReport::ExportComplexCurveChart2Xml(TiXmlElement* element, const CComplexCurveChart& chart) {
     ExportChart2Xml(element, chart);
-    SetInt(element, "m_bEnable2Coor", chart.m_bEnable2Coor);
-    SetInt(element, "m_clrBg", static_cast<long>(chart.m_clrBg));
-    SetInt(element, "m_clrBgLine", static_cast<long>(chart.m_clrBgLine));
-    SetInt(element, "m_clrCoor", static_cast<long>(chart.m_clrCoor));
-    SetInt(element, "m_clrCoorEx", static_cast<long>(chart.m_clrCoorEx));
-    SetReal(element, "m_lfHMaxValue", chart.m_lfHMaxValue);
-    SetReal(element, "m_lfHMinValue", chart.m_lfHMinValue);
-    SetReal(element, "m_lfVMaxValue", chart.m_lfVMaxValue);
-    SetReal(element, "m_lfVMaxValueEx", chart.m_lfVMaxValueEx);
-    SetReal(element, "m_lfVMinValue", chart.m_lfVMinValue);
-    SetReal(element, "m_lfVMinValueEx", chart.m_lfVMinValueEx);
-    SetInt(element, "m_nDefColorIndex", chart.m_nDefColorIndex);
-    SetInt(element, "m_nHGridSection", chart.m_nHGridSection);
-    SetInt(element, "m_nHPrecision", chart.m_nHPrecision);
-    SetInt(element, "m_nVGridSection", chart.m_nVGridSection);
-    SetInt(element, "m_nVPrecision", chart.m_nVPrecision);
-    SetInt(element, "m_nVPrecisionEx", chart.m_nVPrecisionEx);
-    element->SetAttribute("m_strHAxisName", chart.m_strHAxisName.GetString());
-    element->SetAttribute("m_strHAxisUnit", chart.m_strHAxisUnit.GetString());
-    element->SetAttribute("m_strVAxisName", chart.m_strVAxisName.GetString());
-    element->SetAttribute("m_strVAxisNameEx", chart.m_strVAxisNameEx.GetString());
-    element->SetAttribute("m_strVAxisUnit", chart.m_strVAxisUnit.GetString());
-    element->SetAttribute("m_strVAxisUnitEx", chart.m_strVAxisUnitEx.GetString());
+    AttributeWriter writer(element);
+    ComplexCurveChartFields(writer, chart);
     ExportComments(element, chart.m_vecComments);
     for (int ex = 0; ex < 2; ++ex) {
         TiXmlElement set(ex ? "CurveSetEx" : "CurveSet");
@@ -411,38 +489,8 @@ void CZebraReport::ExportComplexCurveChart2Xml(TiXmlElement* element, const CCom
 
 void CZebraReport::ImportCurveChartFromXml(const TiXmlElement* element, CCurveChart& chart) {
     ImportChartFromXml(element, chart);
-    ReadInt(element, "m_bEnableAverage", chart.m_bEnableAverage);
-    ReadInt(element, "m_clrAverageLine", chart.m_clrAverageLine);
-    ReadInt(element, "m_clrAverageText", chart.m_clrAverageText);
-    ReadInt(element, "m_clrBg", chart.m_clrBg);
-    ReadInt(element, "m_clrBgLine", chart.m_clrBgLine);
-    ReadInt(element, "m_clrCurv", chart.m_clrCurv);
-    ReadInt(element, "m_clrCurvArea", chart.m_clrCurvArea);
-    ReadInt(element, "m_clrCurvSignedArea", chart.m_clrCurvSignedArea);
-    ReadInt(element, "m_clrMaxCurvArea", chart.m_clrMaxCurvArea);
-    ReadInt(element, "m_clrPt", chart.m_clrPt);
-    ReadInt(element, "m_clrPtBorder", chart.m_clrPtBorder);
-    ReadInt(element, "m_clrSignedPt", chart.m_clrSignedPt);
-    ReadInt(element, "m_clrSignedPtBorder", chart.m_clrSignedPtBorder);
-    ReadReal(element, "m_lfHMaxValue", chart.m_lfHMaxValue);
-    ReadReal(element, "m_lfHMinValue", chart.m_lfHMinValue);
-    ReadReal(element, "m_lfVMaxValue", chart.m_lfVMaxValue);
-    ReadReal(element, "m_lfVMinValue", chart.m_lfVMinValue);
-    int mode = chart.m_nCurvMode;
-    ReadInt(element, "m_nCurvMode", mode);
-    chart.m_nCurvMode = static_cast<eCurveMode>(mode >= CM_LINE && mode <= CM_SIGNED_POINT ? mode : CM_LINE);
-    ReadInt(element, "m_nHGridSection", chart.m_nHGridSection);
-    ReadInt(element, "m_nHPrecision", chart.m_nHPrecision);
-    ReadInt(element, "m_nVGridSection", chart.m_nVGridSection);
-    ReadInt(element, "m_nVPrecision", chart.m_nVPrecision);
-    chart.m_nHGridSection = Clamp(chart.m_nHGridSection, 1, kMaxSections);
-    chart.m_nVGridSection = Clamp(chart.m_nVGridSection, 1, kMaxSections);
-    chart.m_nHPrecision = Clamp(chart.m_nHPrecision, 0, kMaxPrecision);
-    chart.m_nVPrecision = Clamp(chart.m_nVPrecision, 0, kMaxPrecision);
-    chart.m_strHAxisName = ReadText(element, "m_strHAxisName");
-    chart.m_strHAxisUnit = ReadText(element, "m_strHAxisUnit");
-    chart.m_strVAxisName = ReadText(element, "m_strVAxisName");
-    chart.m_strVAxisUnit = ReadText(element, "m_strVAxisUnit");
+    AttributeReader reader(element);
+    CurveChartFields(reader, chart);
     ReadComments(element, chart);
     if (const TiXmlElement* set = element->FirstChildElement("ItemSet")) {
         CURVEITEM last = {0, 0};
@@ -452,36 +500,10 @@ void CZebraReport::ImportCurveChartFromXml(const TiXmlElement* element, CCurveCh
 
 void CZebraReport::ImportComplexCurveChartFromXml(const TiXmlElement* element, CComplexCurveChart& chart) {
     ImportChartFromXml(element, chart);
-    ReadInt(element, "m_bEnable2Coor", chart.m_bEnable2Coor);
-    ReadInt(element, "m_clrBg", chart.m_clrBg);
-    ReadInt(element, "m_clrBgLine", chart.m_clrBgLine);
-    ReadInt(element, "m_clrCoor", chart.m_clrCoor);
-    ReadInt(element, "m_clrCoorEx", chart.m_clrCoorEx);
-    ReadReal(element, "m_lfHMaxValue", chart.m_lfHMaxValue);
-    ReadReal(element, "m_lfHMinValue", chart.m_lfHMinValue);
-    ReadReal(element, "m_lfVMaxValue", chart.m_lfVMaxValue);
-    ReadReal(element, "m_lfVMaxValueEx", chart.m_lfVMaxValueEx);
-    ReadReal(element, "m_lfVMinValue", chart.m_lfVMinValue);
-    ReadReal(element, "m_lfVMinValueEx", chart.m_lfVMinValueEx);
-    ReadInt(element, "m_nDefColorIndex", chart.m_nDefColorIndex);
-    ReadInt(element, "m_nHGridSection", chart.m_nHGridSection);
-    ReadInt(element, "m_nHPrecision", chart.m_nHPrecision);
-    ReadInt(element, "m_nVGridSection", chart.m_nVGridSection);
-    ReadInt(element, "m_nVPrecision", chart.m_nVPrecision);
-    ReadInt(element, "m_nVPrecisionEx", chart.m_nVPrecisionEx);
+    AttributeReader reader(element);
+    ComplexCurveChartFields(reader, chart);
     // The colour index picks one of the default curve colours: any number read lands on one.
     chart.m_nDefColorIndex = ((chart.m_nDefColorIndex % kDefaultCurveColours) + kDefaultCurveColours) % kDefaultCurveColours;
-    chart.m_nHGridSection = Clamp(chart.m_nHGridSection, 1, kMaxSections);
-    chart.m_nVGridSection = Clamp(chart.m_nVGridSection, 1, kMaxSections);
-    chart.m_nHPrecision = Clamp(chart.m_nHPrecision, 0, kMaxPrecision);
-    chart.m_nVPrecision = Clamp(chart.m_nVPrecision, 0, kMaxPrecision);
-    chart.m_nVPrecisionEx = Clamp(chart.m_nVPrecisionEx, 0, kMaxPrecision);
-    chart.m_strHAxisName = ReadText(element, "m_strHAxisName");
-    chart.m_strHAxisUnit = ReadText(element, "m_strHAxisUnit");
-    chart.m_strVAxisName = ReadText(element, "m_strVAxisName");
-    chart.m_strVAxisNameEx = ReadText(element, "m_strVAxisNameEx");
-    chart.m_strVAxisUnit = ReadText(element, "m_strVAxisUnit");
-    chart.m_strVAxisUnitEx = ReadText(element, "m_strVAxisUnitEx");
     ReadComments(element, chart);
     CURVEITEM last = {0, 0};
     for (int ex = 0; ex < 2; ++ex) {
@@ -500,15 +522,8 @@ void CZebraReport::ImportComplexCurveChartFromXml(const TiXmlElement* element, C
 }
 
 void CZebraReport::ImportDataGridFromXml(const TiXmlElement* element, CDataGrid& grid) {
-    ReadInt(element, "m_bEnableBgColor", grid.m_bEnableBgColor);
-    ReadInt(element, "m_bEnableTitleFontColor", grid.m_bEnableTitleFontColor);
-    ReadInt(element, "m_bEnableTitleLineColor", grid.m_bEnableTitleLineColor);
-    ReadInt(element, "m_bTitleVisible", grid.m_bTitleVisible);
-    ReadInt(element, "m_clrBg", grid.m_clrBg);
-    ReadInt(element, "m_clrBgEx", grid.m_clrBgEx);
-    ReadInt(element, "m_clrTitleFont", grid.m_clrTitleFont);
-    ReadInt(element, "m_clrTitleLine", grid.m_clrTitleLine);
-    grid.m_strTitle = ReadText(element, "m_strTitle");
+    AttributeReader reader(element);
+    DataGridFields(reader, grid);
     int index = 0;   // a cell without an index takes the one before it
     for (const TiXmlElement* rowElement = element->FirstChildElement("Row"); rowElement;
          rowElement = rowElement->NextSiblingElement("Row")) {
@@ -516,13 +531,9 @@ void CZebraReport::ImportDataGridFromXml(const TiXmlElement* element, CDataGrid&
         for (const TiXmlElement* cellElement = rowElement->FirstChildElement("Cell"); cellElement;
              cellElement = cellElement->NextSiblingElement("Cell")) {
             CDataGridCell cell;
-            ReadInt(cellElement, "Index", index);
-            ReadInt(cellElement, "m_bEnableBgColor", cell.m_bEnableBgColor);
-            ReadInt(cellElement, "m_bEnableFontColor", cell.m_bEnableFontColor);
-            ReadInt(cellElement, "m_clrBg", cell.m_clrBg);
-            ReadInt(cellElement, "m_clrFont", cell.m_clrFont);
-            ReadInt(cellElement, "m_nAlign", cell.m_nAlign);
-            cell.m_strText = ReadText(cellElement, "m_strText");
+            AttributeReader cellReader(cellElement);
+            cellReader.Int("Index", index);
+            CellFields(cellReader, cell);
             if (index >= 0 && index < kMaxColumns) row.InsertCell(index, cell);
         }
         grid.PushRow(row);
@@ -548,21 +559,8 @@ BOOL CZebraReport::ImportXml(const char* path, BOOL keepLayout) {
                  element = element->NextSiblingElement("Column")) {
                 if (static_cast<int>(columns.size()) >= kMaxColumns) return FALSE;
                 GRID_COLUMN column;
-                ReadInt(element, "bEnableCellFontColor", column.bEnableCellFontColor);
-                ReadInt(element, "bEnableHeaderFontColor", column.bEnableHeaderFontColor);
-                ReadInt(element, "clrCellFont", column.clrCellFont);
-                ReadInt(element, "clrHeaderFont", column.clrHeaderFont);
-                ReadInt(element, "nCellAlign", column.nCellAlign);
-                ReadInt(element, "nHeaderAlign", column.nHeaderAlign);
-                ReadInt(element, "nLayoutType", column.nLayoutType);
-                ReadInt(element, "nMinWidth", column.nMinWidth);
-                ReadInt(element, "nScale", column.nScale);
-                ReadInt(element, "nWidth", column.nWidth);
-                column.strText = ReadText(element, "strText");
-                // Widths and shares a file can hold that no screen can show are brought into range.
-                column.nWidth = Clamp(column.nWidth, 0, kMaxColumnWidth);
-                column.nMinWidth = Clamp(column.nMinWidth, 0, kMaxColumnWidth);
-                column.nScale = Clamp(column.nScale, 0, 100);
+                AttributeReader reader(element);
+                ColumnFields(reader, column);
                 columns.push_back(column);
             }
         }

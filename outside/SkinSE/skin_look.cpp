@@ -121,6 +121,8 @@ void SkinLook::Load(const std::string& folder) {
         int height = atoi(keys("font").c_str());
         if (height > 0 && height < 100) item.fontHeight = height;
         item.body = ParseColour(keys("body"), item.body);
+        item.band = atoi(keys("band").c_str());
+        if (item.band < 0 || item.band > 200) item.band = 0;
         // "text" lists up to four colours; missing ones repeat the last given.
         std::string colours = keys("text");
         for (int state = 0; state < 4 && !colours.empty(); ++state) {

@@ -28,6 +28,9 @@ struct SkinItem {
     std::string badge;
     COLORREF body = RGB(240, 240, 240);
     POINT title = {8, 4};
+    // A frame with a band: the header band (this many pixels) takes the place of the system
+    // caption above the client area, so that a dialog's controls stay where its layout put them.
+    int band = 0;
 };
 
 class SkinLook {

@@ -130,6 +130,7 @@ void PaintFrameBackground(HWND frame, HDC dc, const SkinItem& look, const std::s
     HBRUSH body = CreateSolidBrush(look.body);
     FillRect(dc, &client, body);
     DeleteObject(body);
+    if (look.band > 0) return;   // header and border lie outside the client area
     if (look.picture.bitmap) {
         RECT band = {client.left, client.top, client.right, client.top + look.picture.height};
         DrawCell(dc, look.picture, 1, 0, band, 0);
@@ -139,6 +140,26 @@ void PaintFrameBackground(HWND frame, HDC dc, const SkinItem& look, const std::s
     DeleteObject(edge);
     RECT titleBox = {look.title.x, look.title.y, client.right - 260, look.title.y + look.fontHeight + 8};
     DrawTextIn(dc, title, titleBox, look.text[0], look.fontHeight, look.bold, DT_LEFT | DT_VCENTER);
+}
+
+void PaintFrameBand(HWND frame, HDC windowDc, const SkinItem& look, const std::string& title) {
+    RECT window = {};
+    GetWindowRect(frame, &window);
+    OffsetRect(&window, -window.left, -window.top);
+    RECT band = {window.left, window.top, window.right, window.top + look.band};
+    if (look.picture.bitmap) {
+        DrawCell(windowDc, look.picture, 1, 0, band, 0);
+    } else {
+        HBRUSH fill = CreateSolidBrush(RGB(24, 96, 178));
+        FillRect(windowDc, &band, fill);
+        DeleteObject(fill);
+    }
+    HBRUSH edge = CreateSolidBrush(RGB(12, 52, 110));
+    FrameRect(windowDc, &window, edge);
+    DeleteObject(edge);
+    // Without a title of its own, the band shows the window's caption text.
+    RECT titleBox = {look.title.x, look.title.y, window.right - look.title.x, band.bottom};
+    DrawTextIn(windowDc, title.empty() ? WindowText(frame) : title, titleBox, look.text[0], look.fontHeight, look.bold, DT_LEFT | DT_VCENTER);
 }
 
 void PaintSkinnedChild(HWND window, HDC dc, const SkinItem& look, const SkinPaintState& state,

@@ -18,6 +18,10 @@ struct SkinPaintState {
 // The frame's background over its whole client area (header picture, body, border, title).
 void PaintFrameBackground(HWND frame, HDC dc, const SkinItem& look, const std::string& title);
 
+// The header band and the one-pixel border of a frame with a band, in window co-ordinates of a
+// DC of the whole window.
+void PaintFrameBand(HWND frame, HDC windowDc, const SkinItem& look, const std::string& title);
+
 // A whole button or text window, double-buffered; parentLook is the parent's frame look (or null).
 void PaintSkinnedChild(HWND window, HDC dc, const SkinItem& look, const SkinPaintState& state,
                        const SkinItem* parentLook, const std::string& parentTitle);

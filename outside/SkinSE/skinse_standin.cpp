@@ -107,8 +107,14 @@ void DrawOverlay(HWND window, const WindowLook& look) {
         RECT titleRect = {client.left + 8, client.top + 4, client.right - 8, client.top + 22};
         DrawTextA(dc, look.state.title.c_str(), -1, &titleRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
-    if (!look.state.status.empty())
-        DrawTextA(dc, look.state.status.c_str(), -1, &client, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (!look.state.status.empty()) {
+        // A window of two lines or more wraps the text from its top; a low one shows one line.
+        TEXTMETRICA metrics = {};
+        GetTextMetricsA(dc, &metrics);
+        UINT format = client.bottom >= 2 * metrics.tmHeight ? DT_LEFT | DT_WORDBREAK | DT_NOPREFIX
+                                                            : DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+        DrawTextA(dc, look.state.status.c_str(), -1, &client, format);
+    }
     SelectObject(dc, previousFont);
     ReleaseDC(window, dc);
 }
@@ -146,11 +152,61 @@ void SetHover(HWND window, bool hover) {
 }
 
 // A frame the skin draws has no system caption or sizing border: the header band is its caption.
-void MakeCaptionless(HWND window) {
-    if (GetParent(window) || !(GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION)) return;
-    LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME);
-    SetWindowLongPtrA(window, GWL_STYLE, style);
+// A frame with a band asks for its frame anew in any case, so that the band is reserved.
+void MakeCaptionless(HWND window, bool band) {
+    if (GetParent(window)) return;
+    LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    if (!(style & WS_CAPTION) && !band) return;
+    SetWindowLongPtrA(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME));
     SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool HasBand(HWND window, const SkinItem& look) { return look.band > 0 && !GetParent(window); }
+
+void PaintBand(HWND window, const WindowLook& look) {
+    if (HDC dc = GetWindowDC(window)) {
+        PaintFrameBand(window, dc, look.item, look.state.title);
+        ReleaseDC(window, dc);
+    }
+}
+
+// The non-client messages of a frame with a band: the band above the client area and a one-pixel
+// border around it; the band moves the window as a caption does. FALSE: not handled here.
+bool BandMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const WindowLook& look, LRESULT* result) {
+    switch (message) {
+    case WM_NCCALCSIZE: {
+        RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+        if (rect) {
+            rect->top += look.item.band;
+            InflateRect(rect, -1, 0);
+            rect->bottom -= 1;
+            if (rect->bottom < rect->top) rect->bottom = rect->top;
+        }
+        *result = 0;
+        return true;
+    }
+    case WM_NCPAINT:
+        PaintBand(window, look);
+        *result = 0;
+        return true;
+    case WM_NCACTIVATE:
+        PaintBand(window, look);
+        *result = TRUE;
+        return true;
+    case WM_NCHITTEST: {
+        RECT frame = {};
+        GetWindowRect(window, &frame);
+        POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (!PtInRect(&frame, point)) return false;
+        if (point.y < frame.top + look.item.band) {
+            *result = HTCAPTION;
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
 }
 
 // Messages after which a button's own procedure has drawn its default face over the skin's.
@@ -214,6 +270,15 @@ LRESULT CALLBACK SkinProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         WindowLook look = LookOf(window);
         switch (look.item.kind) {
         case SkinKind::Frame:
+            if (HasBand(window, look.item)) {
+                LRESULT result = 0;
+                if (BandMessage(window, message, wParam, lParam, look, &result)) return result;
+                if (message == WM_SETTEXT) {
+                    LRESULT set = CallWindowProcA(previous, window, message, wParam, lParam);
+                    PaintBand(window, look);
+                    return set;
+                }
+            }
             if (message == WM_ERASEBKGND) {
                 PaintFrameBackground(window, reinterpret_cast<HDC>(wParam), look.item, look.state.title);
                 return 1;
@@ -290,12 +355,12 @@ int __stdcall SkinSE_SubclassWindow(HWND window, const char* item) {
         }
         // A new item changes the look at once.
         Subclass(window);
-        bool frame = false;
+        SkinItem look;
         {
             std::lock_guard<std::mutex> hold(g_lock);
-            frame = LookOfItem(window).kind == SkinKind::Frame;
+            look = LookOfItem(window);
         }
-        if (frame) MakeCaptionless(window);
+        if (look.kind == SkinKind::Frame && IsWindow(window)) MakeCaptionless(window, look.band > 0);
         if (IsWindow(window)) InvalidateRect(window, nullptr, TRUE);
         return 1;
     } catch (...) {

@@ -6,6 +6,10 @@
 
 namespace simcommon {
 
+CRequestLog::~CRequestLog() {
+    if (m_file) CloseHandle(m_file);
+}
+
 void CRequestLog::Write(const std::string& line) {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -14,13 +18,15 @@ void CRequestLog::Write(const std::string& line) {
              now.wMilliseconds);
     std::string text = stamp + line + "\r\n";
     std::lock_guard<std::mutex> hold(m_lock);
-    HANDLE file = CreateFileA(m_path.c_str(), FILE_APPEND_DATA,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (!m_file) {
+        HANDLE file = CreateFileA(m_path.c_str(), FILE_APPEND_DATA,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return;
+        m_file = file;
+    }
     DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(m_file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 }  // namespace simcommon

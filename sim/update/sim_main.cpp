@@ -55,20 +55,19 @@ int main(int argc, char** argv) {
 
     std::string ports;
     std::vector<std::thread> threads;
-    for (const ServerSpec& server : first.servers) {
+    // Every server and proxy on a port of its own, served by a thread of its own.
+    auto serve = [&](const std::string& name, void (*serveListener)(SOCKET, const std::string&, SimContext)) {
         int port = 0;
         SOCKET listener = Listen(&port);
-        if (listener == INVALID_SOCKET) return 1;
-        ports += server.name + " " + std::to_string(port) + "\r\n";
-        threads.emplace_back(ServeServer, listener, server.name, context);
-    }
-    for (const ProxySpec& proxy : first.proxies) {
-        int port = 0;
-        SOCKET listener = Listen(&port);
-        if (listener == INVALID_SOCKET) return 1;
-        ports += proxy.name + " " + std::to_string(port) + "\r\n";
-        threads.emplace_back(ServeProxy, listener, proxy.name, context);
-    }
+        if (listener == INVALID_SOCKET) return false;
+        ports += name + " " + std::to_string(port) + "\r\n";
+        threads.emplace_back(serveListener, listener, name, context);
+        return true;
+    };
+    for (const ServerSpec& server : first.servers)
+        if (!serve(server.name, ServeServer)) return 1;
+    for (const ProxySpec& proxy : first.proxies)
+        if (!serve(proxy.name, ServeProxy)) return 1;
     ports += "ready\r\n";
     // Written whole under another name and then renamed, so a reader never sees half of it.
     std::string written = folder + "update-sim.ports.tmp";

@@ -11,6 +11,7 @@
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
 #include "fw/MessageBox.h"
+#include "launch/start_program.h"
 
 #include <memory>
 
@@ -32,13 +33,7 @@ struct SetupRun {
 // Starts the program by full path (application name and quoted command line) in the folder.
 bool StartProgram(const std::string& program, const std::string& commandLine, const std::string& folder, WORD show,
                   PROCESS_INFORMATION* info) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = show;
-    std::string line = commandLine;
-    return CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                          folder.empty() ? nullptr : folder.c_str(), &startup, info) != 0;
+    return launch::StartProgram(program, commandLine, folder.empty() ? nullptr : folder.c_str(), show, info);
 }
 
 DWORD WINAPI SetupRunner(void* parameter) {

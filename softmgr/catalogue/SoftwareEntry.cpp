@@ -8,6 +8,7 @@
 #include "ManagerLog.h"
 #include "PathFunctions.h"
 #include "fw/String.h"
+#include "launch/start_program.h"
 #include "update/UpdateHelper.h"
 
 namespace {
@@ -149,14 +150,9 @@ DWORD CSoftwareEntry::FindRunningProcess() const {
 int CSoftwareEntry::Run() {
     const std::string folder = ReadInstallLocation();
     const std::string path = JoinPath(folder, exe);
-    std::string commandLine = "\"" + path + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION info = {};
-    BOOL started = CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                                  folder.empty() ? nullptr : folder.c_str(), &startup, &info);
+    const bool started =
+        launch::StartProgram(path, "\"" + path + "\"", folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL, &info);
     if (started) {
         CloseHandle(info.hThread);
         CloseHandle(info.hProcess);

@@ -2,12 +2,11 @@
 // first requests), lost (wake the reconnect thread), and answers and pushes.
 #pragma once
 
-#include "k9sdk.h"
+#include "k9callback.h"
 
 class CSoftwareManagerCore;
 
-// Defaults for every slot.
-class CSoftCallBack : public CCallbackInterface {
+class CSoftCallBack : public CK9CallbackBase {
 public:
     explicit CSoftCallBack(CSoftwareManagerCore* core) : m_core(core) {}
     virtual ~CSoftCallBack() = default;
@@ -17,19 +16,8 @@ public:
     unsigned long K9_CALL AddRef() override { return 0; }
     unsigned long K9_CALL Release() override { return 0; }
     void K9_CALL OnConnect(IK9Connection* connection) override;
-    void K9_CALL OnSecured(IK9Connection*) override {}
-    void K9_CALL OnRegister(IK9Connection*) override {}
     void K9_CALL OnClose(IK9Connection* connection) override;
-    void K9_CALL OnSendDone(IK9Connection*, int, void*, void*, int) override {}
-    void K9_CALL ReservedA(void*, void*, void*, void*) override {}
-    void K9_CALL ReservedB(void*, void*, void*, void*) override {}
-    int K9_CALL ReservedC() override { return 0; }
-    void K9_CALL ReservedD() override {}
-    void K9_CALL ReservedE() override {}
-    void K9_CALL ReservedF() override {}
-    void K9_CALL ReservedG() override {}
     void K9_CALL OnReceivedBiz(IK9Connection*, int, void*, int) override;
-    void K9_CALL OnReceivedBizEx(IK9Connection*, int, const K9_BIZ_HEAD*, void*, int) override {}
 
 protected:
     CSoftwareManagerCore* m_core;

@@ -2,16 +2,11 @@
 
 #include <cstring>
 
+#include <testsupport/Bitmaps.h>
+
 DibCanvas::DibCanvas(int width, int height) : m_width(width), m_height(height), m_bits(nullptr), m_bitmap(nullptr) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;   // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_bitmap = testsupport::CreateTopDownDib(width, height, &bits);
     m_bits = static_cast<uint32_t*>(bits);
     m_dc.CreateCompatibleDC(nullptr);
     m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <testsupport/Bitmaps.h>
+
 RecordingParent::RecordingParent() {
     for (UINT message : {static_cast<UINT>(WM_COMMAND), static_cast<UINT>(WM_HSCROLL), static_cast<UINT>(WM_VSCROLL),
                          static_cast<UINT>(WM_CHAR)}) {
@@ -48,14 +50,8 @@ bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
 }
 
 HBITMAP MakeBitmap(int width, int height, COLORREF (*colour)(int x, int y)) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = testsupport::CreateTopDownDib(width, height, &bits);
     if (!bitmap) return nullptr;
     uint32_t* pixels = static_cast<uint32_t*>(bits);
     for (int y = 0; y < height; ++y)

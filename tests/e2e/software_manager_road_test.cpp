@@ -9,6 +9,7 @@
 #include <string>
 
 #include <testsupport/ChildProcess.h>
+#include <testsupport/DallowLibrary.h>
 #include <testsupport/Files.h>
 #include <testsupport/ProgramFiles.h>
 #include <testsupport/ScratchFolder.h>
@@ -121,15 +122,11 @@ TEST_F(SoftwareManagerRoadTest, TheShellStartsTheManagerWhichReportsItsUpgradeCo
         << ShellLog();
     EXPECT_TRUE(testsupport::FileExists(program.Path() + "Software\\config\\software.xml"));
 
-    HMODULE dallow = LoadLibraryExA((ProgramFolder() + "Dallow.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    ASSERT_NE(nullptr, dallow);
-    typedef int(__stdcall * Entry)(HWND, HINSTANCE, LPSTR, int);
-    Entry probe = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(dallow, "DallowFunc")));
-    ASSERT_NE(nullptr, probe);
-    char commandLine[] = "";
-    EXPECT_NE(0, probe(nullptr, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL));
+    testsupport::DallowLibrary dallow;
+    ASSERT_TRUE(dallow.Loaded());
+    EXPECT_NE(0, dallow.Run());
     EXPECT_TRUE(testsupport::WaitUntil([&] { return FindWindowA(nullptr, kManagerTitle) == nullptr; }, kWaitMs));
-    FreeLibrary(dallow);
+    dallow.Free();
     EXPECT_FALSE(testsupport::FileExists(boxes)) << ReadWholeFile(boxes);
 
     HWND sync = testsupport::WaitForWindowOf(shell.Id(), "MIVSyncWindow", kWaitMs);

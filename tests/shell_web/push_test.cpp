@@ -135,6 +135,16 @@ TEST_F(PushTest, TheToastRisesHoldsSinksAndRisesAgainUnderTheMouse) {
     }
     EXPECT_EQ(height, toast->GetShownHeight());
     EXPECT_EQ((height + 29) / 30 + 1, ticks);
+    // Risen, the toast lies whole within the work area, at its lower right.
+    RECT work = {};
+    ASSERT_TRUE(::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    toast->GetWindowRect(&window);
+    EXPECT_LE(window.right, work.right);
+    EXPECT_LE(window.bottom, work.bottom);
+    EXPECT_GE(window.left, work.left);
+    EXPECT_GE(window.top, work.top);
+    EXPECT_GT(window.right, work.right - 32);
+    EXPECT_GT(window.bottom, work.bottom - 32);
     EXPECT_TRUE(toast->IsTimerRunning(TIMER_PUSH_HOLD));
 
     now += 5999;

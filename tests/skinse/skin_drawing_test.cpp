@@ -39,6 +39,7 @@ const COLORREF kNormal = RGB(200, 0, 0), kHover = RGB(0, 200, 0), kChecked = RGB
 
 const char kSkin[] =
     "[test.frame]\r\nkind=frame\r\nbody=F0F0F0\r\n\r\n"
+    "[test.band]\r\nkind=frame\r\nband=20\r\nbody=00C800\r\n\r\n"
     "[test.plain]\r\nkind=button\r\npicture=states.bmp\r\nstates=4\r\ntext=FFFFFF\r\nfont=16\r\n\r\n"
     "[test.captioned]\r\nkind=button\r\npicture=states.bmp\r\nstates=4\r\ncaption=CD\r\ntext=FFFFFF\r\nfont=16\r\n\r\n";
 
@@ -162,6 +163,40 @@ TEST_F(SkinDrawing, AFrameTheSkinDrawsLosesItsSystemCaption) {
     EXPECT_TRUE(GetWindowLongPtrA(m_frame, GWL_STYLE) & WS_CAPTION);
     m_subclass(m_frame, "test.frame");
     EXPECT_FALSE(GetWindowLongPtrA(m_frame, GWL_STYLE) & WS_CAPTION);
+}
+
+// A small dialog keeps its layout: the band takes the caption's place above the client area,
+// moves the window as a caption does, and the client area shows the body colour.
+TEST_F(SkinDrawing, AFrameWithABandReservesItAboveTheClientArea) {
+    SetWindowLongPtrA(m_frame, GWL_STYLE, GetWindowLongPtrA(m_frame, GWL_STYLE) | WS_THICKFRAME);
+    m_subclass(m_frame, "test.band");
+    EXPECT_FALSE(GetWindowLongPtrA(m_frame, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
+    RECT window = {}, client = {};
+    GetWindowRect(m_frame, &window);
+    GetClientRect(m_frame, &client);
+    EXPECT_EQ(window.right - window.left - 2, client.right);
+    EXPECT_EQ(window.bottom - window.top - 20 - 1, client.bottom);
+    POINT origin = {0, 0};
+    ClientToScreen(m_frame, &origin);
+    EXPECT_EQ(window.top + 20, origin.y);
+
+    struct Case {
+        int dy;
+        LRESULT hit;
+    } cases[] = {{2, HTCAPTION}, {19, HTCAPTION}, {40, HTCLIENT}};   // the client's answer is the control's own
+    for (const Case& c : cases) {
+        LPARAM at = MAKELPARAM(window.left + 50, window.top + c.dy);
+        LRESULT hit = SendMessageA(m_frame, WM_NCHITTEST, 0, at);
+        EXPECT_EQ(c.hit == HTCAPTION, hit == HTCAPTION) << c.dy;
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateBitmap(client.right, client.bottom, 1, 32, nullptr);
+    HGDIOBJ previous = SelectObject(dc, canvas);
+    SendMessageA(m_frame, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    EXPECT_EQ(RGB(0, 200, 0), GetPixel(dc, client.right / 2, client.bottom / 2));
+    SelectObject(dc, previous);
+    DeleteObject(canvas);
+    DeleteDC(dc);
 }
 
 }  // namespace

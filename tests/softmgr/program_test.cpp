@@ -11,6 +11,7 @@
 #include "ManagerNames.h"
 #include "manager_fixture.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/DallowLibrary.h"
 #include "testsupport/Files.h"
 
 namespace {
@@ -128,15 +129,11 @@ TEST_F(ProgramTest, TheProbeClosesARunningManager) {
     ChildProcess manager(Manager());
     HWND window = nullptr;
     ASSERT_TRUE(testsupport::WaitUntil([&] { return (window = FindWindowA(nullptr, KITHARN_WINDOW_TITLE)) != nullptr; }, kWaitMs));
-    HMODULE dallow = LoadLibraryExA((ProgramFolder() + "Dallow.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    ASSERT_NE(nullptr, dallow);
-    typedef int(__stdcall * Entry)(HWND, HINSTANCE, LPSTR, int);
-    Entry probe = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(dallow, "DallowFunc")));
-    ASSERT_NE(nullptr, probe);
-    char commandLine[] = "";
-    EXPECT_NE(0, probe(nullptr, GetModuleHandleA(nullptr), commandLine, SW_SHOWNORMAL));
+    testsupport::DallowLibrary dallow;
+    ASSERT_TRUE(dallow.Loaded());
+    EXPECT_NE(0, dallow.Run());
     EXPECT_TRUE(manager.WaitForExit(kWaitMs)) << "the probe ends it without a question";
-    FreeLibrary(dallow);
+    dallow.Free();
     EXPECT_NE(std::string::npos, ManagerLogText().find("用户操作[退出]软件管家"));
     EXPECT_FALSE(testsupport::FileExists(boxes)) << ReadWholeFile(boxes);
 }

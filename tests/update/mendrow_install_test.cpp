@@ -117,8 +117,18 @@ protected:
         EXPECT_TRUE(mendrow->WaitForExit(60000, &code)) << arguments;
         return code;
     }
+    // Waits for a started installer's exit (after its box is answered); its exit code.
+    DWORD ExitCodeOf(testsupport::ChildProcess& mendrow) {
+        DWORD code = 0;
+        EXPECT_TRUE(mendrow.WaitForExit(20000, &code));
+        return code;
+    }
     std::string Read(const testsupport::ScratchFolder& folder, const std::string& relative) const {
         return testsupport::ReadWholeFile(folder.Path() + relative);
+    }
+    // Opens a program file shared with no one, as a program that has it open would.
+    HANDLE Lock(const std::string& relative) const {
+        return CreateFileA((program.Path() + relative).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     }
 
     const std::string kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
@@ -204,9 +214,7 @@ TEST_F(MendrowTest, IncompleteStagingIsRefused) {
     ASSERT_TRUE(box);
     EXPECT_EQ(BoxText(box), "升级文件未下载完全，无法进行安装。");
     PressOk(box);
-    DWORD code = 0;
-    EXPECT_TRUE(mendrow->WaitForExit(20000, &code));
-    EXPECT_EQ(code, 3u);
+    EXPECT_EQ(ExitCodeOf(*mendrow), 3u);
     EXPECT_FALSE(testsupport::FileExists(program.Path() + "a.txt"));
 }
 
@@ -218,9 +226,7 @@ TEST_F(MendrowTest, MissingStagingFolderIsAFailureThatRecordsNothing) {
     HWND box = WaitForBox(*mendrow);
     ASSERT_TRUE(box);
     PressOk(box);
-    DWORD code = 0;
-    EXPECT_TRUE(mendrow->WaitForExit(20000, &code));
-    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(ExitCodeOf(*mendrow), 2u);
     EXPECT_EQ(DisplayVersion(), "(none)");
 }
 
@@ -242,7 +248,7 @@ TEST_F(MendrowTest, ALockedFileRollsEverythingBack) {
     WriteList(program, "config\\update.xml");
     program.WriteFile("updatetemp\\config\\ready4copy", "");
     MakeRegistryKey();
-    HANDLE locked = CreateFileA((program.Path() + "f3.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE locked = Lock("f3.txt");
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
 
     auto mendrow = Start("-regloc " + registryKey + " -version 2.0.0 -mutex -hideMainWin");
@@ -253,8 +259,7 @@ TEST_F(MendrowTest, ALockedFileRollsEverythingBack) {
     EXPECT_NE(text.find("f3.txt\"是出错\r\n错误原因：错误号:32"), std::string::npos) << text;
     EXPECT_TRUE(MutexExists(kInstallMutex));   // held while it installs
     PressOk(box);
-    DWORD code = 0;
-    EXPECT_TRUE(mendrow->WaitForExit(20000, &code));
+    DWORD code = ExitCodeOf(*mendrow);
     CloseHandle(locked);
     EXPECT_EQ(code, 2u);
     for (const std::string& name : names) EXPECT_EQ(Read(program, name), "old " + name);
@@ -272,8 +277,7 @@ protected:
         WriteList(program, "config\\update.xml");
         program.WriteFile("updatetemp\\config\\ready4copy", "");
         MakeRegistryKey();
-        HANDLE locked =
-            CreateFileA((program.Path() + "f3.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE locked = Lock("f3.txt");
         ASSERT_NE(locked, INVALID_HANDLE_VALUE);
         auto mendrow = Start("-regloc " + registryKey + " -version 3.0.0 -hideMainWin");
         ASSERT_TRUE(WaitForBox(*mendrow));
@@ -299,14 +303,13 @@ TEST_F(MendrowCutShortTest, NextStartCompletesTheInstallation) {
 
 TEST_F(MendrowCutShortTest, NextStartThatFailsPutsBackTheFilesOfBeforeTheFirstRun) {
     KillMidInstall();
-    HANDLE locked = CreateFileA((program.Path() + "f5.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE locked = Lock("f5.txt");
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
     auto mendrow = Start("-regloc " + registryKey + " -version 3.0.0 -hideMainWin");
     HWND box = WaitForBox(*mendrow);
     ASSERT_TRUE(box);
     PressOk(box);
-    DWORD code = 0;
-    EXPECT_TRUE(mendrow->WaitForExit(20000, &code));
+    DWORD code = ExitCodeOf(*mendrow);
     CloseHandle(locked);
     EXPECT_EQ(code, 2u);
     for (const std::string& name : names) EXPECT_EQ(Read(program, name), "old " + name);

@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 #include "UpdateList.h"
+#include "damaged_text.h"
 #include "VersionRules.h"
 #include "testsupport/ScratchFolder.h"
 #include "update/FileCRC32.h"
@@ -207,12 +208,7 @@ TEST(UpdateRules, FlagFileRulesSurviveDamagedFiles) {
     int parsedRounds = 0;
     for (int round = 0; round < 2000; ++round) {
         std::string damaged = good;
-        for (int flips = 0; flips < 3; ++flips) {
-            seed = seed * 1103515245u + 12345u;
-            size_t at = (seed >> 8) % damaged.size();
-            seed = seed * 1103515245u + 12345u;
-            damaged[at] = static_cast<char>(seed >> 16);
-        }
+        FlipBytes(damaged, 3, seed);
         TiXmlDocument document;
         document.Parse(damaged.c_str());
         const TiXmlElement* root = document.RootElement();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "UpdateList.h"
+#include "damaged_text.h"
 #include "testsupport/Files.h"
 #include "update/UpdateHelper.h"
 
@@ -115,12 +116,7 @@ TEST(UpdateSelect, ListAndFlagParsersSurviveDamagedFiles) {
     unsigned seed = 99;
     for (int round = 0; round < 400; ++round) {
         std::string damaged = good;
-        for (int flips = 0; flips < 4; ++flips) {
-            seed = seed * 1103515245u + 12345u;
-            size_t at = (seed >> 8) % damaged.size();
-            seed = seed * 1103515245u + 12345u;
-            damaged[at] = static_cast<char>(seed >> 16);
-        }
+        FlipBytes(damaged, 4, seed);
         if (round % 3 == 0) damaged.resize((seed >> 4) % damaged.size());
         testsupport::WriteWholeFile(path, damaged);
         CUpdateList list(round % 2);

@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include "fw/MessageBox.h"
+#include "launch/start_program.h"
 #include "update/UpdateHelper.h"
 
 namespace {
@@ -257,16 +258,9 @@ bool CPatchInstaller::StartFollowUpProgram(const std::string& program) const {
     std::string path = m_options.destination + "\\" + executable;
     for (char& ch : path)
         if (ch == '/') ch = '\\';
-    std::string commandLine = "\"" + path + "\"" + arguments;
-    std::vector<char> writable(commandLine.begin(), commandLine.end());
-    writable.push_back('\0');
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(path.c_str(), writable.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                        m_options.destination.c_str(), &startup, &process))
+    if (!launch::StartProgram(path, "\"" + path + "\"" + arguments, m_options.destination.c_str(), SW_SHOWNORMAL,
+                              &process))
         return false;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

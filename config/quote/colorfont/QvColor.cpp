@@ -5,6 +5,7 @@
 
 #include "ConfigBase.h"
 #include "ElementText.h"
+#include "IdTable.h"
 #include "shell/common/TextFunctions.h"
 
 namespace {
@@ -43,21 +44,13 @@ CQvColor::CQvColor() : m_config(nullptr), m_bySlot(), m_loaded(FALSE) { m_cache.
 
 CQvColor::~CQvColor() {
     if (m_config) m_config->Close(TRUE);
-    POSITION at = m_cache.GetStartPosition();
-    while (at) {
-        WORD id;
-        void* record;
-        m_cache.GetNextAssoc(at, id, record);
-        delete static_cast<QvColorRecord*>(record);
-    }
-    m_cache.RemoveAll();
+    FreeCachedRecords<QvColorRecord>(m_cache, [](QvColorRecord* record) { delete record; });
 }
 
 void CQvColor::Load(CConfigBase* config) {
     if (!config) return;
     m_config = config;
-    const int layers[] = {CFG_LAYER_BUILTIN, CFG_LAYER_SYSTEM, CFG_LAYER_USER};
-    for (int layer : layers) config->SetCurrentNode(config->FindNode("ClassicalColor", layer), layer);
+    BindTableLayers(config, "ClassicalColor");
     m_loaded = TRUE;
 }
 
@@ -70,10 +63,8 @@ QvColorRecord* CQvColor::Record(WORD id) {
     void* cached = nullptr;
     if (m_cache.Lookup(id, cached)) return static_cast<QvColorRecord*>(cached);
     if (!m_config) return nullptr;
-    CString path;
-    path.Format("//Group/ID%d", static_cast<int>(static_cast<short>(id)));
-    TiXmlNode* element = m_config->FindNode(path, CFG_LAYER_ALL);
-    if (!element || !element->ToElement()) return nullptr;
+    TiXmlNode* element = FindTableElement(m_config, id);
+    if (!element) return nullptr;
 
     QvColorRecord* record = new QvColorRecord;
     record->id = id;

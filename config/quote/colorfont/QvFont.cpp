@@ -4,6 +4,7 @@
 
 #include "ConfigBase.h"
 #include "ElementText.h"
+#include "IdTable.h"
 #include "LogClient.h"
 #include "shell/common/Fonts.h"
 
@@ -29,14 +30,7 @@ CQvFont::CQvFont() : m_config(nullptr), m_loaded(FALSE) { m_cache.InitHashTable(
 
 CQvFont::~CQvFont() {
     if (m_config) m_config->Close(TRUE);
-    POSITION at = m_cache.GetStartPosition();
-    while (at) {
-        WORD id;
-        void* record;
-        m_cache.GetNextAssoc(at, id, record);
-        FreeRecord(static_cast<QvFontRecord*>(record));
-    }
-    m_cache.RemoveAll();
+    FreeCachedRecords<QvFontRecord>(m_cache, FreeRecord);
 }
 
 void CQvFont::MakeDefaultFonts() {
@@ -48,8 +42,7 @@ void CQvFont::Load(CConfigBase* config) {
     MakeDefaultFonts();
     if (!config) return;
     m_config = config;
-    const int layers[] = {CFG_LAYER_BUILTIN, CFG_LAYER_SYSTEM, CFG_LAYER_USER};
-    for (int layer : layers) config->SetCurrentNode(config->FindNode("ClassicalFont", layer), layer);
+    BindTableLayers(config, "ClassicalFont");
     m_loaded = TRUE;
 }
 
@@ -62,10 +55,8 @@ QvFontRecord* CQvFont::Record(WORD id) {
     void* cached = nullptr;
     if (m_cache.Lookup(id, cached)) return static_cast<QvFontRecord*>(cached);
     if (!m_config) return nullptr;
-    CString path;
-    path.Format("//Group/ID%d", static_cast<int>(static_cast<short>(id)));
-    TiXmlNode* element = m_config->FindNode(path, CFG_LAYER_ALL);
-    if (!element || !element->ToElement()) return nullptr;
+    TiXmlNode* element = FindTableElement(m_config, id);
+    if (!element) return nullptr;
 
     const char* tag = element->Value();
     const WORD recordId = static_cast<WORD>(strlen(tag) > 2 ? atoi(tag + 2) : 0);

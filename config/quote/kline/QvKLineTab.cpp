@@ -30,6 +30,28 @@ void FreeGroups(CMapStringToPtr& groups) {
     groups.RemoveAll();
 }
 
+// Appends the records of group value to out, read (by readRecord) from the group findGroup finds
+// on the first call and served from groups after that; out's size, or 0 when there is no such group.
+template <typename Record, typename FindGroup, typename ReadRecord>
+int AppendGroup(CMapStringToPtr& groups, int value, FindGroup findGroup, ReadRecord readRecord,
+                CArray<Record*>* out) {
+    void* cached = nullptr;
+    if (!groups.Lookup(ValueKey(value), cached)) {
+        TiXmlElement* group = findGroup();
+        if (!group) return 0;
+        CArray<Record*>* records = new CArray<Record*>;
+        for (TiXmlElement* item = FirstChildElement(group); item; item = NextElement(item)) {
+            Record* record = new Record;
+            readRecord(item, record);
+            records->Add(record);
+        }
+        groups.SetAt(ValueKey(value), records);
+        cached = records;
+    }
+    out->Append(*static_cast<CArray<Record*>*>(cached));
+    return static_cast<int>(out->GetSize());
+}
+
 }  // namespace
 
 CQvKLineTab::~CQvKLineTab() {
@@ -65,45 +87,27 @@ CString CQvKLineTab::GetTemplateGroupName(int value) {
 
 int CQvKLineTab::GetIndexGroup(int value, CArray<TechIndex*>* out) {
     if (!out) return 0;
-    void* cached = nullptr;
-    if (!m_indexGroups.Lookup(ValueKey(value), cached)) {
-        TiXmlElement* group = FindGroup(kIndexList, value);
-        if (!group) return 0;
-        CArray<TechIndex*>* records = new CArray<TechIndex*>;
-        for (TiXmlElement* item = FirstChildElement(group); item; item = NextElement(item)) {
-            TechIndex* index = new TechIndex;
+    return AppendGroup(
+        m_indexGroups, value, [&] { return FindGroup(kIndexList, value); },
+        [](TiXmlElement* item, TechIndex* index) {
             CopyField(index->name, AttributeText(item, "name"));
             CopyField(index->index_name, AttributeText(item, "index_name"));
             index->index_type = AttributeInt(item, "index_type", 0);
             index->line_type = AttributeInt(item, "line_type", 0);
-            records->Add(index);
-        }
-        m_indexGroups.SetAt(ValueKey(value), records);
-        cached = records;
-    }
-    out->Append(*static_cast<CArray<TechIndex*>*>(cached));
-    return static_cast<int>(out->GetSize());
+        },
+        out);
 }
 
 int CQvKLineTab::GetTemplateGroup(int value, CArray<TechTemplete*>* out) {
     if (!out) return 0;
-    void* cached = nullptr;
-    if (!m_templateGroups.Lookup(ValueKey(value), cached)) {
-        TiXmlElement* group = FindGroup(kTemplateList, value);
-        if (!group) return 0;
-        CArray<TechTemplete*>* records = new CArray<TechTemplete*>;
-        for (TiXmlElement* item = FirstChildElement(group); item; item = NextElement(item)) {
-            TechTemplete* templete = new TechTemplete;
+    return AppendGroup(
+        m_templateGroups, value, [&] { return FindGroup(kTemplateList, value); },
+        [](TiXmlElement* item, TechTemplete* templete) {
             CopyField(templete->name, AttributeText(item, "name"));
             CopyField(templete->Default_Index, AttributeText(item, "Default_Index"));
             templete->raito = AttributeDouble(item, "raito", 0.0);
-            records->Add(templete);
-        }
-        m_templateGroups.SetAt(ValueKey(value), records);
-        cached = records;
-    }
-    out->Append(*static_cast<CArray<TechTemplete*>*>(cached));
-    return static_cast<int>(out->GetSize());
+        },
+        out);
 }
 
 void CQvKLineTab::LoadMultiDayLine() {

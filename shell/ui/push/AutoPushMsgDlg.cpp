@@ -1,5 +1,7 @@
 #include "AutoPushMsgDlg.h"
 
+#include <algorithm>
+
 #include "AutoPushMsgMgr.h"
 #include "HostBinding.h"
 #include "PushResources.h"
@@ -101,6 +103,13 @@ void CAutoPushMsgDlg::Place() {
         int margin = version.dwMajorVersion > 5 ? 16 : 8;
         m_right = ::GetSystemMetrics(SM_CXMAXIMIZED) - margin;
         m_bottom = ::GetSystemMetrics(SM_CYMAXIMIZED) - margin;
+        // A maximised window's size counts its frame (and on some systems its caption) beyond the
+        // work area: the corner stays within the work area, so that the toast shows whole.
+        RECT work = {0, 0, 0, 0};
+        if (::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) && work.right > work.left && work.bottom > work.top) {
+            m_right = std::min(m_right, static_cast<int>(work.right));
+            m_bottom = std::min(m_bottom, static_cast<int>(work.bottom));
+        }
         RECT window;
         GetWindowRect(&window);
         m_width = window.right - window.left;

@@ -76,8 +76,12 @@ void CSoftwareDHTMLDialog::EntranceSoftware() {
             names += entry.name + "\r\n";
         }
     }
-    // Without a browser the page's panel lists the programs itself.
-    if (!GetBrowser()) SetPanelCaption(names.IsEmpty() ? CString("没有已安装的软件") : names);
+    // Without a browser the page's panel lists the programs itself (the page's address means
+    // nothing to the customer there).
+    if (!GetBrowser()) {
+        SetPanelCaption(names.IsEmpty() ? CString("没有已安装的软件") : names);
+        SetPanelUrl(CString());
+    }
 }
 
 void CSoftwareDHTMLDialog::OpenSoftware(unsigned int id) {

@@ -17,17 +17,18 @@ Member& Bound(Member& member, CQVConfigMgr& manager, ConfigDocumentId id) {
     return member;
 }
 
+// The member loaded from its document on first use.
+template <typename Member>
+Member& Loaded(Member& member, CQVConfigMgr& manager, ConfigDocumentId id) {
+    if (!member.IsLoaded()) member.Load(manager.GetDocument(id));
+    return member;
+}
+
 }  // namespace
 
-IQvColor* CQVConfigMgr::GetColorCfg() {
-    if (!m_color.IsLoaded()) m_color.Load(GetDocument(CFG_DOC_COLOR));
-    return &m_color;
-}
+IQvColor* CQVConfigMgr::GetColorCfg() { return &Loaded(m_color, *this, CFG_DOC_COLOR); }
 
-IQvFont* CQVConfigMgr::GetFontCfg() {
-    if (!m_font.IsLoaded()) m_font.Load(GetDocument(CFG_DOC_FONT));
-    return &m_font;
-}
+IQvFont* CQVConfigMgr::GetFontCfg() { return &Loaded(m_font, *this, CFG_DOC_FONT); }
 
 IQvQuoteSys* CQVConfigMgr::GetQuoteSysCfg() { return &Bound(m_quoteSys, *this, CFG_DOC_QVSYSTEM); }
 IQvGraph* CQVConfigMgr::GetGraphCfg() { return &Bound(m_graph, *this, CFG_DOC_QVSYSTEM); }
@@ -58,15 +59,9 @@ IBlockManager* CQVConfigMgr::GetBlockManager() {
     return &m_blocks;
 }
 
-IQvDockMng* CQVConfigMgr::GetDockMng() {
-    if (!m_dock.IsLoaded()) m_dock.Load(GetDocument(CFG_DOC_DOCKMANAGER));
-    return &m_dock;
-}
+IQvDockMng* CQVConfigMgr::GetDockMng() { return &Loaded(m_dock, *this, CFG_DOC_DOCKMANAGER); }
 
-IQvMenuBar* CQVConfigMgr::GetMenuBar() {
-    if (!m_menuBar.IsLoaded()) m_menuBar.Load(GetDocument(CFG_DOC_MENUBAR));
-    return &m_menuBar;
-}
+IQvMenuBar* CQVConfigMgr::GetMenuBar() { return &Loaded(m_menuBar, *this, CFG_DOC_MENUBAR); }
 
 IQvFormualCfg* CQVConfigMgr::GetFormulaCfg() { return &Bound(m_formula, *this, CFG_DOC_FORMULA); }
 IQVKLinePosition* CQVConfigMgr::GetKLinePosition() { return &Bound(m_linePosition, *this, CFG_DOC_KLINEPOSITION); }

@@ -3,8 +3,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <thread>
-
 #include "http_request.h"
 #include "sim_server.h"
 
@@ -117,11 +115,7 @@ void ServeProxyLink(SOCKET link, std::string name, SimContext context) {
 }  // namespace
 
 void ServeProxy(SOCKET listener, const std::string& name, SimContext context) {
-    for (;;) {
-        SOCKET link = accept(listener, nullptr, nullptr);
-        if (link == INVALID_SOCKET) continue;
-        std::thread(ServeProxyLink, link, name, context).detach();
-    }
+    AcceptLinks(listener, name, context, ServeProxyLink);
 }
 
 }  // namespace updatesim

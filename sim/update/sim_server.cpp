@@ -167,12 +167,17 @@ void ServeLink(SOCKET link, std::string name, SimContext context) {
 
 }  // namespace
 
-void ServeServer(SOCKET listener, const std::string& name, SimContext context) {
+void AcceptLinks(SOCKET listener, const std::string& name, SimContext context,
+                 void (*serveLink)(SOCKET, std::string, SimContext)) {
     for (;;) {
         SOCKET link = accept(listener, nullptr, nullptr);
         if (link == INVALID_SOCKET) continue;
-        std::thread(ServeLink, link, name, context).detach();
+        std::thread(serveLink, link, name, context).detach();
     }
+}
+
+void ServeServer(SOCKET listener, const std::string& name, SimContext context) {
+    AcceptLinks(listener, name, context, ServeLink);
 }
 
 }  // namespace updatesim

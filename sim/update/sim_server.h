@@ -37,6 +37,9 @@ struct SimContext {
 // named (the spec is taken again from the configuration at every request).
 void ServeServer(SOCKET listener, const std::string& name, SimContext context);
 void ServeProxy(SOCKET listener, const std::string& name, SimContext context);
+// What both do, with the link served by serveLink.
+void AcceptLinks(SOCKET listener, const std::string& name, SimContext context,
+                 void (*serveLink)(SOCKET, std::string, SimContext));
 
 // Sends all bytes; false when the link is gone.
 bool SendAll(SOCKET link, const char* data, size_t length);

@@ -126,6 +126,23 @@ protected:
     std::string Read(const testsupport::ScratchFolder& folder, const std::string& relative) const {
         return testsupport::ReadWholeFile(folder.Path() + relative);
     }
+    // Stages new contents over five installed files; their names.
+    std::vector<std::string> StageFive() {
+        std::vector<std::string> names;
+        for (int at = 1; at <= 5; ++at) {
+            std::string name = "f" + std::to_string(at) + ".txt";
+            program.WriteFile(name, "old " + name);
+            names.push_back(name);
+        }
+        for (const std::string& name : names) Stage(program, name, "new " + name);
+        return names;
+    }
+    // Lists what is staged, marks the staging whole and makes the registry key of the version.
+    void ReadyToInstall() {
+        WriteList(program, "config\\update.xml");
+        program.WriteFile("updatetemp\\config\\ready4copy", "");
+        MakeRegistryKey();
+    }
     // Opens a program file shared with no one, as a program that has it open would.
     HANDLE Lock(const std::string& relative) const {
         return CreateFileA((program.Path() + relative).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -230,24 +247,10 @@ TEST_F(MendrowTest, MissingStagingFolderIsAFailureThatRecordsNothing) {
     EXPECT_EQ(DisplayVersion(), "(none)");
 }
 
-// Stages five files over five installed ones; returns the destination's names.
-std::vector<std::string> StageFive(MendrowTest* test, testsupport::ScratchFolder& program) {
-    std::vector<std::string> names;
-    for (int at = 1; at <= 5; ++at) {
-        std::string name = "f" + std::to_string(at) + ".txt";
-        program.WriteFile(name, "old " + name);
-        names.push_back(name);
-    }
-    return names;
-}
-
 TEST_F(MendrowTest, ALockedFileRollsEverythingBack) {
-    std::vector<std::string> names = StageFive(this, program);
-    for (const std::string& name : names) Stage(program, name, "new " + name);
+    std::vector<std::string> names = StageFive();
     Stage(program, "added.txt", "a new file");
-    WriteList(program, "config\\update.xml");
-    program.WriteFile("updatetemp\\config\\ready4copy", "");
-    MakeRegistryKey();
+    ReadyToInstall();
     HANDLE locked = Lock("f3.txt");
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
 
@@ -272,11 +275,8 @@ TEST_F(MendrowTest, ALockedFileRollsEverythingBack) {
 class MendrowCutShortTest : public MendrowTest {
 protected:
     void KillMidInstall() {
-        names = StageFive(this, program);
-        for (const std::string& name : names) Stage(program, name, "new " + name);
-        WriteList(program, "config\\update.xml");
-        program.WriteFile("updatetemp\\config\\ready4copy", "");
-        MakeRegistryKey();
+        names = StageFive();
+        ReadyToInstall();
         HANDLE locked = Lock("f3.txt");
         ASSERT_NE(locked, INVALID_HANDLE_VALUE);
         auto mendrow = Start("-regloc " + registryKey + " -version 3.0.0 -hideMainWin");

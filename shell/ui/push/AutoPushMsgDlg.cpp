@@ -28,6 +28,7 @@ CAutoPushMsgDlg::CAutoPushMsgDlg(CAutoPushMsgMgr* manager)
       m_shownHeight(0),
       m_record(nullptr),
       m_mainWindow(nullptr),
+      m_foreground(nullptr),
       m_geometryFixed(false),
       m_right(0),
       m_bottom(0),
@@ -119,6 +120,19 @@ void CAutoPushMsgDlg::Place() {
     ::MoveWindow(m_hWnd, m_right - m_width, m_bottom - m_shownHeight, m_width, m_height, TRUE);
 }
 
+// Some window systems stack the window that becomes active above every other, topmost or not:
+// whenever the active window changes while the toast is up, the toast takes its place on top
+// again (leaving the topmost band and entering it anew is what moves it there).
+void CAutoPushMsgDlg::KeepOnTop() {
+    HWND foreground = ::GetForegroundWindow();
+    if (foreground == m_foreground) return;
+    m_foreground = foreground;
+    if (foreground == m_hWnd || !IsWindowVisible()) return;
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    ::SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, flags);
+}
+
 void CAutoPushMsgDlg::OnTimer(UINT_PTR id) {
     switch (id) {
     case TIMER_PUSH_SLIDE_IN:
@@ -136,6 +150,7 @@ void CAutoPushMsgDlg::OnTimer(UINT_PTR id) {
         }
         break;
     case TIMER_PUSH_HOLD:
+        KeepOnTop();
         if (m_now() - m_holdStart >= kHoldMs) {
             m_holdStart = 0;
             StopTimer(TIMER_PUSH_HOLD);

@@ -52,6 +52,7 @@ private:
     void StartTimer(UINT_PTR id);
     void StopTimer(UINT_PTR id);
     void Place();
+    void KeepOnTop();
 
     CAutoPushMsgMgr* m_manager;
     DWORD m_holdStart;
@@ -59,6 +60,7 @@ private:
     int m_shownHeight;
     PushRecord* m_record;
     HWND m_mainWindow;
+    HWND m_foreground;   // the active window when the toast last took its place on top
     bool m_geometryFixed;
     int m_right;
     int m_bottom;

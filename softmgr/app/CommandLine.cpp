@@ -24,19 +24,3 @@ ManagerCommandLine ParseManagerCommandLine(const std::vector<std::string>& argum
     if (line.softId < 0) line.softId = -1;
     return line;
 }
-
-std::vector<std::string> ProcessArguments() {
-    std::vector<std::string> arguments;
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!wide) return arguments;
-    for (int i = 1; i < count; ++i) {
-        int length = WideCharToMultiByte(CP_ACP, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string text(length > 0 ? length : 1, '\0');
-        if (length > 0) WideCharToMultiByte(CP_ACP, 0, wide[i], -1, &text[0], length, nullptr, nullptr);
-        text.resize(text.size() - 1);
-        arguments.push_back(text);
-    }
-    LocalFree(wide);
-    return arguments;
-}

@@ -16,5 +16,3 @@ struct ManagerCommandLine {
 
 // The arguments after the program's name.
 ManagerCommandLine ParseManagerCommandLine(const std::vector<std::string>& arguments);
-// The process's own arguments after the program's name.
-std::vector<std::string> ProcessArguments();

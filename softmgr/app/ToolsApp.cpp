@@ -8,6 +8,7 @@
 #include "SkinEngine.h"
 #include "SoftwareManagerCore.h"
 #include "ToolsDlg.h"
+#include "launch/program_arguments.h"
 
 namespace {
 HWND g_mainProgramWindow = nullptr;
@@ -27,7 +28,7 @@ CToolsApp::~CToolsApp() { CSoftwareManagerCore::DestroyInstance(); }
 
 BOOL CToolsApp::InitInstance() {
     SetUnhandledExceptionFilter(&ManagerCrashDumpFilter);
-    const ManagerCommandLine line = ParseManagerCommandLine(ProcessArguments());
+    const ManagerCommandLine line = ParseManagerCommandLine(launch::ProgramArguments());
     HANDLE mutex = CreateMutexA(nullptr, FALSE, KITHARN_MUTEX_NAME);
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         ForwardToRunningCopy(line);

@@ -58,8 +58,13 @@ public:
     void RemoveCatalogue() { DeleteFileA((m_root + "config\\software.xml").c_str()); }
     // The command lines the software manager was started with, one a line.
     std::string Starts() {
-        testsupport::WaitUntil([&] { return testsupport::FileExists(m_root + "Kitharn.exe.args.txt"); }, 10000);
-        return testsupport::ReadWholeFile(m_root + "Kitharn.exe.args.txt");
+        // The helper makes the file before it writes its line: wait for the whole line.
+        std::string text;
+        testsupport::WaitUntil([&] {
+            text = testsupport::ReadWholeFile(m_root + "Kitharn.exe.args.txt");
+            return !text.empty() && text.back() == '\n';
+        }, 10000);
+        return text;
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "PatchInstaller.h"
 #include "fw/App.h"
 #include "fw/MessageBox.h"
+#include "launch/program_arguments.h"
 
 namespace {
 
@@ -32,21 +33,6 @@ bool WaitForFolderMutexes(const std::string& folder) {
     return false;
 }
 
-std::vector<std::string> Arguments() {
-    std::vector<std::string> arguments;
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!wide) return arguments;
-    for (int at = 1; at < count; ++at) {
-        int length = WideCharToMultiByte(CP_ACP, 0, wide[at], -1, nullptr, 0, nullptr, nullptr);
-        std::string text(length > 0 ? length - 1 : 0, '\0');
-        if (length > 1) WideCharToMultiByte(CP_ACP, 0, wide[at], -1, &text[0], length, nullptr, nullptr);
-        arguments.push_back(text);
-    }
-    LocalFree(wide);
-    return arguments;
-}
-
 }  // namespace
 
 class CMendrowApp : public CWinApp {
@@ -60,7 +46,7 @@ public:
         std::string folder = OwnFolder();
         if (!WaitForFolderMutexes(folder)) return FALSE;
 
-        MendrowOptions options = ParseMendrowArguments(Arguments(), folder);
+        MendrowOptions options = ParseMendrowArguments(launch::ProgramArguments(), folder);
         CPatchInstaller installer(options);
         if (options.wantMutex) {
             HANDLE mutex = CreateMutexA(nullptr, FALSE, kInstallMutexName);

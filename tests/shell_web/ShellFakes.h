@@ -149,7 +149,7 @@ public:
 };
 
 // "IDlgMgrInterface" with a page table, and "IOTHERINTERFACE" with a code list.
-class FakeTool : public IDlgMgrInterface, public IOtherInterface {
+class FakeTool : public IDlgMgrInterface, public shellfakes::NullOtherOf<IOtherInterface> {
 public:
     std::map<std::string, WebPageConfig> pages;
     std::string codes = "{\"extend\":[]}";
@@ -163,8 +163,6 @@ public:
         return found == pages.end() ? nullptr : &found->second;
     }
 
-    void Reserved0(int, CString, CString) override {}
-    void GetVersion(char*, int) override {}
     void SaveMycode(CString json, BOOL fromClient) override {
         Record(std::string("tool.SaveMycode(") + json.GetString() + "," + std::to_string(fromClient) + ")");
     }
@@ -172,18 +170,6 @@ public:
     void OnWebMessage(int id, const char* json) override {
         Record("tool.OnWebMessage(" + std::to_string(id) + "," + (json ? json : "") + ")");
     }
-    int GetProxy(ProxyConfig*) override { return 0; }
-    int SetProxy(const ProxyConfig*) override { return 0; }
-    void SetVersionCheckState(int) override {}
-    int GetVersionCheckState() override { return 0; }
-    int ReBuiltNet() override { return 0; }
-    int Reserved10() override { return 0; }
-    BOOL GetEnableExitConfirmation() override { return FALSE; }
-    void SetEnableExitConfirmation(BOOL) override {}
-    BOOL GetExitWithSoftwareManager() override { return FALSE; }
-    void SetExitWithSoftwareManager(BOOL) override {}
-    int GetClientExitOptional() override { return 0; }
-    void SetClientExitOptional(int) override {}
 
     void AddPage(const char* key, const char* url, const char* visitor, const char* gotoPage,
                  std::vector<CString> tabkeys) {

@@ -253,6 +253,74 @@ TEST_F(StartupTest, ShutdownWaitsForARunningCallbackBeforeDeletingTheLoginState)
     EXPECT_FALSE(late.Entered());
 }
 
+// A splash thread that ends as the real one does: it makes the application forget it, destroys
+// its window and deletes itself, spoiling its fields first so that a later use would show.
+class EndingSplashThread : public CWinThread {
+public:
+    static const UINT kLeave = WM_APP + 7;
+
+    ~EndingSplashThread() override {
+        m_nThreadID = 0xFFFFFFFF;
+        m_pMainWnd = reinterpret_cast<CWnd*>(static_cast<INT_PTR>(1));
+    }
+    BOOL InitInstance() override {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = ::DefWindowProcA;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = MIV_SPLASH_WINDOW_CLASS;
+        ::RegisterClassA(&windowClass);
+        m_window = ::CreateWindowExA(0, MIV_SPLASH_WINDOW_CLASS, "splash", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     nullptr, nullptr);
+        HandleThreadMessage(kLeave, [this](WPARAM, LPARAM) {
+            if (IMIVWinApp* app = static_cast<IMIVWinApp*>(HostGetObject("MIVWinApp", ""))) app->ResetSplashThread();
+            ::DestroyWindow(m_window);
+            ::PostQuitMessage(0);
+        });
+        return TRUE;
+    }
+
+private:
+    HWND m_window = nullptr;
+};
+
+// The UI thread keeps asking for the splash while the splash thread goes away: it gets the
+// splash window or nothing, and never reaches into the ended thread's object.
+TEST_F(StartupTest, SplashHandOverHoldsWhileTheSplashThreadEnds) {
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        HANDLE ended = nullptr;
+        DWORD threadId = 0;
+        ShellParts parts = RecordingParts();
+        parts.createSplashThread = [&]() -> CWinThread* {
+            EndingSplashThread* thread = new EndingSplashThread;
+            if (!thread->CreateThread(CREATE_SUSPENDED)) {
+                delete thread;
+                return nullptr;
+            }
+            threadId = thread->m_nThreadID;
+            DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &ended, SYNCHRONIZE, FALSE, 0);
+            return thread;
+        };
+        if (app) app->ExitInstance();
+        app.reset(new CTavlenApp(testhost::Registry(), testhost::Plugins(), parts));
+        ASSERT_EQ(0, app->StartupMIVClient());
+        ASSERT_NE(nullptr, ended);
+        HWND window = nullptr;
+        for (int tries = 0; tries < 1000 && !(window = app->GetSplashWindow()); ++tries) Sleep(5);
+        ASSERT_NE(nullptr, window);
+        PostThreadMessageA(threadId, EndingSplashThread::kLeave, 0, 0);
+        while (WaitForSingleObject(ended, 0) != WAIT_OBJECT_0) {
+            HWND seen = app->GetSplashWindow();
+            EXPECT_TRUE(seen == nullptr || seen == window);
+            app->ActivateMainWindow();
+        }
+        CloseHandle(ended);
+        EXPECT_EQ(nullptr, app->GetSplashWindow());
+        EXPECT_EQ(0, app->ActivateMainWindow());
+        Pump();
+    }
+}
+
 TEST_F(StartupTest, CloseFromAnotherThreadEndsTheMainWindowOnItsOwnThread) {
     // The splash window's thread closes the main window once start-up is through.
     class MainWindow : public CDialog {

@@ -1,6 +1,7 @@
 #include "recording_fakes.h"
 
 #include "TestHost.h"
+#include "shell/SyncMessages.h"
 
 namespace shelltest {
 
@@ -9,7 +10,13 @@ void Record(const std::string& call) { testhost::Record(call.c_str()); }
 FakeSplashThread::FakeSplashThread() {
     m_bAutoDelete = FALSE;
     m_nThreadID = GetCurrentThreadId();
-    window.CreateEx(0, "STATIC", "splash", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    // The application finds the splash window by its class on the splash thread.
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = ::DefWindowProcA;
+    windowClass.hInstance = ::GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = MIV_SPLASH_WINDOW_CLASS;
+    ::RegisterClassA(&windowClass);
+    window.CreateEx(0, MIV_SPLASH_WINDOW_CLASS, "splash", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
     m_pMainWnd = &window;
 }
 

@@ -271,6 +271,42 @@ TEST_F(SplashWindowTest, StopsOnTheDestroyMessageOfAFailedStartUp) {
     EXPECT_TRUE(IsWindow(splash));
 }
 
+// Refuses the splash window's creation on one thread.
+class SplashWindowRefusal {
+public:
+    explicit SplashWindowRefusal(DWORD thread) { m_hook = SetWindowsHookExA(WH_CBT, &Hook, nullptr, thread); }
+    ~SplashWindowRefusal() { UnhookWindowsHookEx(m_hook); }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND) {
+            char name[64] = {};
+            GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
+            if (strcmp(name, MIV_SPLASH_WINDOW_CLASS) == 0) return 1;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK m_hook;
+};
+
+// Without its window the thread waits until it is ended; its object then goes, and the
+// application must not be left holding it.
+TEST_F(SplashWindowTest, ThreadEndingWithoutItsWindowIsForgottenToo) {
+    CWinThread* splashThread = CreateSplashThread();
+    ASSERT_NE(nullptr, splashThread);
+    threadId = splashThread->m_nThreadID;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), splashThread->m_hThread, GetCurrentProcess(), &thread, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+    SplashWindowRefusal refusal(threadId);
+    splashThread->ResumeThread();
+    Sleep(200);
+    EXPECT_EQ(nullptr, FindSplash());
+    EXPECT_FALSE(objects.log.Has("app.ResetSplashThread"));
+    PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+    ASSERT_TRUE(Ended());
+    EXPECT_TRUE(objects.log.Has("app.ResetSplashThread"));
+}
+
 TEST_F(SplashWindowTest, UnusableLayoutStillShowsASplashThatBringsUpTheMainWindow) {
     const struct {
         const char* name;

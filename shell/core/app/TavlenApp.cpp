@@ -198,7 +198,10 @@ int CTavlenApp::StartupMIVClient() {
     if (m_parts.createSplashThread) {
         CWinThread* splash = m_parts.createSplashThread();
         if (!splash) return FailStartup(STARTUP_ERR_THREAD);
-        m_splash = splash;
+        {
+            std::lock_guard<std::mutex> hold(m_splashLock);
+            m_splash = splash;
+        }
         splash->SetThreadPriority(THREAD_PRIORITY_NORMAL);
         splash->ResumeThread();
     }
@@ -278,11 +281,15 @@ int CTavlenApp::StartupIMApplication(CString text) {
 }
 
 int CTavlenApp::ActivateMainWindow() {
-    if (m_splash) {
-        m_splash->PostThreadMessage(WMU_SPLASH_ACTIVATE, 1, 0);
-    } else if (m_pMainWnd && m_pMainWnd->IsWindow()) {
-        BringWindowToFront(m_pMainWnd->GetSafeHwnd());
+    {
+        // Posting does not wait for the splash thread, so the lock may be held meanwhile.
+        std::lock_guard<std::mutex> hold(m_splashLock);
+        if (m_splash) {
+            m_splash->PostThreadMessage(WMU_SPLASH_ACTIVATE, 1, 0);
+            return 0;
+        }
     }
+    if (m_pMainWnd && m_pMainWnd->IsWindow()) BringWindowToFront(m_pMainWnd->GetSafeHwnd());
     return 0;
 }
 
@@ -303,12 +310,34 @@ int CTavlenApp::CloseMainWindow() {
 
 HICON CTavlenApp::GetAppIcon() { return LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(128)); }
 
-void CTavlenApp::ResetSplashThread() { m_splash = nullptr; }
+void CTavlenApp::ResetSplashThread() {
+    std::lock_guard<std::mutex> hold(m_splashLock);
+    m_splash = nullptr;
+}
+
+namespace {
+
+BOOL CALLBACK FindSplashWindow(HWND window, LPARAM found) {
+    char name[64] = {};
+    if (!::GetClassNameA(window, name, sizeof name) || lstrcmpA(name, MIV_SPLASH_WINDOW_CLASS) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+}  // namespace
 
 HWND CTavlenApp::GetSplashWindow() {
-    CWinThread* splash = m_splash;
-    if (!splash || !splash->m_pMainWnd) return nullptr;
-    return splash->m_pMainWnd->GetSafeHwnd();
+    // The window is asked of the system by the thread: the thread object's own fields are
+    // written on the splash thread meanwhile.
+    DWORD thread = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_splashLock);
+        if (!m_splash) return nullptr;
+        thread = m_splash->m_nThreadID;
+    }
+    HWND window = nullptr;
+    ::EnumThreadWindows(thread, &FindSplashWindow, reinterpret_cast<LPARAM>(&window));
+    return window;
 }
 
 LRESULT CTavlenApp::SendSyncMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

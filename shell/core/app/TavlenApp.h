@@ -82,7 +82,12 @@ private:
     IMIVToolObject* m_tool = nullptr;
     IMainDlg* m_mainDlg = nullptr;
     IMIVGlobalConfigObject* m_globalConfig = nullptr;
-    CWinThread* m_splash = nullptr;  // not owned
+
+    // The splash thread, not owned. The splash thread forgets itself here (ResetSplashThread)
+    // before its thread object can go, and that waits for this lock: whoever holds it may use
+    // the object.
+    std::mutex m_splashLock;
+    CWinThread* m_splash = nullptr;
 };
 
 // The application's object table behind names without a dot.

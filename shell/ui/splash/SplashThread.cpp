@@ -1,6 +1,8 @@
 #include "SplashThread.h"
 
+#include "HostBinding.h"
 #include "SplashWnd.h"
+#include "shell/IMIVWinApp.h"
 #include "fw/Wnd.h"
 #include "shell/SyncMessages.h"
 #include "shell/common/WindowRaise.h"
@@ -10,7 +12,10 @@ BOOL CSplashWinTHread::InitInstance() {
         if (wParam == 1 && m_pMainWnd && m_pMainWnd->IsWindow()) BringWindowToFront(m_pMainWnd->GetSafeHwnd());
     });
     CSplashWnd* window = new CSplashWnd;
-    if (window->CreateSplash()) m_pMainWnd = window;
+    if (window->CreateSplash()) {
+        m_pMainWnd = window;
+        m_hadWindow = true;
+    }
     return TRUE;
 }
 
@@ -19,6 +24,13 @@ int CSplashWinTHread::ExitInstance() {
     m_pMainWnd = nullptr;
     if (window && window->IsWindow()) window->DestroyWindow();
     return CWinThread::ExitInstance();
+}
+
+void CSplashWinTHread::Delete() {
+    if (!m_hadWindow) {
+        if (IMIVWinApp* app = static_cast<IMIVWinApp*>(HostGetObject("MIVWinApp", ""))) app->ResetSplashThread();
+    }
+    CWinThread::Delete();
 }
 
 CWinThread* CreateSplashThread() {

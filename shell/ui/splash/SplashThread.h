@@ -9,6 +9,12 @@ public:
     BOOL InitInstance() override;
     // A splash window still there (the loop was ended from outside) goes with the thread.
     int ExitInstance() override;
+    // However the thread ends, the application forgets it before the object goes: the splash
+    // window tells it when it goes, and a thread that never had one tells it here.
+    void Delete() override;
+
+private:
+    bool m_hadWindow = false;
 };
 
 // The splash thread, created suspended for the application to resume; NULL when the thread

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char kClassName[] = "MIVSplashWindow";
+const char kClassName[] = MIV_SPLASH_WINDOW_CLASS;
 const char kFirstTitle[] = "初始化中... ...";
 const char kNetworkFailedText[] = "网络连接失败，请检查您的网络连接情况后重试！";
 const char kNetworkFailedCaption[] = "网络连接失败";

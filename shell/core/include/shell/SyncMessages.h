@@ -29,6 +29,8 @@ enum { SMM_EXIT_FOR_UPGRADE = 0, SMM_UPGRADE_COUNT = 1 };
 
 // Class and title of the sync window; other processes find it by both.
 #define MIV_SYNC_WINDOW_NAME "MIVSyncWindow"
+// Class of the splash window, the one top-level window of that class on the splash thread.
+#define MIV_SPLASH_WINDOW_CLASS "MIVSplashWindow"
 
 // The registered messages (registered on first use; the same number in every process).
 UINT SoftwareManagerMessage();   // "WMU_SOFTWARE_MANAGER_MSG--{46CB2AA1-...}"

@@ -79,6 +79,7 @@ bool CopyBuildFolder(const testsupport::ScratchFolder& program, const std::strin
 // What is on screen at a moment of the shell's start.
 struct Sighting {
     DWORD shell = 0;
+    HWND oldClient = nullptr;  // a client window left from an earlier round, not this one's
     bool sync = false;
     bool splash = false;
     bool client = false;
@@ -98,7 +99,7 @@ BOOL CALLBACK LookAtWindow(HWND window, LPARAM param) {
     char windowClass[64] = {};
     GetClassNameA(window, windowClass, sizeof windowClass);
     // The shell starts its quote client hidden: its window counts once it exists.
-    if (strcmp(windowClass, "QuoteClientStandIn") == 0) sighting->client = true;
+    if (strcmp(windowClass, "QuoteClientStandIn") == 0 && window != sighting->oldClient) sighting->client = true;
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     if (owner != sighting->shell) return TRUE;
@@ -130,11 +131,13 @@ struct ShellRound {
 
 ShellRound StartShell(const std::string& folder) {
     ShellRound round;
+    HWND oldClient = FindWindowA("QuoteClientStandIn", nullptr);
     double start = Now();
     testsupport::ChildProcess shell(folder + "Tavlen.exe");
     if (!shell.Started()) return round;
     Sighting seen;
     seen.shell = shell.Id();
+    seen.oldClient = oldClient;
     while (Now() - start < kWaitMs && round.main < 0) {
         Sighting now = seen;
         EnumWindows(&LookAtWindow, reinterpret_cast<LPARAM>(&now));
@@ -218,8 +221,7 @@ int main() {
     std::printf("bare program, one window:  %7.1f ms\n", bare);
     std::printf("shell, main window:        %7.1f ms\n", best.main);
     std::printf("  on the way: second half of the start-up begun (sync window) %.1f ms, splash shown %.1f ms,\n"
-                "  quote client's window made %.1f ms (the splash then shows the main window at its next\n"
-                "  200 ms check)\n",
+                "  quote client's window made %.1f ms (the splash then shows the main window)\n",
                 best.sync, best.splash, best.client);
     std::printf("ratio (shell / bare): %.2f\n", best.main / bare);
     return 0;

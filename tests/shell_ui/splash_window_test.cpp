@@ -6,6 +6,7 @@
 #include "SplashWnd.h"
 #include "TestHost.h"
 #include "shell/SyncMessages.h"
+#include "shell/common/StartupProgress.h"
 #include "testsupport/Files.h"
 #include "ui_test_support.h"
 
@@ -187,6 +188,27 @@ TEST_F(SplashWindowTest, LeavesTheProgramToTheUpgradeQuestionWhenUpgradeIsRequir
     EXPECT_FALSE(objects.log.Has("main.ExitClient"));
     EXPECT_TRUE(IsWindow(splash));
     EXPECT_FALSE(IsStarted());
+
+    // A later word of progress does not take the check up again: the question owns the program.
+    objects.other.versionState = 2;
+    NotifyStartupProgress();
+    Sleep(300);
+    PumpUntil([] { return true; });
+    EXPECT_EQ(1, objects.other.stateQueries);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(IsStarted());
+}
+
+// What the splash waits for says so when it arrives; the check does not wait for its tick.
+TEST_F(SplashWindowTest, ChecksAtOnceWhenToldOfProgress) {
+    face.Write("splash\config.xml", Layout(30000, 2000));
+    StartSplash();
+    ASSERT_TRUE(WaitUntil([&] { return objects.other.stateQueries == 0 && IsWindow(splash); }));
+    Connect();
+    NotifyStartupProgress();
+    ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }));
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(1, objects.other.stateQueries);
 }
 
 TEST_F(SplashWindowTest, WaitsForATabChoiceWhenConfiguredTo) {

@@ -19,6 +19,7 @@
 #include "shell/MainDlgMessages.h"
 #include "shell/SyncMessages.h"
 #include "shell/common/AppFolders.h"
+#include "shell/common/StartupProgress.h"
 
 namespace {
 
@@ -311,6 +312,8 @@ void CDatingIPCAdapter::SetClientWindow(HWND window) {
     if (!IsClientProcessWindow(window)) return;
     m_clientWindow = window;
     if (IMainDlg* main = Lookup<IMainDlg>("MainDlgObj")) main->AttachProcessWindow(window);
+    // The splash waits for the client's window: it need not wait for its next check.
+    NotifyStartupProgress();
 }
 
 HWND CDatingIPCAdapter::GetClientWindow() {

@@ -203,9 +203,14 @@ int CProcessPluginManager::StartProcess(const CString& executable, const CString
 int CProcessPluginManager::KillProcessByPath(const CString& executablePath) {
     std::lock_guard<std::mutex> hold(m_psapiLock);
     if (!m_psapi) m_psapi = std::make_unique<CPsapiHelper>();
-    return m_psapi->ForEachProcess([&executablePath](HANDLE, DWORD processId, const CString& path) {
+    auto kill = [&executablePath](HANDLE, DWORD processId, const CString& path) {
         if (path.CompareNoCase(executablePath) == 0) CPsapiHelper::TerminateProcessById(processId, 0);
-    });
+    };
+    // Only a process of the executable's own file name can be it; without a snapshot every
+    // process is looked at.
+    int slash = executablePath.ReverseFind('\\');
+    int result = m_psapi->ForEachProcessNamed(executablePath.Mid(slash + 1), kill);
+    return result == -3 ? m_psapi->ForEachProcess(kill) : result;
 }
 
 ProcessInfo* CProcessPluginManager::FindProcess(const CString& path) {

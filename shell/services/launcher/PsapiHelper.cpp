@@ -1,5 +1,7 @@
 #include "PsapiHelper.h"
 
+#include <tlhelp32.h>
+
 #include <vector>
 
 namespace {
@@ -52,19 +54,38 @@ int CPsapiHelper::ForEachProcess(const Predicate& predicate) {
     }
 
     const DWORD count = returned / sizeof(DWORD);
-    for (DWORD i = 0; i < count; ++i) {
-        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]);
-        if (!process) continue;
-        HMODULE mainModule = nullptr;
-        DWORD needed = 0;
-        if (m_enumProcessModules(process, &mainModule, sizeof(mainModule), &needed)) {
-            char path[MAX_PATH] = {};
-            m_getModuleFileNameExA(process, mainModule, path, MAX_PATH);
-            predicate(process, ids[i], CString(path));
-        }
-        CloseHandle(process);
-    }
+    for (DWORD i = 0; i < count; ++i) VisitProcess(ids[i], predicate);
     return 0;
+}
+
+int CPsapiHelper::ForEachProcessNamed(const CString& fileName, const Predicate& predicate) {
+    if (!m_library || !m_enumProcessModules || !m_getModuleFileNameExA) return -1;
+    // Opening every process and reading its modules costs a round through the system each; the
+    // snapshot names them all at once, and only namesakes are looked at closely.
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -3;
+    std::vector<DWORD> namesakes;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (fileName.CompareNoCase(entry.szExeFile) == 0) namesakes.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    for (DWORD id : namesakes) VisitProcess(id, predicate);
+    return 0;
+}
+
+void CPsapiHelper::VisitProcess(DWORD processId, const Predicate& predicate) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (!process) return;
+    HMODULE mainModule = nullptr;
+    DWORD needed = 0;
+    if (m_enumProcessModules(process, &mainModule, sizeof(mainModule), &needed)) {
+        char path[MAX_PATH] = {};
+        m_getModuleFileNameExA(process, mainModule, path, MAX_PATH);
+        predicate(process, processId, CString(path));
+    }
+    CloseHandle(process);
 }
 
 void CPsapiHelper::TerminateProcessById(DWORD processId, UINT exitCode) {

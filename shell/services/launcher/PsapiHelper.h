@@ -24,10 +24,16 @@ public:
     // 0; -1 without the library; -2 when the process list cannot be read. Processes that cannot
     // be opened for query (another user's, protected ones) are skipped.
     int ForEachProcess(const Predicate& predicate);
+    // The same for the processes whose executable has this file name (no case), found in one
+    // snapshot of the process list: only those are opened. -3 when no snapshot can be taken.
+    int ForEachProcessNamed(const CString& fileName, const Predicate& predicate);
 
     static void TerminateProcessById(DWORD processId, UINT exitCode);
 
 private:
+    // Calls the predicate with the process's executable path when it can be opened and read.
+    void VisitProcess(DWORD processId, const Predicate& predicate);
+
     typedef BOOL(WINAPI* EnumProcessesProc)(DWORD*, DWORD, DWORD*);
     typedef BOOL(WINAPI* EnumProcessModulesProc)(HANDLE, HMODULE*, DWORD, DWORD*);
     typedef DWORD(WINAPI* GetModuleFileNameExAProc)(HANDLE, HMODULE, LPSTR, DWORD);

@@ -12,6 +12,7 @@
 #include "shell/IMainDlg.h"
 #include "shell/SecrityConfigReader.h"
 #include "shell/common/AppFolders.h"
+#include "shell/common/StartupProgress.h"
 
 namespace {
 
@@ -132,4 +133,10 @@ int CMIVToolInterfaceImpl::GetClientExitOptional() {
 
 void CMIVToolInterfaceImpl::SetClientExitOptional(int option) {
     m_exitOptions.Write("type", option, "CMIVToolInterfaceImpl::SetClientExitOptional");
+}
+
+void CMIVToolInterfaceImpl::SetVersionCheckState(int state) {
+    m_versionCheckState = state;
+    // The splash waits for this state: it need not wait for its next check.
+    NotifyStartupProgress();
 }

@@ -38,7 +38,7 @@ public:
     void OnWebMessage(int nFunctionID, const char* strJson) override;
     int GetProxy(ProxyConfig* proxy) override;
     int SetProxy(const ProxyConfig* proxy) override;
-    void SetVersionCheckState(int state) override { m_versionCheckState = state; }
+    void SetVersionCheckState(int state) override;
     int GetVersionCheckState() override { return m_versionCheckState; }
     int ReBuiltNet() override;
     int Reserved10() override { return 1; }

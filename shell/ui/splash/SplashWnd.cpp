@@ -17,6 +17,7 @@
 #include "shell/SyncMessages.h"
 #include "shell/common/AppFolders.h"
 #include "shell/common/Fonts.h"
+#include "shell/common/StartupProgress.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ const char kNetworkFailedCaption[] = "网络连接失败";
 const UINT_PTR kPollTimer = 4096;
 const UINT_PTR kBannerTimer = 4097;
 const UINT kPollMs = 200;
+// Posted when what the poll waits for has arrived: the check runs at once.
+const UINT kCheckNow = WM_APP + 0x105;
 const UINT kAnimationId = 100;
 const int kChineseCharset = 134;
 
@@ -48,7 +51,7 @@ int HeightOf(const RECT& rect) { return rect.bottom - rect.top; }
 CSplashWnd::CSplashWnd()
     : m_started(FALSE), m_elapsed(0), m_bannerIndex(0), m_icon(nullptr), m_animation(nullptr), m_banner(nullptr),
       m_background(nullptr), m_backgroundColour(RGB(255, 255, 255)), m_buffer(nullptr), m_bufferBitmap(nullptr),
-      m_previousBitmap(nullptr), m_brush(nullptr), m_framePen(nullptr), m_tipFont(nullptr), m_forgotten(FALSE),
+      m_previousBitmap(nullptr), m_brush(nullptr), m_framePen(nullptr), m_tipFont(nullptr), m_polling(FALSE), m_forgotten(FALSE),
       m_handlerDepth(0), m_deletePending(FALSE) {
     if (IMIVWinApp* app = Lookup<IMIVWinApp>("MIVWinApp")) m_icon = app->GetAppIcon();
     m_framePen = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
@@ -151,6 +154,12 @@ int CSplashWnd::OnCreate(LPCREATESTRUCTA create) {
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     SetTimer(kBannerTimer, static_cast<UINT>(m_layout.bannerInterval));
     SetTimer(kPollTimer, kPollMs);
+    m_polling = TRUE;
+    HandleMessage(kCheckNow, [this](WPARAM, LPARAM) -> LRESULT {
+        PollStartup(FALSE);
+        return 0;
+    });
+    WatchStartupProgress(m_hWnd, kCheckNow);
 
     RECT window;
     GetWindowRect(&window);
@@ -166,7 +175,7 @@ void CSplashWnd::OnTimer(UINT_PTR id) {
     if (id == kBannerTimer)
         NextBanner();
     else if (id == kPollTimer)
-        PollStartup();
+        PollStartup(TRUE);
     else
         CWnd::OnTimer(id);
 }
@@ -184,7 +193,14 @@ void CSplashWnd::NextBanner() {
     InvalidateRect(&m_layout.bannersRect);
 }
 
-void CSplashWnd::PollStartup() {
+void CSplashWnd::StopPolling() {
+    KillTimer(kPollTimer);
+    m_polling = FALSE;
+    StopWatchingStartupProgress(m_hWnd);
+}
+
+void CSplashWnd::PollStartup(BOOL tick) {
+    if (!m_polling) return;
     BOOL timedOut = m_elapsed > m_layout.timeout;
     IMainDlg* main = Lookup<IMainDlg>("MainDlgObj");
     IIPCInterface* ipc = Lookup<IIPCInterface>("IIPCInterface");
@@ -193,26 +209,26 @@ void CSplashWnd::PollStartup() {
 
     BOOL ready = timedOut || (ipc && ipc->GetClientWindow() != nullptr);
     if (!ready || !other) {
-        m_elapsed += kPollMs;
+        if (tick) m_elapsed += kPollMs;
         return;
     }
     int state = other->GetVersionCheckState();
     if (state == kNotRegistered) {
-        KillTimer(kPollTimer);
+        StopPolling();
         FwMessageBox(m_hWnd, kNetworkFailedText, kNetworkFailedCaption, MB_OK);
         if (main) main->ExitClient();
         return;
     }
     if (state == kUpgradeRequired) {
         // The sync window's forced-upgrade question, posted with the same answer, ends the program.
-        KillTimer(kPollTimer);
+        StopPolling();
         return;
     }
 
     m_started = TRUE;
     if (config) SetWindowText(config->GetTitle());
     if (m_animation && m_animation->m_hWnd) m_animation->ShowWindow(SW_HIDE);
-    KillTimer(kPollTimer);
+    StopPolling();
     if (!config || !config->GetSplashWait()) {
         if (main) ::PostMessageA(main->GetHwnd(), WMU_SHOW_MAINDLG, 1, 0);
         CloseSplash();
@@ -314,7 +330,7 @@ void CSplashWnd::OnClose() {
 }
 
 void CSplashWnd::OnDestroy() {
-    KillTimer(kPollTimer);
+    StopPolling();
     KillTimer(kBannerTimer);
     if (m_animation) {
         m_animation->DestroyWindow();

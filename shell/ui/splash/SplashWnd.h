@@ -56,7 +56,9 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    void PollStartup();
+    // One check of the start-up; a tick of the poll timer counts its 200 ms.
+    void PollStartup(BOOL tick);
+    void StopPolling();
     void NextBanner();
     void LoadBanner();
     void MakeBackBuffer(HDC windowDC);
@@ -79,6 +81,7 @@ private:
     CFont* m_tipFont;
     std::vector<SplashTabButton*> m_buttons;
 
+    BOOL m_polling;          // the poll timer runs
     BOOL m_forgotten;        // the application has been told that the splash is gone
     int m_handlerDepth;      // messages being handled; deletion waits until they return
     BOOL m_deletePending;

@@ -41,14 +41,39 @@ uint64_t OrderedBits(double value) {
 
 struct KeyedRow {
     uint64_t key;
-    size_t index;
+    uint32_t index;
 };
+
+// A text's first eight bytes as one number that orders as the bytes do (unsigned, a shorter
+// text first); texts that end within them are told apart by it alone.
+struct TextKey {
+    uint64_t prefix;
+    const char* text;
+    uint32_t index;
+    bool whole;   // the text ends within the prefix
+};
+
+TextKey MakeTextKey(const char* text, uint32_t index) {
+    TextKey key = {0, text, index, false};
+    int length = 0;
+    for (; length < 8 && text[length]; ++length)
+        key.prefix |= static_cast<uint64_t>(static_cast<unsigned char>(text[length])) << (56 - 8 * length);
+    key.whole = length < 8 || text[8] == '\0';
+    return key;
+}
+
+// strcmp's order of the two texts, mostly from their prefixes.
+int CompareTextKeys(const TextKey& a, const TextKey& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    if (a.whole || b.whole) return a.whole == b.whole ? 0 : (a.whole ? -1 : 1);
+    return std::strcmp(a.text + 8, b.text + 8);
+}
 
 // Least-significant-digit radix sort in four passes of 16 bits: stable, so rows of equal keys
 // keep their order, which is what a stable sort by the number comparator gives.
 void RadixSort(std::vector<KeyedRow>& rows) {
     std::vector<KeyedRow> buffer(rows.size());
-    std::vector<size_t> counts(65537);
+    std::vector<uint32_t> counts(65537);
     for (int shift = 0; shift < 64; shift += 16) {
         std::fill(counts.begin(), counts.end(), 0);
         for (const KeyedRow& row : rows) ++counts[((row.key >> shift) & 0xFFFF) + 1];
@@ -347,39 +372,61 @@ void CDataGrid::Sort(int column, eSortState state, PFN_ROWLESSTHAN lessThan) {
     if (!lessThan) return;
     m_nSortColumn = column;
     m_nSortState = state;
-    // The comparators read the grid through the rows (cells keep their rows: rows never move).
-    for (auto& row : m_vecRows) row->m_pDataGrid = this;
     // Stable: rows that compare equal keep their order, however many rows there are. The rows
     // are ordered through their indexes; the library's own comparators are applied to keys read
-    // once per row, in the same order the comparators give.
-    std::vector<size_t> order(m_vecRows.size());
+    // once per row (the comparators read the grid through the rows, which are bound on the way),
+    // in the same order the comparators give.
+    std::vector<uint32_t> order(m_vecRows.size());
     bool ascending = state == SORT_ASCENDING;
+    // The column's text of every row, binding each row on the way. Once sorted, the rows lie in
+    // memory in another order than in the list: each step asks ahead for what a later one reads,
+    // so that the reads of several rows overlap.
+    auto columnTexts = [this, column]() {
+        const size_t kAhead = 8;
+        const size_t count = m_vecRows.size();
+        std::vector<CDataGridCell*> cells(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) __builtin_prefetch(m_vecRows[i + kAhead].get());
+            CDataGridRow& row = *m_vecRows[i];
+            row.m_pDataGrid = this;
+            cells[i] = row.GetCell(column);
+        }
+        std::vector<const char*> texts(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count && cells[i + kAhead]) __builtin_prefetch(cells[i + kAhead]->m_strText.GetString());
+            texts[i] = cells[i] ? cells[i]->m_strText.GetString() : "";
+        }
+        return texts;
+    };
     if (lessThan == &_NumberLessThan) {
+        std::vector<const char*> texts = columnTexts();
         std::vector<KeyedRow> keys(m_vecRows.size());
         for (size_t i = 0; i < keys.size(); ++i) {
-            uint64_t key = OrderedBits(LeadingNumber(CellText(*m_vecRows[i], column)));
-            keys[i] = KeyedRow{ascending ? key : ~key, i};
+            uint64_t key = OrderedBits(LeadingNumber(texts[i]));
+            keys[i] = KeyedRow{ascending ? key : ~key, static_cast<uint32_t>(i)};
         }
         RadixSort(keys);
         for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
     } else if (lessThan == &_StringLessThan) {
         // For the double-byte code page, comparing bytes as unsigned orders exactly as comparing
         // characters as units does.
-        std::vector<std::pair<const char*, size_t>> keys(m_vecRows.size());
-        for (size_t i = 0; i < keys.size(); ++i) keys[i] = std::make_pair(CellText(*m_vecRows[i], column), i);
+        std::vector<const char*> texts = columnTexts();
+        std::vector<TextKey> keys(m_vecRows.size());
+        for (size_t i = 0; i < keys.size(); ++i) keys[i] = MakeTextKey(texts[i], static_cast<uint32_t>(i));
         if (ascending)
-            std::stable_sort(keys.begin(), keys.end(), [](const std::pair<const char*, size_t>& a, const std::pair<const char*, size_t>& b) { return std::strcmp(a.first, b.first) < 0; });
+            std::stable_sort(keys.begin(), keys.end(), [](const TextKey& a, const TextKey& b) { return CompareTextKeys(a, b) < 0; });
         else
-            std::stable_sort(keys.begin(), keys.end(), [](const std::pair<const char*, size_t>& a, const std::pair<const char*, size_t>& b) { return std::strcmp(a.first, b.first) > 0; });
-        for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].second;
+            std::stable_sort(keys.begin(), keys.end(), [](const TextKey& a, const TextKey& b) { return CompareTextKeys(a, b) > 0; });
+        for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
     } else {
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        for (auto& row : m_vecRows) row->m_pDataGrid = this;
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
         std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return lessThan(*m_vecRows[a], *m_vecRows[b]); });
+                         [&](uint32_t a, uint32_t b) { return lessThan(*m_vecRows[a], *m_vecRows[b]); });
     }
     std::vector<std::unique_ptr<CDataGridRow>> sorted;
     sorted.reserve(m_vecRows.size());
-    for (size_t index : order) sorted.push_back(std::move(m_vecRows[index]));
+    for (uint32_t index : order) sorted.push_back(std::move(m_vecRows[index]));
     m_vecRows.swap(sorted);
     // The rows are put in their new places before anything reads their rectangles again (the
     // layout pass that ReHost requests places them too).

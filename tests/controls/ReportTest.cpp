@@ -67,6 +67,45 @@ TEST_F(ReportFixture, NumberOrderIsTheComparatorsWhateverTheTexts) {
     Pump();
 }
 
+bool WrappedStringLessThan(CDataGridRow& a, CDataGridRow& b) { return _StringLessThan(a, b); }
+
+// Texts that share their first eight bytes, end at or around them, or hold GBK characters (bytes
+// from 0x80 up): the keyed path orders them as the comparator does, equal texts in place.
+TEST_F(ReportFixture, TextOrderIsTheComparatorsWhateverTheTexts) {
+    MakeReport(400, 300, 0);
+    const char* texts[] = {"abcdefgh", "abcdefg", "abcdefghij", "abcdefghi", "", "abcdefgh", "\xd6\xd0\xce\xc4",
+                           "\xd6\xd0", "abcdefgha", "Z", "abcdefgz", "\xd6\xd0\xce\xc4\xb9\xfa\xbc\xca\xd2\xbb", "abcdefghij"};
+    const int count = static_cast<int>(sizeof texts / sizeof texts[0]);
+    for (eSortState state : {SORT_ASCENDING, SORT_DESCENDING}) {
+        std::vector<CString> orders[2];
+        std::vector<CString> places[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            GRID_COLUMN columns[2];
+            columns[0].pfnLessThan = pass == 0 ? &_StringLessThan : &WrappedStringLessThan;   // keyed and plain paths
+            report->InitColumns(columns, 2);
+            report->ClearRows();
+            std::vector<const char*> cells;
+            std::vector<std::string> numbers;
+            for (int i = 0; i < count; ++i) numbers.push_back(std::to_string(i));
+            for (int i = 0; i < count; ++i) {
+                cells.push_back(texts[i]);
+                cells.push_back(numbers[i].c_str());
+            }
+            report->PushRows(cells.data(), count, 2);
+            report->Sort(0, state);
+            orders[pass] = ColumnTexts(*report, 0);
+            places[pass] = ColumnTexts(*report, 1);
+        }
+        EXPECT_EQ(orders[0], orders[1]) << state;
+        EXPECT_EQ(places[0], places[1]) << state;
+        for (int i = 1; i < count; ++i) {
+            int order = strcmp(orders[0][i - 1].GetString(), orders[0][i].GetString());
+            EXPECT_TRUE(state == SORT_ASCENDING ? order <= 0 : order >= 0) << i;
+        }
+    }
+    Pump();
+}
+
 TEST_F(ReportFixture, RowsKnowTheirGridAsSoonAsTheyAreAdded) {
     MakeReport(400, 300);
     CDataGrid grid;

@@ -9,8 +9,10 @@ std::string DescribeFields(const Tables& tables) {
             if (!text.empty()) text += " |";
             for (size_t column = 0; column < table.columns.size(); ++column) {
                 const std::string& name = table.columns[column].name;
-                std::string value = column < row.size() ? row[column] : std::string();
-                if (table.columns[column].type == 'R') value = std::to_string(value.size()) + " bytes";
+                const std::string none;
+                const std::string& cell = column < row.size() ? row[column] : none;
+                // Raw values (file chunks) are logged by their size, without copying them.
+                std::string value = table.columns[column].type == 'R' ? std::to_string(cell.size()) + " bytes" : cell;
                 text += " " + name + "=[" + value + "]";
             }
         }

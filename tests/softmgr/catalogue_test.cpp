@@ -72,8 +72,8 @@ TEST_F(CatalogueTest, TheFileHoldsTheItemsTheMainProgramReads) {
                                       "</record></application>\n");
     CSoftwareListManager loaded(path, true);
     EXPECT_EQ(3, loaded.GetCount());
-    EXPECT_EQ("甲", loaded.FindSoftware(3)->name);
-    EXPECT_EQ("说明", loaded.FindSoftware(3)->caption);
+    EXPECT_EQ("甲", loaded.FindSoftware(3)->Info()->name);
+    EXPECT_EQ("说明", loaded.FindSoftware(3)->Info()->caption);
     testsupport::WriteWholeFile(path, "<application><record>");
     EXPECT_EQ(-1, CSoftwareListManager(path, false).LoadCatalogue());
 }
@@ -116,7 +116,7 @@ TEST_F(CatalogueTest, ANewResourceNumberWaitsForItsInstall) {
     EXPECT_EQ(0, Core()->GetSoftwareList()->OnResourceAnswer(answer));
     answer->Release();
     CSoftwareEntry* hall = Core()->GetSoftwareList()->FindSoftware(0);
-    EXPECT_EQ(0xFFFFFFFBu, hall->resourceFlagCrc);
+    EXPECT_EQ(0xFFFFFFFBu, hall->Info()->resourceFlagCrc);
     EXPECT_EQ(7, hall->pendingConfigNo);
     EXPECT_EQ(0, Core()->Settings().hallConfigNo) << "saved only after a successful install";
     IK9UnPacker* same = Rows({{{"soft_id", "0"}, {"config_no", "0"}}});

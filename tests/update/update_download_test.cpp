@@ -145,7 +145,7 @@ TEST_F(UpdateDownloadTest, ListedSizesServeProgressOnly) {
     const Case cases[] = {
         {"understated", "150000", "10", true},
         {"overstated", "600000", "1000000", false},
-        {"missing", "", "", true},
+        {"missing", "", "", false},   // nothing to measure by: done
     };
     for (const Case& c : cases) {
         CUpdateHelper::RemoveDir((Program() + "updatetemp").c_str());

@@ -115,8 +115,12 @@ void CAutoPushMsgMgr::SetOwner(CWnd* owner) {
     m_owner = owner;
     if (m_window || !owner) return;
     CAutoPushMsgDlg* window = new CAutoPushMsgDlg(owner);
-    if (window->Create(IDD_PUSH_POPUP, owner)) m_window = window;
-    else delete window;
+    if (!window->Create(IDD_PUSH_POPUP, owner)) {
+        delete window;
+        return;
+    }
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_window = window;
 }
 
 void CAutoPushMsgMgr::ClosePopupOf(int id) {

@@ -40,6 +40,7 @@ public:
     void Close();
     // The pop-up window is gone.
     void ForgetWindow(CAutoPushMsgDlg* window) {
+        std::lock_guard<std::mutex> hold(m_lock);
         if (m_window == window) m_window = nullptr;
     }
     // What waits to be shown, taken out of the queue (for tests).

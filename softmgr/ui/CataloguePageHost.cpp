@@ -46,7 +46,7 @@ std::string ElementId(IHTMLElement* element) {
 
 // The document's HTMLDocumentEvents2 sink: a click goes to the host's event map by the id of the
 // clicked element or of the nearest element around it that the map names.
-class CClickSink : public IDispatch {
+class CClickSink final : public IDispatch {
 public:
     explicit CClickSink(CDHTMLDialogDlg* host) : m_references(1), m_host(host) {}
     void Detach() { m_host = nullptr; }

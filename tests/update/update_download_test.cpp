@@ -141,16 +141,19 @@ TEST_F(UpdateDownloadTest, ListedSizesServeProgressOnly) {
         const char* what;
         std::string appSize, dataSize;   // app.dll is 300000 bytes; data.bin travels compressed
         bool beyondHundred;              // an understated size drives the progress past 100
+        std::string appChecksum = "auto";
     };
     const Case cases[] = {
         {"understated", "150000", "10", true},
         {"overstated", "600000", "1000000", false},
         {"missing", "", "", false},   // nothing to measure by: done
+        {"forced", "7", "", true, "force"},   // no checksum to check either
     };
     for (const Case& c : cases) {
         CUpdateHelper::RemoveDir((Program() + "updatetemp").c_str());
         std::vector<ListEntry> entries = Entries();
         entries[0].size = c.appSize;
+        entries[0].checksum = c.appChecksum;
         entries[1].size = c.dataSize;
         Serve("update.xml", List(entries));
         std::vector<std::string> report = RunHost("check list files");

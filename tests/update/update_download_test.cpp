@@ -164,8 +164,8 @@ TEST_F(UpdateDownloadTest, ListedSizesServeProgressOnly) {
             highest = std::max(highest, atoi(progress.c_str() + at + 1));
         EXPECT_EQ(highest > 100, c.beyondHundred) << c.what << ": " << progress;
         EXPECT_EQ(progress.substr(progress.size() - 3), "100") << c.what << ": " << progress;
-        EXPECT_EQ(Read("updatetemp\\bin\\app.dll"), appBytes) << c.what;
-        EXPECT_EQ(Read("updatetemp\\data.bin"), dataBytes) << c.what;
+        EXPECT_TRUE(Read("updatetemp\\bin\\app.dll") == appBytes) << c.what;
+        EXPECT_TRUE(Read("updatetemp\\data.bin") == dataBytes) << c.what;
         EXPECT_TRUE(Exists("updatetemp\\config\\ready4copy")) << c.what;
     }
 }

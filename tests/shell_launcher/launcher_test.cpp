@@ -28,8 +28,9 @@ protected:
     CProcessPluginManager launcher;
 };
 
-TEST_F(LauncherTest, StartsChildrenHiddenInTheirFolderWithTheProgramQuotedBeforeTheArguments) {
-    // A blank in the folder: the quoted program name keeps the child's own splitting right.
+TEST_F(LauncherTest, StartsChildrenHiddenInTheirFolderWithTheirCommandLineUnchanged) {
+    // A blank in the folder: the program path goes only as the application name, so the child's
+    // splitting never sees it.
     const std::string program = CopyBuilt("SoftwareCenter\\kvrn\\Tavlen.exe", "with blank\\Tavlen.exe");
     const std::string folder = Root() + "with blank\\";
     struct Case {
@@ -37,10 +38,10 @@ TEST_F(LauncherTest, StartsChildrenHiddenInTheirFolderWithTheProgramQuotedBefore
         const char* arguments;
         std::string commandLine;
     } cases[] = {
-        {true, " Runbymiv=1 ServerName=x", "\"" + program + "\" Runbymiv=1 ServerName=x"},
-        {false, " -softid 0 -hideMainWindow", "\"" + program + "\" -softid 0 -hideMainWindow"},
-        {false, "", "\"" + program + "\""},
-        {true, "-softid 5", "\"" + program + "\" -softid 5"},
+        {true, " Runbymiv=1 ServerName=x", " Runbymiv=1 ServerName=x"},
+        {false, " -softid 0 -hideMainWindow", " -softid 0 -hideMainWindow"},
+        {false, "", ""},
+        {true, "-softid 5", "-softid 5"},
     };
     size_t starts = 0;
     for (const Case& c : cases) {

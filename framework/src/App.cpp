@@ -41,6 +41,22 @@ int CWinApp::ExitInstance() { return CWinThread::ExitInstance(); }
 
 int CWinApp::Run() { return CWinThread::Run(); }
 
+BOOL CWinApp::LoadWindowPlacement(RECT& normal, int& flags, int& showCommand) {
+    if (!m_placementStored) return FALSE;
+    normal = m_placementNormal;
+    flags = m_placementFlags;
+    showCommand = m_placementShow;
+    return TRUE;
+}
+
+BOOL CWinApp::StoreWindowPlacement(const RECT& normal, int flags, int showCommand) {
+    m_placementNormal = normal;
+    m_placementFlags = flags;
+    m_placementShow = showCommand;
+    m_placementStored = TRUE;
+    return TRUE;
+}
+
 int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;

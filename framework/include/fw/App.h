@@ -26,12 +26,23 @@ public:
     // Kept for the program's own use; the framework keeps no settings in the registry.
     void SetRegistryKey(const char* key) { m_strRegistryKey = key; }
 
+    // The main window's placement: stored for the run only (nothing is kept between runs). Load
+    // answers FALSE, leaving its arguments alone, while none is stored.
+    virtual BOOL LoadWindowPlacement(RECT& normal, int& flags, int& showCommand);
+    virtual BOOL StoreWindowPlacement(const RECT& normal, int flags, int showCommand);
+
     HINSTANCE m_hInstance;
     HINSTANCE m_hPrevInstance;
     const char* m_lpCmdLine;   // the command line after the program's name
     int m_nCmdShow;
     CString m_strAppName;
     CString m_strRegistryKey;
+
+private:
+    BOOL m_placementStored = FALSE;
+    RECT m_placementNormal = {};
+    int m_placementFlags = 0;
+    int m_placementShow = SW_SHOWNORMAL;
 };
 
 // Runs the program's application object (see above); -1 when the program has none.

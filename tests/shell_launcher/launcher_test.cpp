@@ -50,7 +50,12 @@ TEST_F(LauncherTest, StartsChildrenHiddenInTheirFolderWithTheirCommandLineUnchan
                                : launcher.StartProcess(program.c_str(), c.arguments);
         ASSERT_EQ(0, result) << c.arguments;
         StartRecord record = WaitForStartRecord(folder, ++starts);
-        EXPECT_EQ(c.commandLine, record.commandLine);
+        if (c.commandLine.empty()) {
+            // An empty line: the system may put the program's name in its place, nothing more.
+            EXPECT_TRUE(record.commandLine.empty() || record.commandLine == "\"" + program + "\"") << record.commandLine;
+        } else {
+            EXPECT_EQ(c.commandLine, record.commandLine);
+        }
         EXPECT_EQ(WithoutTrailingSlash(folder), record.folder);
         EXPECT_EQ(SW_HIDE, record.show);
         EXPECT_EQ(c.tracked, Contains(launcher.TrackedProcessIds(), record.processId)) << c.arguments;

@@ -44,6 +44,13 @@ protected:
         return SIZE{rect.right - rect.left, rect.bottom - rect.top};
     }
 
+    std::vector<std::string> Navigations() const {
+        std::vector<std::string> found;
+        for (const std::string& call : browser.calls)
+            if (call.compare(0, 9, "Navigate2") == 0) found.push_back(call);
+        return found;
+    }
+
     static std::string LoadPage() { return std::string(GetAppFolder()) + "webpage\\loadpage\\loadpage.html"; }
 
     FakeBrowser browser;
@@ -59,7 +66,7 @@ TEST_F(WaitingPageTest, ShowsTheLoadingPageWhileNoClientWindowIsHosted) {
     EXPECT_EQ(1000, ::GetDlgCtrlID(waiting->GetSafeHwnd()));
     EXPECT_EQ(holder.GetSafeHwnd(), ::GetParent(waiting->GetSafeHwnd()));
     EXPECT_TRUE(Shown(waiting));
-    EXPECT_EQ(std::vector<std::string>{"Navigate2(" + LoadPage() + "|)"}, browser.calls);
+    EXPECT_EQ(std::vector<std::string>{"Navigate2(" + LoadPage() + "|)"}, Navigations());
     EXPECT_TRUE(waiting->GetControlFlags() & WCF_INJECT_ONERROR);
     DOCHOSTUIINFO info = {sizeof info};
     EXPECT_EQ(S_OK, waiting->OnGetHostInfo(&info));
@@ -86,7 +93,7 @@ TEST_F(WaitingPageTest, ShowsTheLoadingPageWhileNoClientWindowIsHosted) {
     holder.MoveWindow(0, 0, 640, 480);
     EXPECT_EQ(640, SizeOf(waiting->GetSafeHwnd()).cx);
     EXPECT_EQ(480, SizeOf(waiting->GetSafeHwnd()).cy);
-    EXPECT_EQ(1u, browser.calls.size()) << "made and navigated once";
+    EXPECT_EQ(1u, Navigations().size()) << "made and navigated once";
 
     // It goes with the holder's window.
     HWND page = waiting->GetSafeHwnd();

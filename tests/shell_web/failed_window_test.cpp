@@ -148,7 +148,7 @@ TEST_F(FailedWindowTest, ThePushDetailShowsWithoutItsBrowser) {
     WindowRefusal refusal(3001u);
     CAutoPushShowDlg* detail = new CAutoPushShowDlg;
     ASSERT_TRUE(detail->Create(IDD_PUSH_DETAIL, ParentWnd()));
-    detail->ShowDetail(2, FirmPage("/detail?id=1"));
+    detail->ShowDetail(2, FirmPage("/detail?id=1").c_str());
     detail->DestroyWindow();
     delete detail;
     EXPECT_EQ(1, refusal.Refused());

@@ -238,6 +238,7 @@ TEST_F(WebPageTest, ThePagesOfTheShippedConfigurationGetTheBridgeAndTheLoginReco
     // The firm lists its pages, the login page among them, over http: that origin is trusted.
     ASSERT_TRUE(CWebTrust::GetInstance().LoadFirmPages((testhost::Folder() + "sample\\WebPagecfg.xml").c_str()));
     login.AddRecord(1, 1, "13800000001", "secret", "c1");
+    login.accountsJson = "{\"extend\":[{\"account\":\"13800000001\"}\n]}";
     browser.location = "http://127.0.0.1:18080/site/hidehtml/login.html";
     page->SendLoginRecordToPage(1);
     page->SendAccountsToPage();

@@ -27,9 +27,10 @@ public:
     void SetRegistryKey(const char* key) { m_strRegistryKey = key; }
 
     // The main window's placement: stored for the run only (nothing is kept between runs). Load
-    // answers FALSE, leaving its arguments alone, while none is stored.
-    virtual BOOL LoadWindowPlacement(RECT& normal, int& flags, int& showCommand);
-    virtual BOOL StoreWindowPlacement(const RECT& normal, int flags, int showCommand);
+    // answers FALSE, leaving its arguments alone, while none is stored. A program that adjusts
+    // the placement it restores defines its own Load and calls this one.
+    BOOL LoadWindowPlacement(RECT& normal, int& flags, int& showCommand);
+    BOOL StoreWindowPlacement(const RECT& normal, int flags, int showCommand);
 
     HINSTANCE m_hInstance;
     HINSTANCE m_hPrevInstance;
@@ -37,12 +38,6 @@ public:
     int m_nCmdShow;
     CString m_strAppName;
     CString m_strRegistryKey;
-
-private:
-    BOOL m_placementStored = FALSE;
-    RECT m_placementNormal = {};
-    int m_placementFlags = 0;
-    int m_placementShow = SW_SHOWNORMAL;
 };
 
 // Runs the program's application object (see above); -1 when the program has none.

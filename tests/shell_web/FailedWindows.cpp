@@ -54,6 +54,11 @@ LRESULT CALLBACK RefusalHook(int code, WPARAM wParam, LPARAM lParam) {
 std::atomic<bool> g_watching{false};
 std::atomic<int> g_doubleDeletes{0};
 
+// A kept block's first word is made to point here: a second delete through a virtual destructor
+// (whose class may live in another module, with its own delete) lands in the trap and is counted.
+void TrapVirtualCall() { ++g_doubleDeletes; }
+void (*g_trapTable[64])() = {};
+
 std::mutex& WatchLock() {
     static std::mutex* lock = new (std::malloc(sizeof(std::mutex))) std::mutex;
     return *lock;
@@ -90,7 +95,11 @@ void Release(void* block) {
     if (!block) return;
     if (g_watching) {
         std::lock_guard<std::mutex> hold(WatchLock());
-        if (!KeptBlocks().insert(block).second) ++g_doubleDeletes;
+        if (!KeptBlocks().insert(block).second) {
+            ++g_doubleDeletes;
+            return;
+        }
+        *static_cast<void**>(block) = static_cast<void*>(g_trapTable);
         return;
     }
     std::free(block);
@@ -119,6 +128,7 @@ WindowRefusal::~WindowRefusal() {
 int WindowRefusal::Refused() const { return g_refused; }
 
 DeleteWatch::DeleteWatch() {
+    for (auto& entry : g_trapTable) entry = &TrapVirtualCall;
     g_doubleDeletes = 0;
     g_watching = true;
 }

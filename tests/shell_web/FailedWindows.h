@@ -26,7 +26,8 @@ private:
 };
 
 // While it lives, memory given back with delete is kept (not reused) and a second delete of the
-// same block is counted instead of being carried out.
+// same block is counted instead of being carried out: directly, or, for an object whose second
+// delete goes through its virtual destructor, through the trap its kept block is given.
 class DeleteWatch {
 public:
     DeleteWatch();

@@ -378,41 +378,37 @@ void CDataGrid::Sort(int column, eSortState state, PFN_ROWLESSTHAN lessThan) {
     // in the same order the comparators give.
     std::vector<uint32_t> order(m_vecRows.size());
     bool ascending = state == SORT_ASCENDING;
-    // The column's text of every row, binding each row on the way. Once sorted, the rows lie in
-    // memory in another order than in the list: each step asks ahead for what a later one reads,
-    // so that the reads of several rows overlap.
-    auto columnTexts = [this, column]() {
-        const size_t kAhead = 8;
+    // Hands each row's text of the column to use(index, text), binding the row on the way. Once
+    // sorted, the rows lie in memory in another order than in the list: each step asks ahead for
+    // what a later step reads (the row, then its cells, then the text), so that the reads of
+    // several rows overlap instead of waiting one after another.
+    auto readColumn = [this, column](auto&& use) {
         const size_t count = m_vecRows.size();
-        std::vector<CDataGridCell*> cells(count);
         for (size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) __builtin_prefetch(m_vecRows[i + kAhead].get());
+            if (i + 24 < count) __builtin_prefetch(m_vecRows[i + 24].get());
+            if (i + 16 < count && !m_vecRows[i + 16]->m_mapCells.empty())
+                __builtin_prefetch(&*m_vecRows[i + 16]->m_mapCells.begin());
+            if (i + 8 < count)
+                if (CDataGridCell* ahead = m_vecRows[i + 8]->GetCell(column)) __builtin_prefetch(ahead->m_strText.GetString());
             CDataGridRow& row = *m_vecRows[i];
             row.m_pDataGrid = this;
-            cells[i] = row.GetCell(column);
+            CDataGridCell* cell = row.GetCell(column);
+            use(i, cell ? cell->m_strText.GetString() : "");
         }
-        std::vector<const char*> texts(count);
-        for (size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count && cells[i + kAhead]) __builtin_prefetch(cells[i + kAhead]->m_strText.GetString());
-            texts[i] = cells[i] ? cells[i]->m_strText.GetString() : "";
-        }
-        return texts;
     };
     if (lessThan == &_NumberLessThan) {
-        std::vector<const char*> texts = columnTexts();
         std::vector<KeyedRow> keys(m_vecRows.size());
-        for (size_t i = 0; i < keys.size(); ++i) {
-            uint64_t key = OrderedBits(LeadingNumber(texts[i]));
+        readColumn([&](size_t i, const char* text) {
+            uint64_t key = OrderedBits(LeadingNumber(text));
             keys[i] = KeyedRow{ascending ? key : ~key, static_cast<uint32_t>(i)};
-        }
+        });
         RadixSort(keys);
         for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
     } else if (lessThan == &_StringLessThan) {
         // For the double-byte code page, comparing bytes as unsigned orders exactly as comparing
         // characters as units does.
-        std::vector<const char*> texts = columnTexts();
         std::vector<TextKey> keys(m_vecRows.size());
-        for (size_t i = 0; i < keys.size(); ++i) keys[i] = MakeTextKey(texts[i], static_cast<uint32_t>(i));
+        readColumn([&](size_t i, const char* text) { keys[i] = MakeTextKey(text, static_cast<uint32_t>(i)); });
         if (ascending)
             std::stable_sort(keys.begin(), keys.end(), [](const TextKey& a, const TextKey& b) { return CompareTextKeys(a, b) < 0; });
         else

@@ -145,9 +145,12 @@ TEST_F(QuoteGridFixture, AFontThatCannotBeReadGivesWayToTheCellsFont) {
         EXPECT_EQ(1, drawn);
         return canvas.Count(rect, RGB(255, 255, 0));
     };
-    void* released = ::VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-    ASSERT_NE(nullptr, released);
-    ::VirtualFree(released, 0, MEM_RELEASE);
+    // Address space that is held but has no memory behind it (kept so nothing else lands there),
+    // and a page that may not be read.
+    void* gone = ::VirtualAlloc(nullptr, 65536, MEM_RESERVE, PAGE_NOACCESS);
+    ASSERT_NE(nullptr, gone);
+    void* locked = ::VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
+    ASSERT_NE(nullptr, locked);
     std::unique_ptr<char[]> zeros(new char[sizeof(CFont)]());
     CFont large;
     ASSERT_TRUE(large.CreatePointFont(200, "Arial"));
@@ -155,10 +158,13 @@ TEST_F(QuoteGridFixture, AFontThatCannotBeReadGivesWayToTheCellsFont) {
     for (bool viaRecord : {true, false}) {
         int own = textPixels(nullptr, viaRecord);
         EXPECT_GT(own, 0);
-        EXPECT_EQ(own, textPixels(static_cast<CFont*>(released), viaRecord)) << viaRecord;
+        EXPECT_EQ(own, textPixels(static_cast<CFont*>(gone), viaRecord)) << viaRecord;
+        EXPECT_EQ(own, textPixels(static_cast<CFont*>(locked), viaRecord)) << viaRecord;
         EXPECT_EQ(own, textPixels(reinterpret_cast<CFont*>(zeros.get()), viaRecord)) << viaRecord;
         EXPECT_NE(own, textPixels(&large, viaRecord)) << "a readable font is used";
     }
+    ::VirtualFree(locked, 0, MEM_RELEASE);
+    ::VirtualFree(gone, 0, MEM_RELEASE);
 }
 
 TEST_F(QuoteGridFixture, ColumnCopyCarriesEverythingOfTheSource) {

@@ -16,36 +16,7 @@ void WriteModule(TiXmlElement* info, int id, const CString& remark, const CStrin
     info->LinkEndChild(item);
 }
 
-// ".." and the forms Windows trims to it (trailing dots and spaces, as in ".. " or "...").
-bool IsParentStep(const char* step, size_t length) {
-    size_t dots = 0;
-    for (size_t i = 0; i < length; ++i) {
-        if (step[i] == '.')
-            ++dots;
-        else if (step[i] != ' ')
-            return false;
-    }
-    return dots >= 2;
-}
-
 }  // namespace
-
-bool IsContainedPath(const CString& path) {
-    const char* text = path.GetString();
-    if (strchr(text, ':')) return false;
-    if (text[0] == '\\' || text[0] == '/') return false;
-    // A byte scan: a GBK trail byte can equal '\\' and split a step where Windows would not, which
-    // only ever refuses more; trail bytes are never '.', ' ' or ':'.
-    const char* step = text;
-    for (const char* at = text;; ++at) {
-        if (*at == '\\' || *at == '/' || *at == '\0') {
-            if (IsParentStep(step, static_cast<size_t>(at - step))) return false;
-            if (*at == '\0') break;
-            step = at + 1;
-        }
-    }
-    return true;
-}
 
 CStrategyDLLInfo::~CStrategyDLLInfo() {
     if (m_document) m_document->Close(FALSE);
@@ -65,11 +36,7 @@ void CStrategyDLLInfo::GetPath(CString& out) {
     out = "";
     if (!m_document) return;
     TiXmlNode* registry = m_document->FindNode("//StrategyDLL", CFG_LAYER_ALL);
-    const CString path = AttributeText(ChildElementNamed(registry, "Path"), "value");
-    if (IsContainedPath(path))
-        out = path;
-    else
-        OutputDebugStringA("StrategyDLL Path refused: it leads outside the program folder");
+    out = AttributeText(ChildElementNamed(registry, "Path"), "value");
 }
 
 TiXmlElement* CStrategyDLLInfo::UserRegistry() {
@@ -80,7 +47,6 @@ TiXmlElement* CStrategyDLLInfo::UserRegistry() {
 }
 
 int CStrategyDLLInfo::SetPath(const CString& path) {
-    if (!IsContainedPath(path)) return 0;
     TiXmlElement* registry = UserRegistry();
     if (!registry) return 0;
     TiXmlNode* found = m_document->FindNode("//Path", CFG_LAYER_USER);
@@ -98,13 +64,10 @@ int CStrategyDLLInfo::GetDLLList(CStrategyDLLInfoArray* out) {
     TiXmlElement* info = ChildElementNamed(registry, "Info");
     for (TiXmlElement* item = info ? info->FirstChildElement("Item") : nullptr; item;
          item = item->NextSiblingElement("Item")) {
-        const CString fileName = AttributeText(item, "filename");
-        // A module outside the program's strategy folder is never handed out for loading.
-        if (!IsContainedPath(fileName)) continue;
         StrategyDLLInfo* record = new StrategyDLLInfo;
         record->id = atoi(AttributeText(item, "id").GetString());
         record->remark = AttributeText(item, "remark");
-        record->fileName = fileName;
+        record->fileName = AttributeText(item, "filename");
         record->guid = AttributeText(item, "guid");
         out->Add(record);
     }
@@ -128,8 +91,6 @@ TiXmlElement* CStrategyDLLInfo::PrepareInfo() {
 
 BOOL CStrategyDLLInfo::UpdateDLL(const StrategyDLLInfo* info, int op) {
     if (!m_document || !m_document->GetCurrentNode(CFG_LAYER_USER)) return FALSE;
-    // What is stored is loaded later: a module name must stay inside the strategy folder.
-    if (info && op != 2 && !IsContainedPath(info->fileName)) return FALSE;
     TiXmlElement* list = PrepareInfo();
     if (!list) return FALSE;
     if (info && op == 0) {

@@ -1,7 +1,7 @@
 // The registry of strategy modules in config\eQSStrategy.xml (//StrategyDLL): their folder and
 // the list of modules. Reads see the user layer first; every change is saved to it at once.
-// The file is the customer's to edit, so a folder or module name that could lead outside the
-// program folder is neither handed out nor stored.
+// Folder and module names are stored and handed out as given: loading the modules, and deciding
+// what may be loaded, is the strategy engine's job.
 #pragma once
 
 #include "corvane/IQVeQSConfigObj.h"
@@ -35,7 +35,3 @@ private:
     BOOL m_bound;
     CConfigBase* m_document;
 };
-
-// True for a relative path that stays below the folder it is taken from: no drive, no leading
-// separator, no ".." step ("" is the folder itself).
-bool IsContainedPath(const CString& path);

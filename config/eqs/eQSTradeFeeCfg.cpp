@@ -206,8 +206,16 @@ int CQVeQSTradeFeeCfg::GetFeeList(const int* feeType, const int* dataKind, CeQST
     return static_cast<int>(out->GetSize());
 }
 
+bool CQVeQSTradeFeeCfg::Owns(IeQSTradeFee* entry) const {
+    for (const FeeList& list : m_lists)
+        for (IeQSTradeFee* held : list)
+            if (held == entry) return true;
+    return false;
+}
+
 void CQVeQSTradeFeeCfg::AddFeeItem(const int* feeType, const int* dataKind, IeQSTradeFee* item) {
-    if (feeType && dataKind) ChangeEntry(0, *feeType, *dataKind, item);
+    // An entry already held is not added twice (it would be released twice).
+    if (feeType && dataKind && !Owns(item)) ChangeEntry(0, *feeType, *dataKind, item);
 }
 
 void CQVeQSTradeFeeCfg::DeleteFeeItems(const int* feeType, const int* dataKind, CeQSTradeFeeArray* items) {

@@ -63,6 +63,8 @@ private:
     TiXmlNode* KindElement(int feeType, int dataKind, int layer);
     // Add (0), remove (1) or rewrite (2) one entry in the user layer and in memory.
     void ChangeEntry(int op, int feeType, int dataKind, IeQSTradeFee* item);
+    // Whether one of the lists holds the entry.
+    bool Owns(IeQSTradeFee* entry) const;
     // The futures kind that a margin entry belongs to now takes ratio as its margin text.
     void UpdateMargin(IeQSTradeFee* item, const CString& ratio);
     // The margin text of the first margin entry for code and kind type; "100" when none.

@@ -33,7 +33,9 @@ CString CNodeData::GetKeyName() { return "Name"; }
 
 void CNodeData::Release() { delete this; }
 
-CString& CNodeData::GetAttribute(CString& out, const CString& name) {
+CString& CNodeData::GetAttribute(CString& out, const CString& name) { return ReadAttribute(out, name); }
+
+CString& CNodeData::ReadAttribute(CString& out, const CString& name) const {
     out = "";
     if (!m_document || !xpath::IsName(name.GetString())) return out;
     return m_document->EvalString(out, m_element, "@" + std::string(name.GetString()));

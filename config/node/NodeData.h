@@ -37,6 +37,8 @@ public:
     CNodeDocument* Document() const { return m_document; }
 
 protected:
+    // GetAttribute for the const getters of the typed items.
+    CString& ReadAttribute(CString& out, const CString& name) const;
     // Attribute helpers of the typed items: text, atoi and atof of it.
     CString Text(const char* name);
     int Int(const char* name);

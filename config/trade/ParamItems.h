@@ -22,7 +22,7 @@ protected:
 class CTradeMarketItem : public CNodeData, public virtual ITradeMarketItem {
 public:
     using CNodeData::CNodeData;
-    CString& GetName(CString& out) override { return GetAttribute(out, "Name"); }
+    CString& GetName(CString& out) const override { return ReadAttribute(out, "Name"); }
     CString& GetDisplayName(CString& out) override { return GetAttribute(out, "DisplayName"); }
     CString& GetAccountType(CString& out) override { return GetAttribute(out, "AccountType"); }
     int GetMoneyType() override { return Int("MoneyType"); }
@@ -31,7 +31,7 @@ public:
 class CTradeAccountTypeItem : public CNodeData, public virtual ITradeAccountTypeItem {
 public:
     using CNodeData::CNodeData;
-    CString& GetName(CString& out) override { return GetAttribute(out, "Name"); }
+    CString& GetName(CString& out) const override { return ReadAttribute(out, "Name"); }
     CString& GetType(CString& out) override { return GetAttribute(out, "Type"); }
     CString& GetBackType(CString& out) override { return GetAttribute(out, "BackType"); }
     CString& GetShortName(CString& out) override { return GetAttribute(out, "ShortName"); }

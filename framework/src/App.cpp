@@ -8,6 +8,15 @@
 namespace {
 std::atomic<CWinApp*> g_app{nullptr};
 
+// The placement stored for the run (one application object a process).
+struct StoredPlacement {
+    BOOL stored = FALSE;
+    RECT normal = {};
+    int flags = 0;
+    int showCommand = SW_SHOWNORMAL;
+};
+StoredPlacement g_placement;
+
 CString ProgramName() {
     char path[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -40,6 +49,22 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 int CWinApp::ExitInstance() { return CWinThread::ExitInstance(); }
 
 int CWinApp::Run() { return CWinThread::Run(); }
+
+BOOL CWinApp::LoadWindowPlacement(RECT& normal, int& flags, int& showCommand) {
+    if (!g_placement.stored) return FALSE;
+    normal = g_placement.normal;
+    flags = g_placement.flags;
+    showCommand = g_placement.showCommand;
+    return TRUE;
+}
+
+BOOL CWinApp::StoreWindowPlacement(const RECT& normal, int flags, int showCommand) {
+    g_placement.normal = normal;
+    g_placement.flags = flags;
+    g_placement.showCommand = showCommand;
+    g_placement.stored = TRUE;
+    return TRUE;
+}
 
 int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
     CWinApp* app = AfxGetApp();

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include <string>
 
 namespace standin {
@@ -20,8 +22,10 @@ void RecordStart() {
     GetCurrentDirectoryA(MAX_PATH, folder);
 
     // One write per record, so that a reader never sees half of one.
+    // The C runtime's own first word too: what a program that reads argv takes for its name.
+    const char* first = (__argc > 0 && __argv && __argv[0]) ? __argv[0] : "";
     std::string record = std::to_string(GetCurrentProcessId()) + "\t" + std::to_string(show) + "\t" +
-                         GetCommandLineA() + "\t" + folder;
+                         GetCommandLineA() + "\t" + folder + "\t" + first;
     record += '\0';
     HANDLE out = CreateFileA(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

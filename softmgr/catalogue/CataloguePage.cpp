@@ -85,31 +85,32 @@ std::string DescriptionText(const std::string& caption, const std::string& note)
 }
 
 std::vector<std::string> BuildPageArgs(CSoftwareEntry& entry, PageForm form) {
+    const auto info = entry.Info();
     const std::string installed = entry.ReadDisplayVersion().substr(0, 63);
     const std::string id = Printed("%d", entry.id);
-    const std::string updated = Printed("更新时间：%04d-%02d-%02d", entry.date / 10000, (entry.date % 10000) / 100, entry.date % 100);
-    const std::string count = Printed("下载次数：%d", entry.downloadCount);
+    const std::string updated = Printed("更新时间：%04d-%02d-%02d", info->date / 10000, (info->date % 10000) / 100, info->date % 100);
+    const std::string count = Printed("下载次数：%d", info->downloadCount);
     const std::string current = "当前版本：" + installed;
     const std::string target =
-        "可升级至：" + (CSoftwareEntry::IsNotNewerThan(installed, entry.version) ? entry.version : std::string());
+        "可升级至：" + (CSoftwareEntry::IsNotNewerThan(installed, info->version) ? info->version : std::string());
     if (form == PageForm::Progress) {
         return {id, updated, count, current, target, Printed("%3d", entry.percent), SpeedText(entry.speed, false),
                 entry.taskStep == 3 ? "1" : "0"};
     }
     entry.state = entry.ComputeState();
     const std::string state = Printed("%d", entry.state);
-    const std::string description = DescriptionText(entry.caption, entry.upgradeNote);
+    const std::string description = DescriptionText(info->caption, info->upgradeNote);
     if (form == PageForm::Detail) {
-        return {id, updated, count, current, target, SizeText(entry.size), "MD5：" + entry.md5, description, state};
+        return {id, updated, count, current, target, SizeText(info->size), "MD5：" + info->md5, description, state};
     }
     // Only a picture of the resource folder, by its base name.
-    std::string icon = entry.icon;
+    std::string icon = info->icon;
     size_t slash = icon.find_last_of("\\/:");
     if (slash != std::string::npos) icon = icon.substr(slash + 1);
     const std::string folder = entry.GetResourceFolder();
     std::string iconPath = folder + icon;
     if (icon.empty() || icon == ".." || !IsExistingFile(iconPath)) iconPath = folder + "noimage.png";
-    return {id, entry.name, iconPath, updated, count, current, target, SizeText(entry.size), "MD5：" + entry.md5, description, state};
+    return {id, info->name, iconPath, updated, count, current, target, SizeText(info->size), "MD5：" + info->md5, description, state};
 }
 
 int CallPageScript(ICataloguePage* page, const char* name, const std::vector<std::string>& arguments, std::string* result) {

@@ -27,6 +27,7 @@ std::string Text(const char* text) { return text ? text : ""; }
 }  // namespace
 
 std::string CSoftwareEntry::GetDownloadFolder() const {
+    const std::string version = Info()->version;
     std::string folder = Root() + std::to_string(id) + "\\";
     if (!version.empty()) folder += version + "\\";
     return folder;
@@ -43,16 +44,23 @@ std::string CSoftwareEntry::GetUpdateTempFolder() const {
 
 std::string CSoftwareEntry::GetResourceFolder() const {
     CSoftwareManagerCore* core = Core();
-    return (core ? core->Settings().mainProgramFolder : std::string()) + "software\\resource\\";
+    std::string folder = core ? core->Settings().mainProgramFolder : std::string();
+    // The registry keeps InstallLocation with or without its separator.
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder + "software\\resource\\";
 }
 
-bool CSoftwareEntry::IsSetupCase() const { return taskKind == 1 && (state == STATE_NOT_INSTALLED || fullSetupFlag); }
+bool CSoftwareEntry::IsSetupCase(const SoftwareInfo& info) const {
+    return taskKind == 1 && (state == STATE_NOT_INSTALLED || info.fullSetupFlag);
+}
 
-std::string CSoftwareEntry::FlagFolder() const { return IsSetupCase() ? GetSetupsFolder() : GetUpdateTempFolder(); }
+std::string CSoftwareEntry::FlagFolder(const SoftwareInfo& info) const {
+    return IsSetupCase(info) ? GetSetupsFolder() : GetUpdateTempFolder();
+}
 
-const std::string& CSoftwareEntry::ServerFolder() const {
-    if (taskKind != 1) return resourceServerFolder;
-    return IsSetupCase() ? setupServerFolder : upgradeServerFolder;
+const std::string& CSoftwareEntry::ServerFolder(const SoftwareInfo& info) const {
+    if (taskKind != 1) return info.resourceServerFolder;
+    return IsSetupCase(info) ? info.setupServerFolder : info.upgradeServerFolder;
 }
 
 void CSoftwareEntry::SetStep(int step) {
@@ -104,12 +112,13 @@ void CSoftwareEntry::ReleaseTransfer() {
 }
 
 int CSoftwareEntry::AddFlagFile(IFtsTransferJob* job) {
-    const std::string folder = FlagFolder();
+    const auto info = Info();
+    const std::string folder = FlagFolder(*info);
     if (taskKind != 1) RemoveFolder(folder);
     CreateFolders(folder, false);
     const std::string flag = folder + "update.xml";
-    uint32_t expected = taskKind != 1 ? resourceFlagCrc : (IsSetupCase() ? setupFlagCrc : upgradeFlagCrc);
-    int size = taskKind != 1 ? resourceFlagSize : (IsSetupCase() ? setupFlagSize : upgradeFlagSize);
+    uint32_t expected = taskKind != 1 ? info->resourceFlagCrc : (IsSetupCase(*info) ? info->setupFlagCrc : info->upgradeFlagCrc);
+    int size = taskKind != 1 ? info->resourceFlagSize : (IsSetupCase(*info) ? info->setupFlagSize : info->upgradeFlagSize);
     uint32_t crc = 0;
     CSoftwareManagerCore* core = Core();
     if (IsExistingFile(flag) && core && core->CalcFileCrc32(flag.c_str(), &crc) && crc == expected) return 0;
@@ -117,7 +126,7 @@ int CSoftwareEntry::AddFlagFile(IFtsTransferJob* job) {
     file.LocalPath = folder;
     file.LocalName = "update.xml";
     file.ServerName = "update.xml";
-    file.ServerPath = ServerFolder();
+    file.ServerPath = ServerFolder(*info);
     file.CRC = static_cast<int>(expected);
     file.Size = size;
     file.IsCompress = false;
@@ -126,8 +135,9 @@ int CSoftwareEntry::AddFlagFile(IFtsTransferJob* job) {
 }
 
 int CSoftwareEntry::AddFiles(IFtsTransferJob* job) {
-    const std::string folder = FlagFolder();
-    const bool setup = IsSetupCase();
+    const auto info = Info();
+    const std::string folder = FlagFolder(*info);
+    const bool setup = IsSetupCase(*info);
     const std::string installFolder = setup ? std::string() : ReadInstallLocation();
     TiXmlDocument document;
     if (!document.LoadFile((folder + "update.xml").c_str())) return -2;
@@ -179,17 +189,17 @@ int CSoftwareEntry::AddFiles(IFtsTransferJob* job) {
             }
         }
         CreateFolders(target, false);
-        FtsFileInfo info;
-        info.LocalPath = target;
-        info.LocalName = file.name;
-        info.ServerName = file.serverName;
-        info.ServerPath = JoinPath(ServerFolder(), file.serverPath);
-        info.CRC = static_cast<int>(file.checksum);
-        info.Size = file.size;
-        info.IsCompress = file.compressed;
-        job->AddFile(info);
+        FtsFileInfo added_file;
+        added_file.LocalPath = target;
+        added_file.LocalName = file.name;
+        added_file.ServerName = file.serverName;
+        added_file.ServerPath = JoinPath(ServerFolder(*info), file.serverPath);
+        added_file.CRC = static_cast<int>(file.checksum);
+        added_file.Size = file.size;
+        added_file.IsCompress = file.compressed;
+        job->AddFile(added_file);
         ++added;
-        ManagerLog(MLOG_INFO, "[%d:%s]开始下载文件 %s%s.", id, name.c_str(), info.ServerPath.c_str(), file.name.c_str());
+        ManagerLog(MLOG_INFO, "[%d:%s]开始下载文件 %s%s.", id, info->name.c_str(), added_file.ServerPath.c_str(), file.name.c_str());
     }
     UpdatePercentAndSpeed();
     return added;
@@ -207,9 +217,11 @@ void CSoftwareEntry::UpdatePercentAndSpeed() {
 }
 
 int CSoftwareEntry::StartTask() {
+    const auto info = Info();
+    const std::string& name = info->name;
     // The version names folders: only digits and dots may do so.
-    if (!IsVersionText(version)) return -1;
-    versionAtTaskStart = version;
+    if (!IsVersionText(info->version)) return -1;
+    versionAtTaskStart = info->version;
     CSoftwareManagerCore* core = Core();
     CFtsLibLoader* fts = owner ? &owner->FtsLib() : nullptr;
     if (!transfer.option) {
@@ -269,6 +281,7 @@ int CSoftwareEntry::CancelTask() {
 }
 
 void CSoftwareEntry::SetCallBack(CEntryCallBack* callback) {
+    const std::string name = Info()->name;
     if (transfer.callback) {
         if (IsTaskRunning()) {
             ManagerLog(MLOG_WARN, "[%d:%s]已设置的回显模式正在使用,开始取消任务.", id, name.c_str());
@@ -282,6 +295,8 @@ void CSoftwareEntry::SetCallBack(CEntryCallBack* callback) {
 }
 
 void CSoftwareEntry::OnTransferProgress(int status, const FtsNotifyInfo* notice, int step) {
+    const auto info = Info();
+    const std::string& name = info->name;
     const DWORD now = GetTickCount();
     const char* tag = "";
     int code = SMC_SOFTWARE_CHANGED;
@@ -310,7 +325,7 @@ void CSoftwareEntry::OnTransferProgress(int status, const FtsNotifyInfo* notice,
     const uint32_t total = notice ? notice->TotalBytes : 0;
     if (notice) currentFile = notice->FileName.substr(0, 255);
     if (step == 1) {
-        neededBytes = static_cast<uint32_t>(size);
+        neededBytes = static_cast<uint32_t>(info->size);
         doneBytes = baseBytes = downloaded;
     } else {
         neededBytes = baseBytes + total;
@@ -338,6 +353,7 @@ int CEntryCallBack::OnNotify(int status, FtsNotifyInfo* info) {
         CSoftwareManagerCore* core = Core();
         if (!core || core->closing) return 0;
         CSoftwareEntry* entry = m_entry;
+        const std::string name = entry->Info()->name;
         if (entry->taskKind == 1 || m_forcedUpgrade) entry->OnTransferProgress(status, info, entry->taskStep);
         if (status == FTS_NOTIFY_FAILED) {
             entry->taskStep = 0;
@@ -358,15 +374,15 @@ int CEntryCallBack::OnNotify(int status, FtsNotifyInfo* info) {
                 core->PostCommand(SMC_SOFTWARE_CHANGED, entry->id);
             }
             ManagerLog(MLOG_INFO, m_forcedUpgrade ? "[%d:%s]下载旗标文件成功，开始下载升级文件 %s" : "[%d:%s]下载旗标文件成功，开始下载资源文件 %s",
-                       entry->id, entry->name.c_str(), text);
+                       entry->id, name.c_str(), text);
         } else if (entry->taskStep == 2) {
             entry->taskStep = 3;
             if (entry->taskKind == 1 || m_forcedUpgrade) {
                 core->RequestDownloadCount(entry->id);
-                ++entry->downloadCount;
-                ManagerLog(MLOG_INFO, "[%d:%s]下载安装/升级资源文件成功,运行安装/升级程序.", entry->id, entry->name.c_str());
+                entry->UpdateInfo([](SoftwareInfo& counted) { ++counted.downloadCount; });
+                ManagerLog(MLOG_INFO, "[%d:%s]下载安装/升级资源文件成功,运行安装/升级程序.", entry->id, name.c_str());
             } else {
-                ManagerLog(MLOG_INFO, "[%d:%s]下载资源文件成功.", entry->id, entry->name.c_str());
+                ManagerLog(MLOG_INFO, "[%d:%s]下载资源文件成功.", entry->id, name.c_str());
             }
             core->PostCommand(SMC_DOWNLOAD_FINISHED, entry->id);
         }

@@ -63,16 +63,44 @@ DWORD WINAPI SetupRunner(void* parameter) {
     return 1;
 }
 
-// A fresh folder of its own under the system's temporary folder for one upgrade.
-std::string FreshUpgradeFolder() {
+const char* const kInstallerModules[] = {"Mendrow.exe", "SkinSE.dll", "framework.dll"};
+
+bool CopyInstaller(const std::string& own, const std::string& folder) {
+    for (const char* module : kInstallerModules) {
+        if (!CopyFileA((own + module).c_str(), (folder + module).c_str(), FALSE)) return false;
+    }
+    return true;
+}
+
+// The folder the patch installer runs from during an upgrade, so that it can replace what lies in
+// our own folder: "upgradetemp" under the system's temporary folder, with fresh copies. While an
+// installer of an earlier upgrade still runs from there, this upgrade gets a folder of its own;
+// such folders are removed by a later upgrade once nothing runs from them. "" when no copy could
+// be made.
+std::string PrepareUpgradeFolder(const std::string& own) {
     char temp[MAX_PATH] = {};
     DWORD length = GetTempPathA(MAX_PATH, temp);
     std::string base(temp, length < MAX_PATH ? length : 0);
-    if (!base.empty() && base.back() != '\\') base += '\\';
+    if (base.empty()) return std::string();
+    if (base.back() != '\\') base += '\\';
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((base + "upgradetemp-*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveFolder(base + found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    const std::string shared = base + "upgradetemp\\";
+    CreateFolders(shared, false);
+    if (CopyInstaller(own, shared)) return shared;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[64];
         snprintf(name, sizeof name, "upgradetemp-%lu-%lu-%d\\", GetCurrentProcessId(), GetTickCount(), attempt);
-        if (CreateDirectoryA((base + name).c_str(), nullptr)) return base + name;
+        if (!CreateDirectoryA((base + name).c_str(), nullptr)) continue;
+        if (CopyInstaller(own, base + name)) return base + name;
+        RemoveFolder(base + name);
+        break;
     }
     return std::string();
 }
@@ -80,29 +108,31 @@ std::string FreshUpgradeFolder() {
 }  // namespace
 
 int CSoftwareEntry::Install(int installState, int showFlag) {
+    const auto info = Info();
+    const std::string& name = info->name;
     CSoftwareManagerCore* core = Core();
     const std::string own = ModuleFolder();
     const std::string installFolder = ReadInstallLocation();
     if (taskKind != 1) {
         std::string line;
         if (!BuildInstallerCommandLine(own + "Mendrow.exe", InstallerForm::Resources, showFlag != 0, false, id,
-                                       GetDownloadFolder(), installFolder, regKey, version, &line)) {
+                                       GetDownloadFolder(), installFolder, info->regKey, info->version, &line)) {
             taskStep = 0;
             return 1;
         }
         ManagerLog(MLOG_INFO, "[%d:%s]运行升级程序[%s]成功.", id, name.c_str(), line.c_str());
-        PROCESS_INFORMATION info = {};
-        if (!StartProgram(own + "Mendrow.exe", line, own, SW_HIDE, &info)) {
+        PROCESS_INFORMATION process = {};
+        if (!StartProgram(own + "Mendrow.exe", line, own, SW_HIDE, &process)) {
             taskStep = 0;
             ManagerLog(MLOG_ERROR, "[%d:%s]运行更新资源程序[Mendrow.exe]失败:%d.", id, name.c_str(), static_cast<int>(GetLastError()));
             if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
             return 1;
         }
-        CloseHandle(info.hThread);
-        WaitForSingleObject(info.hProcess, INFINITE);
+        CloseHandle(process.hThread);
+        WaitForSingleObject(process.hProcess, INFINITE);
         DWORD exitCode = 1;
-        GetExitCodeProcess(info.hProcess, &exitCode);
-        CloseHandle(info.hProcess);
+        GetExitCodeProcess(process.hProcess, &exitCode);
+        CloseHandle(process.hProcess);
         taskStep = 0;
         taskKind = 0;
         // The main program's new configuration number counts once its package is in place (the
@@ -114,7 +144,7 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
         pendingConfigNo = -1;
         return 0;
     }
-    if (installState == STATE_NOT_INSTALLED || installState == STATE_CURRENT || fullSetupFlag) {
+    if (installState == STATE_NOT_INSTALLED || installState == STATE_CURRENT || info->fullSetupFlag) {
         // Only a name the file list gave, inside the setups folder.
         if (!IsSafeFileName(setupFileName)) return 1;
         HANDLE thread = CreateThread(nullptr, 0, &SetupRunner, new SetupRun{id, GetSetupsFolder(), setupFileName}, 0, nullptr);
@@ -134,11 +164,9 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
         KillProcess(process);
     }
     ManagerLog(MLOG_INFO, "[%s]运行创建临时升级更新目录[%s].", name.c_str(), "upgradetemp");
-    const std::string copyFolder = FreshUpgradeFolder();
+    const std::string copyFolder = PrepareUpgradeFolder(own);
     // The installer runs from its copy: a copy that fails stops the upgrade.
-    if (copyFolder.empty() || !CopyFileA((own + "Mendrow.exe").c_str(), (copyFolder + "Mendrow.exe").c_str(), FALSE) ||
-        !CopyFileA((own + "SkinSE.dll").c_str(), (copyFolder + "SkinSE.dll").c_str(), FALSE) ||
-        !CopyFileA((own + "framework.dll").c_str(), (copyFolder + "framework.dll").c_str(), FALSE)) {
+    if (copyFolder.empty()) {
         taskStep = 0;
         ManagerLog(MLOG_ERROR, "[%d:%s]运行安装升级程序[Mendrow.exe]失败:%d.", id, name.c_str(), static_cast<int>(GetLastError()));
         if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
@@ -146,29 +174,29 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
     }
     std::string line;
     if (!BuildInstallerCommandLine(copyFolder + "Mendrow.exe", InstallerForm::Upgrade, showFlag != 0, hallAskedToExit != 0, id,
-                                   GetDownloadFolder(), installFolder, regKey, version, &line)) {
+                                   GetDownloadFolder(), installFolder, info->regKey, info->version, &line)) {
         taskStep = 0;
         return 1;
     }
     ManagerLog(MLOG_INFO, "[%d:%s]运行升级程序[%s]成功.", id, name.c_str(), line.c_str());
-    PROCESS_INFORMATION info = {};
-    if (!StartProgram(copyFolder + "Mendrow.exe", line, own, SW_SHOWNORMAL, &info)) {
+    PROCESS_INFORMATION process = {};
+    if (!StartProgram(copyFolder + "Mendrow.exe", line, own, SW_SHOWNORMAL, &process)) {
         taskStep = 0;
         ManagerLog(MLOG_ERROR, "[%d:%s]运行安装升级程序[Mendrow.exe]失败:%d.", id, name.c_str(), static_cast<int>(GetLastError()));
         if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
         return 1;
     }
-    CloseHandle(info.hThread);
+    CloseHandle(process.hThread);
     hallAskedToExit = 0;
     if (id != 0) {
-        WaitForSingleObject(info.hProcess, INFINITE);
-        CloseHandle(info.hProcess);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        CloseHandle(process.hProcess);
         taskStep = 0;
         if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
         taskKind = 0;
         return 0;
     }
-    CloseHandle(info.hProcess);
+    CloseHandle(process.hProcess);
     ManagerLog(MLOG_INFO, "[%d:%s]升级大厅程序关闭软件管家.", 0, name.c_str());
     taskStep = 0;
     if (core) core->PostCommand(SMC_EXIT, 1);

@@ -63,7 +63,7 @@ VersionDifference Differ(const std::string& installed, const std::string& publis
 
 std::string CSoftwareEntry::ReadDisplayVersion() {
     std::string value;
-    if (HKEY key = OpenUninstallKey(regKey)) {
+    if (HKEY key = OpenUninstallKey(Info()->regKey)) {
         ReadValue(key, "DisplayVersion", &value);
         RegCloseKey(key);
     }
@@ -73,7 +73,7 @@ std::string CSoftwareEntry::ReadDisplayVersion() {
 
 std::string CSoftwareEntry::ReadInstallLocation() const {
     std::string value;
-    if (HKEY key = OpenUninstallKey(regKey)) {
+    if (HKEY key = OpenUninstallKey(Info()->regKey)) {
         if (!ReadValue(key, "InstallLocation", &value)) ReadValue(key, "UninstallString", &value);
         RegCloseKey(key);
     }
@@ -81,11 +81,12 @@ std::string CSoftwareEntry::ReadInstallLocation() const {
 }
 
 int CSoftwareEntry::ComputeState() {
+    const auto info = Info();
     const std::string folder = ReadInstallLocation();
-    if (folder.empty() || !IsExistingFile(JoinPath(folder, exe))) return STATE_NOT_INSTALLED;
+    if (folder.empty() || !IsExistingFile(JoinPath(folder, info->exe))) return STATE_NOT_INSTALLED;
     const std::string installed = ReadDisplayVersion();
     if (installed.empty()) return STATE_NEWER_PUBLISHED;
-    return CompareVersion(installed, version);
+    return CompareVersion(installed, info->version);
 }
 
 int CSoftwareEntry::CompareVersion(const std::string& installed, const std::string& published) {
@@ -109,13 +110,14 @@ bool CSoftwareEntry::IsNotNewerThan(const std::string& installed, const std::str
 
 int CSoftwareEntry::GetUpgradeLevel() {
     if (ReadInstallLocation().empty()) return 0;
-    VersionDifference difference = Differ(ReadDisplayVersion(), version);
+    VersionDifference difference = Differ(ReadDisplayVersion(), Info()->version);
     if (!difference.sameCount) return 0;
     if (difference.position && difference.publishedLarger) return difference.position;
     return 4;
 }
 
 DWORD CSoftwareEntry::FindRunningProcess() const {
+    const std::string exe = Info()->exe;
     size_t slash = exe.rfind('\\');
     const std::string file = slash == std::string::npos ? exe : exe.substr(slash + 1);
     if (file.empty()) return 0;
@@ -148,43 +150,18 @@ DWORD CSoftwareEntry::FindRunningProcess() const {
 }
 
 int CSoftwareEntry::Run() {
+    const auto info = Info();
     const std::string folder = ReadInstallLocation();
-    const std::string path = JoinPath(folder, exe);
-    PROCESS_INFORMATION info = {};
+    const std::string path = JoinPath(folder, info->exe);
+    PROCESS_INFORMATION process = {};
     const bool started =
-        launch::StartProgram(path, "\"" + path + "\"", folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL, &info);
+        launch::StartProgram(path, "\"" + path + "\"", folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL, &process);
     if (started) {
-        CloseHandle(info.hThread);
-        CloseHandle(info.hProcess);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
     }
-    ManagerLog(MLOG_INFO, started ? "操作[运行]软件[%d:%s] %s成功." : "操作[运行]软件[%d:%s] %s失败.", id, name.c_str(),
+    ManagerLog(MLOG_INFO, started ? "操作[运行]软件[%d:%s] %s成功." : "操作[运行]软件[%d:%s] %s失败.", id, info->name.c_str(),
                path.c_str());
     return started ? 0 : 1;
 }
 
-
-void CSoftwareEntry::CopyCatalogueFields(const CSoftwareEntry& r) {
-    name = r.name;
-    icon = r.icon;
-    bigIcon = r.bigIcon;
-    caption = r.caption;
-    upgradeNote = r.upgradeNote;
-    setupFlagCrc = r.setupFlagCrc;
-    setupFlagSize = r.setupFlagSize;
-    upgradeFlagCrc = r.upgradeFlagCrc;
-    upgradeFlagSize = r.upgradeFlagSize;
-    remindFlag = r.remindFlag;
-    fullSetupFlag = r.fullSetupFlag;
-    exe = r.exe;
-    version = r.version;
-    minVersion = r.minVersion;
-    size = r.size;
-    date = r.date;
-    regKey = r.regKey;
-    company = r.company;
-    setupServerFolder = r.setupServerFolder;
-    upgradeServerFolder = r.upgradeServerFolder;
-    downloadCount = r.downloadCount;
-    md5 = r.md5;
-    grade = r.grade;
-}

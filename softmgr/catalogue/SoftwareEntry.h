@@ -5,12 +5,75 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "EntryTransfer.h"
 
 class CSoftwareListManager;
+
+// What the firm publishes about a program (the catalogue file and the middleware's answers).
+struct SoftwareInfo {
+    std::string name;
+    std::string icon;
+    std::string bigIcon;
+    std::string caption;
+    std::string upgradeNote;
+    uint32_t setupFlagCrc = 0;
+    int32_t setupFlagSize = 0;
+    uint32_t upgradeFlagCrc = 0;
+    int32_t upgradeFlagSize = 0;
+    uint32_t resourceFlagCrc = 0;
+    int32_t resourceFlagSize = 0;
+    std::string resourceServerFolder;
+    int32_t remindFlag = 0;
+    int32_t fullSetupFlag = 0;
+    std::string exe;
+    int32_t type = 0;
+    std::string version;
+    std::string minVersion;
+    int32_t size = 0;
+    int32_t date = 0;
+    std::string regKey;
+    std::string company;
+    std::string setupServerFolder;
+    std::string upgradeServerFolder;
+    int32_t downloadCount = 0;
+    std::string md5;
+    double grade = 0;
+};
+
+// Holds the current record; a copy of the holder shares the record it held.
+class SoftwareInfoHolder {
+public:
+    SoftwareInfoHolder() : m_info(std::make_shared<const SoftwareInfo>()) {}
+    SoftwareInfoHolder(const SoftwareInfoHolder& other) : m_info(other.Get()) {}
+    SoftwareInfoHolder& operator=(const SoftwareInfoHolder& other) {
+        if (this != &other) Set(other.Get());
+        return *this;
+    }
+    std::shared_ptr<const SoftwareInfo> Get() const {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_info;
+    }
+    void Set(std::shared_ptr<const SoftwareInfo> info) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_info = std::move(info);
+    }
+    void Update(const std::function<void(SoftwareInfo&)>& change) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto changed = std::make_shared<SoftwareInfo>(*m_info);
+        change(*changed);
+        m_info = std::move(changed);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::shared_ptr<const SoftwareInfo> m_info;
+};
 
 enum SoftwareState {
     STATE_NOT_INSTALLED = 1,
@@ -49,8 +112,6 @@ public:
     // Ends the process and waits for it.
     static bool KillProcess(DWORD processId);
     bool IsTaskRunning() const { return taskStep >= 1 && taskStep <= 3; }
-    // Takes the catalogue fields of a newer record of the same program (not the task or its state).
-    void CopyCatalogueFields(const CSoftwareEntry& record);
     // Starts the download task of the current step: the job's result, negative when it cannot start.
     int StartTask();
     int ResumeTask();
@@ -83,34 +144,14 @@ public:
 
     CSoftwareListManager* owner;
 
+    // The catalogue data: a whole record, replaced but never changed in place, so that a reader on
+    // any thread (window, transfers, middleware answers) holds one consistent version of it.
+    std::shared_ptr<const SoftwareInfo> Info() const { return m_info.Get(); }
+    void SetInfo(const SoftwareInfo& info) { m_info.Set(std::make_shared<const SoftwareInfo>(info)); }
+    // Puts in place a changed copy of the current record.
+    void UpdateInfo(const std::function<void(SoftwareInfo&)>& change) { m_info.Update(change); }
+
     int32_t id = 0;
-    std::string name;
-    std::string icon;
-    std::string bigIcon;
-    std::string caption;
-    std::string upgradeNote;
-    uint32_t setupFlagCrc = 0;
-    int32_t setupFlagSize = 0;
-    uint32_t upgradeFlagCrc = 0;
-    int32_t upgradeFlagSize = 0;
-    uint32_t resourceFlagCrc = 0;
-    int32_t resourceFlagSize = 0;
-    std::string resourceServerFolder;
-    int32_t remindFlag = 0;
-    int32_t fullSetupFlag = 0;
-    std::string exe;
-    int32_t type = 0;
-    std::string version;
-    std::string minVersion;
-    int32_t size = 0;
-    int32_t date = 0;
-    std::string regKey;
-    std::string company;
-    std::string setupServerFolder;
-    std::string upgradeServerFolder;
-    int32_t downloadCount = 0;
-    std::string md5;
-    double grade = 0;
     int32_t state = STATE_NOT_INSTALLED;
     int32_t disabled = 0;
 
@@ -141,8 +182,10 @@ public:
     EntryTransfer transfer;
 
 private:
+    SoftwareInfoHolder m_info;
+
     // The setup case: a full setup package rather than an upgrade.
-    bool IsSetupCase() const;
-    std::string FlagFolder() const;
-    const std::string& ServerFolder() const;
+    bool IsSetupCase(const SoftwareInfo& info) const;
+    std::string FlagFolder(const SoftwareInfo& info) const;
+    const std::string& ServerFolder(const SoftwareInfo& info) const;
 };

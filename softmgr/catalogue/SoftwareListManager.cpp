@@ -61,25 +61,27 @@ int CSoftwareListManager::LoadCatalogue() {
     for (TiXmlElement* item = record ? record->FirstChildElement("item") : nullptr; item; item = item->NextSiblingElement()) {
         std::unique_ptr<CSoftwareEntry> entry(new CSoftwareEntry(this));
         entry->id = Attribute(item, "id");
-        entry->name = Text(item->Attribute("name"));
-        entry->exe = Text(item->Attribute("exe"));
-        entry->icon = Text(item->Attribute("ico"));
-        entry->type = Attribute(item, "type");
-        entry->version = Text(item->Attribute("version"));
-        entry->regKey = Text(item->Attribute("reglocal"));
-        entry->size = Attribute(item, "size");
-        entry->date = Attribute(item, "date");
-        entry->company = Text(item->Attribute("company"));
-        entry->setupServerFolder = Text(item->Attribute("dldir"));
-        entry->upgradeServerFolder = Text(item->Attribute("ugdir"));
-        entry->downloadCount = Attribute(item, "downcount");
-        entry->md5 = Text(item->Attribute("md5"));
-        item->QueryDoubleAttribute("grade", &entry->grade);
-        entry->setupFlagCrc = static_cast<uint32_t>(Attribute(item, "setupflagcrc"));
-        entry->setupFlagSize = Attribute(item, "setupflagsize");
-        entry->upgradeFlagCrc = static_cast<uint32_t>(Attribute(item, "upgradeflagcrc"));
-        entry->upgradeFlagSize = Attribute(item, "upgradeflagsize");
-        if (const TiXmlNode* first = item->FirstChild()) entry->caption = Text(first->Value());
+        SoftwareInfo info;
+        info.name = Text(item->Attribute("name"));
+        info.exe = Text(item->Attribute("exe"));
+        info.icon = Text(item->Attribute("ico"));
+        info.type = Attribute(item, "type");
+        info.version = Text(item->Attribute("version"));
+        info.regKey = Text(item->Attribute("reglocal"));
+        info.size = Attribute(item, "size");
+        info.date = Attribute(item, "date");
+        info.company = Text(item->Attribute("company"));
+        info.setupServerFolder = Text(item->Attribute("dldir"));
+        info.upgradeServerFolder = Text(item->Attribute("ugdir"));
+        info.downloadCount = Attribute(item, "downcount");
+        info.md5 = Text(item->Attribute("md5"));
+        item->QueryDoubleAttribute("grade", &info.grade);
+        info.setupFlagCrc = static_cast<uint32_t>(Attribute(item, "setupflagcrc"));
+        info.setupFlagSize = Attribute(item, "setupflagsize");
+        info.upgradeFlagCrc = static_cast<uint32_t>(Attribute(item, "upgradeflagcrc"));
+        info.upgradeFlagSize = Attribute(item, "upgradeflagsize");
+        if (const TiXmlNode* first = item->FirstChild()) info.caption = Text(first->Value());
+        entry->SetInfo(info);
         entry->state = entry->ComputeState();
         m_catalogue.push_back(std::move(entry));
     }
@@ -97,13 +99,14 @@ int CSoftwareListManager::SaveCatalogue() {
     if (!record) return 0;
     for (const auto& entry : m_catalogue) {
         if (entry->disabled) continue;
+        const auto info = entry->Info();
         TiXmlElement item("item");
         item.SetAttribute("id", entry->id);
-        item.SetAttribute("name", entry->name.c_str());
-        item.SetAttribute("exe", entry->exe.c_str());
-        item.SetAttribute("type", entry->type);
-        item.SetAttribute("ico", entry->icon.c_str());
-        item.SetAttribute("version", entry->version.c_str());
+        item.SetAttribute("name", info->name.c_str());
+        item.SetAttribute("exe", info->exe.c_str());
+        item.SetAttribute("type", info->type);
+        item.SetAttribute("ico", info->icon.c_str());
+        item.SetAttribute("version", info->version.c_str());
         item.SetAttribute("state", entry->state);
         record->InsertEndChild(item);
     }
@@ -126,33 +129,36 @@ int CSoftwareListManager::GetCount() {
 
 void CSoftwareListManager::FillFromRow(CSoftwareEntry& entry, IK9UnPacker* u, bool withMinimum) {
     entry.id = u->GetInt("soft_id");
-    entry.name = Text(u->GetStr("soft_name"));
-    entry.icon = Text(u->GetStr("soft_icon"));
-    entry.bigIcon = Text(u->GetStr("soft_big_icon"));
-    entry.caption = WithBreaks(u->GetStr("soft_caption"));
-    entry.downloadCount = u->GetInt("soft_download_num");
-    entry.exe = Text(u->GetStr("soft_exename"));
-    entry.regKey = Text(u->GetStr("soft_reg_path"));
-    entry.company = Text(u->GetStr("soft_company"));
-    entry.grade = u->GetDouble("recom_level");
-    entry.version = Text(u->GetStr("soft_version"));
-    if (withMinimum) entry.minVersion = Text(u->GetStr("soft_min_version"));
-    entry.size = u->GetInt("soft_size");
-    entry.md5 = Text(u->GetStr("soft_md5"));
-    entry.setupServerFolder = Text(u->GetStr("soft_install_path"));
-    entry.upgradeServerFolder = Text(u->GetStr("soft_complete_path"));
-    entry.upgradeNote = WithBreaks(u->GetStr("soft_upgrade_note"));
-    entry.date = u->GetInt("soft_publish_date");
+    // Built aside and put in place whole: readers on other threads see the old record or this one.
+    SoftwareInfo info = *entry.Info();
+    info.name = Text(u->GetStr("soft_name"));
+    info.icon = Text(u->GetStr("soft_icon"));
+    info.bigIcon = Text(u->GetStr("soft_big_icon"));
+    info.caption = WithBreaks(u->GetStr("soft_caption"));
+    info.downloadCount = u->GetInt("soft_download_num");
+    info.exe = Text(u->GetStr("soft_exename"));
+    info.regKey = Text(u->GetStr("soft_reg_path"));
+    info.company = Text(u->GetStr("soft_company"));
+    info.grade = u->GetDouble("recom_level");
+    info.version = Text(u->GetStr("soft_version"));
+    if (withMinimum) info.minVersion = Text(u->GetStr("soft_min_version"));
+    info.size = u->GetInt("soft_size");
+    info.md5 = Text(u->GetStr("soft_md5"));
+    info.setupServerFolder = Text(u->GetStr("soft_install_path"));
+    info.upgradeServerFolder = Text(u->GetStr("soft_complete_path"));
+    info.upgradeNote = WithBreaks(u->GetStr("soft_upgrade_note"));
+    info.date = u->GetInt("soft_publish_date");
     // CRCs travel as the int32 bit pattern of the unsigned value.
-    entry.setupFlagCrc = static_cast<uint32_t>(u->GetInt("upd_insfile_crc"));
-    entry.setupFlagSize = u->GetInt("upd_insfile_size");
-    entry.upgradeFlagCrc = static_cast<uint32_t>(u->GetInt("upd_comfile_crc"));
-    entry.upgradeFlagSize = u->GetInt("upd_comfile_size");
+    info.setupFlagCrc = static_cast<uint32_t>(u->GetInt("upd_insfile_crc"));
+    info.setupFlagSize = u->GetInt("upd_insfile_size");
+    info.upgradeFlagCrc = static_cast<uint32_t>(u->GetInt("upd_comfile_crc"));
+    info.upgradeFlagSize = u->GetInt("upd_comfile_size");
+    info.remindFlag = 1;
+    info.fullSetupFlag = entry.id == 0 ? 0 : 1;
+    ReadFlag(u, "soft_instal_flag", info.remindFlag);
+    ReadFlag(u, "soft_force_upgrade", info.fullSetupFlag);
+    entry.SetInfo(info);
     entry.state = entry.ComputeState();
-    entry.remindFlag = 1;
-    entry.fullSetupFlag = entry.id == 0 ? 0 : 1;
-    ReadFlag(u, "soft_instal_flag", entry.remindFlag);
-    ReadFlag(u, "soft_force_upgrade", entry.fullSetupFlag);
 }
 
 int CSoftwareListManager::OnSoftwareListAnswer(IK9UnPacker* unpacker) {
@@ -189,19 +195,24 @@ int CSoftwareListManager::OnSoftwareAnswer(IK9UnPacker* unpacker, int* forced) {
     FillFromRow(fresh, unpacker, true);
     const int id = fresh.id;
     if (id == 0 && core && core->pendingProgramId >= 0) {
-        if (!fresh.minVersion.empty() && fresh.state == STATE_NEWER_PUBLISHED &&
-            CSoftwareEntry::IsBelowVersion(fresh.ReadDisplayVersion(), fresh.minVersion)) {
+        const auto info = fresh.Info();
+        if (!info->minVersion.empty() && fresh.state == STATE_NEWER_PUBLISHED &&
+            CSoftwareEntry::IsBelowVersion(fresh.ReadDisplayVersion(), info->minVersion)) {
             std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
             bool replaced = false;
             for (auto& entry : m_catalogue) {
                 if (entry->id == id) {
-                    *entry = fresh;
+                    // The record is replaced whole; the entry, its task and its transfer stay.
+                    entry->SetInfo(*info);
+                    entry->state = fresh.state;
+                    entry->localVersion = fresh.localVersion;
+                    entry->disabled = 0;
                     replaced = true;
                     break;
                 }
             }
             if (!replaced) m_catalogue.emplace_back(new CSoftwareEntry(fresh));
-            ManagerLog(MLOG_INFO, "[%d:%s]请求强制升级.", id, fresh.name.c_str());
+            ManagerLog(MLOG_INFO, "[%d:%s]请求强制升级.", id, info->name.c_str());
             *forced = 1;
             return id;
         }
@@ -209,7 +220,8 @@ int CSoftwareListManager::OnSoftwareAnswer(IK9UnPacker* unpacker, int* forced) {
         core->SendPacket_AutoPushRegister();
         return id;
     }
-    fresh.type = TakeEnablePendingLocked(id) ? 512 : 32;
+    const int type = TakeEnablePendingLocked(id) ? 512 : 32;
+    fresh.UpdateInfo([type](SoftwareInfo& info) { info.type = type; });
     m_pushQueue.push_back(fresh);
     return id;
 }
@@ -217,16 +229,22 @@ int CSoftwareListManager::OnSoftwareAnswer(IK9UnPacker* unpacker, int* forced) {
 int CSoftwareListManager::OnResourceAnswer(IK9UnPacker* unpacker) {
     if (!unpacker || unpacker->GetRowCount() <= 0 || unpacker->IsEOF()) return -1;
     CSoftwareManagerCore* core = Core();
+    std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
     for (; !unpacker->IsEOF(); unpacker->Next()) {
         CSoftwareEntry* entry = FindSoftware(unpacker->GetInt("soft_id"));
         if (!entry) continue;
-        entry->resourceServerFolder = Text(unpacker->GetStr("soft_config_path"));
-        entry->resourceFlagCrc = static_cast<uint32_t>(unpacker->GetInt("upd_cfgfile_crc"));
-        entry->resourceFlagSize = unpacker->GetInt("upd_cfgfile_size");
+        const std::string folder = Text(unpacker->GetStr("soft_config_path"));
+        const uint32_t crc = static_cast<uint32_t>(unpacker->GetInt("upd_cfgfile_crc"));
+        const int32_t size = unpacker->GetInt("upd_cfgfile_size");
+        entry->UpdateInfo([&](SoftwareInfo& info) {
+            info.resourceServerFolder = folder;
+            info.resourceFlagCrc = crc;
+            info.resourceFlagSize = size;
+        });
         if (entry->id != 0 || !core) continue;
         const int number = unpacker->GetInt("config_no");
         if (number != core->Settings().hallConfigNo) {
-            ManagerLog(MLOG_INFO, "软件[%d:%s]已有新配置资源[%s]发布,配置编号%d->%d", entry->id, entry->name.c_str(),
+            ManagerLog(MLOG_INFO, "软件[%d:%s]已有新配置资源[%s]发布,配置编号%d->%d", entry->id, entry->Info()->name.c_str(),
                        Text(unpacker->GetStr("soft_upgrade_note")).c_str(), core->Settings().hallConfigNo, number);
             // Kept until the package is installed: a failed install asks for it again.
             entry->pendingConfigNo = number;
@@ -246,7 +264,7 @@ void CSoftwareListManager::ScanStates() {
         const int state = entry->ComputeState();
         if (state == STATE_NEWER_PUBLISHED) ++upgradeable;
         if (state != entry->state) {
-            ManagerLog(MLOG_INFO, "[%s]状态变化，%d->%d.", entry->name.c_str(), entry->state, state);
+            ManagerLog(MLOG_INFO, "[%s]状态变化，%d->%d.", entry->Info()->name.c_str(), entry->state, state);
             entry->state = state;
             changed = true;
             if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, entry->id);
@@ -264,7 +282,7 @@ int CSoftwareListManager::HasRunningTask() {
     std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
     for (const auto& entry : m_catalogue) {
         if (entry->taskKind == 1 && entry->IsTaskRunning()) {
-            ManagerLog(MLOG_INFO, "软件[%d:%s]存在任务，任务类型%d!", entry->id, entry->name.c_str(), entry->taskStep);
+            ManagerLog(MLOG_INFO, "软件[%d:%s]存在任务，任务类型%d!", entry->id, entry->Info()->name.c_str(), entry->taskStep);
             return 1;
         }
     }
@@ -278,7 +296,8 @@ int CSoftwareListManager::RemindNotInstalled() {
     {
         std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
         for (const auto& entry : m_catalogue) {
-            if (entry->remindFlag == 1 && entry->state == STATE_NOT_INSTALLED) due.emplace_back(entry->id, entry->name);
+            const auto info = entry->Info();
+            if (info->remindFlag == 1 && entry->state == STATE_NOT_INSTALLED) due.emplace_back(entry->id, info->name);
         }
     }
     for (const auto& program : due) {
@@ -300,10 +319,18 @@ int CSoftwareListManager::PopPushQueue(int* kind) {
             m_catalogue.emplace_back(new CSoftwareEntry(*record));
         } else {
             // The whole new package record: its folders, flag files and flags belong to the version.
-            entry->CopyCatalogueFields(*record);
+            // Only the resource package's data, which the push does not carry, stays.
+            const auto current = entry->Info();
+            SoftwareInfo info = *record->Info();
+            info.type = current->type;
+            info.resourceServerFolder = current->resourceServerFolder;
+            info.resourceFlagCrc = current->resourceFlagCrc;
+            info.resourceFlagSize = current->resourceFlagSize;
+            entry->SetInfo(info);
         }
-        ManagerLog(MLOG_INFO, "主推队列取出[%d:%s] 版本:%s", record->id, record->name.c_str(), record->version.c_str());
-        *kind = record->type;
+        const auto info = record->Info();
+        ManagerLog(MLOG_INFO, "主推队列取出[%d:%s] 版本:%s", record->id, info->name.c_str(), info->version.c_str());
+        *kind = info->type;
         const int id = record->id;
         m_pushQueue.erase(record);
         return id;
@@ -374,58 +401,79 @@ int CSoftwareListManager::Operate(int id, int operation, int kind) {
         return 0;
     }
     const char* kindName = kind == 1 ? "下载/升级" : "资源";
-    if (result != 0) ManagerLog(MLOG_ERROR, "操作[%s]软件[%d:%s]%s失败[%d]!", name, id, entry->name.c_str(), kindName, result);
-    else ManagerLog(MLOG_INFO, "操作[%s]软件[%d:%s]%s开始...", name, id, entry->name.c_str(), kindName);
+    const std::string program = entry->Info()->name;
+    if (result != 0) ManagerLog(MLOG_ERROR, "操作[%s]软件[%d:%s]%s失败[%d]!", name, id, program.c_str(), kindName, result);
+    else ManagerLog(MLOG_INFO, "操作[%s]软件[%d:%s]%s开始...", name, id, program.c_str(), kindName);
     return result;
 }
 
 int CSoftwareListManager::ShowList() {
     if (!m_page) return 0;
-    std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
-    int calls = 0;
-    for (auto& entry : m_catalogue) {
-        std::vector<std::string> arguments = BuildPageArgs(*entry, PageForm::List);
-        arguments.insert(arguments.begin(), calls == 0 ? "true" : "false");
-        CallPageScript(m_page, "showList", arguments);
-        ++calls;
+    // The texts are made under the lock; the page is called without it.
+    std::vector<std::vector<std::string>> lists;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
+        for (auto& entry : m_catalogue) {
+            std::vector<std::string> arguments = BuildPageArgs(*entry, PageForm::List);
+            arguments.insert(arguments.begin(), lists.empty() ? "true" : "false");
+            lists.push_back(std::move(arguments));
+        }
     }
-    if (calls > 0) m_listed = true;
-    return calls;
+    for (const auto& arguments : lists) CallPageScript(m_page, "showList", arguments);
+    if (!lists.empty()) m_listed = true;
+    return static_cast<int>(lists.size());
+}
+
+bool CSoftwareListManager::PageArgs(int id, PageForm form, std::vector<std::string>* arguments) {
+    std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
+    CSoftwareEntry* entry = FindSoftware(id);
+    if (!entry) return false;
+    *arguments = BuildPageArgs(*entry, form);
+    return true;
 }
 
 int CSoftwareListManager::UpdateListItem(int id) {
-    CSoftwareEntry* entry = FindSoftware(id);
-    if (!entry) return 0;
-    return CallPageScript(m_page, "updateList", BuildPageArgs(*entry, PageForm::List));
+    std::vector<std::string> arguments;
+    if (!PageArgs(id, PageForm::List, &arguments)) return 0;
+    return CallPageScript(m_page, "updateList", arguments);
 }
 
 int CSoftwareListManager::ShowProgress(int id) {
-    CSoftwareEntry* entry = FindSoftware(id);
-    if (!entry || !IsPageReady()) return -1;
-    return CallPageScript(m_page, "showProgress", BuildPageArgs(*entry, PageForm::Progress));
+    std::vector<std::string> arguments;
+    if (!IsPageReady() || !PageArgs(id, PageForm::Progress, &arguments)) return -1;
+    return CallPageScript(m_page, "showProgress", arguments);
 }
 
 int CSoftwareListManager::DisableButtons(int id) {
-    CSoftwareEntry* entry = FindSoftware(id);
-    if (!entry) return -1;
-    int result = CallPageScript(m_page, "unableBtn", BuildPageArgs(*entry, PageForm::Detail));
-    entry->disabled = 1;
-    SaveCatalogue();
+    std::vector<std::string> arguments;
+    if (!PageArgs(id, PageForm::Detail, &arguments)) return -1;
+    int result = CallPageScript(m_page, "unableBtn", arguments);
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
+        if (CSoftwareEntry* entry = FindSoftware(id)) entry->disabled = 1;
+        SaveCatalogue();
+    }
     return result;
 }
 
 int CSoftwareListManager::ShowDetail(int id) {
-    CSoftwareEntry* entry = FindSoftware(id);
-    if (!entry) return -1;
-    return CallPageScript(m_page, "showDetail", BuildPageArgs(*entry, PageForm::Detail));
+    std::vector<std::string> arguments;
+    if (!PageArgs(id, PageForm::Detail, &arguments)) return -1;
+    return CallPageScript(m_page, "showDetail", arguments);
 }
 
 int CSoftwareListManager::ShowDownloading(int id) {
-    CSoftwareEntry* entry = FindSoftware(id);
-    if (!entry) return -1;
+    int percentValue = 0, speed = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
+        CSoftwareEntry* entry = FindSoftware(id);
+        if (!entry) return -1;
+        percentValue = entry->percent;
+        speed = entry->speed;
+    }
     char percent[16];
-    snprintf(percent, sizeof percent, "%3d", entry->percent);
-    return CallPageScript(m_page, "downloading", {std::to_string(id), percent, SpeedText(entry->speed, true)});
+    snprintf(percent, sizeof percent, "%3d", percentValue);
+    return CallPageScript(m_page, "downloading", {std::to_string(id), percent, SpeedText(speed, true)});
 }
 
 int CSoftwareListManager::FocusSoft(int id) { return CallPageScript(m_page, "focusSoft", {std::to_string(id)}); }

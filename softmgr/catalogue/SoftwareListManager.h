@@ -81,6 +81,8 @@ public:
 private:
     // Fills the entry from a 790000 / 790005 row.
     void FillFromRow(CSoftwareEntry& entry, IK9UnPacker* unpacker, bool withMinimum);
+    // The page texts of the entry, made under the catalogue lock; false when it is not there.
+    bool PageArgs(int id, PageForm form, std::vector<std::string>* arguments);
     // TakeEnablePending with the push-queue lock held.
     bool TakeEnablePendingLocked(int id);
 

@@ -56,8 +56,9 @@ enum SoftwareManagerCmd {
 };
 
 // The codes another program may ask for through WMU_SOFTWARE_MANAGER_CMD: a second copy (6, 9,
-// 15, 23) and the probe (9). Everything else is the manager's own business.
+// 15, 23), the probe (9) and anyone (3, which only shows a program's progress in the page).
+// Everything else is the manager's own business.
 inline bool IsOutsideCommand(WPARAM code) {
-    return code == SMC_SHOW_MAIN_WINDOW || code == SMC_EXIT || code == SMC_OPEN_SOFTWARE ||
-           code == SMC_FORCE_UPGRADE_REQUEST;
+    return code == SMC_SHOW_PROGRESS || code == SMC_SHOW_MAIN_WINDOW || code == SMC_EXIT ||
+           code == SMC_OPEN_SOFTWARE || code == SMC_FORCE_UPGRADE_REQUEST;
 }

@@ -105,9 +105,9 @@ void CSoftwareManagerCore::OnUpgradePush(IK9UnPacker* unpacker) {
             SendCommand(SMC_SOFTWARE_CHANGED, id);
             return;
         }
-        const std::string published = entry->version;
+        const std::string published = entry->Info()->version;
         if (CSoftwareEntry::CompareVersion(published, pushed) != STATE_NEWER_PUBLISHED) {
-            ManagerLog(MLOG_WARN, "[%s]软件升级消息主推版本(%s)不大于当前服务版本(%s),不予处理!", entry->name.c_str(),
+            ManagerLog(MLOG_WARN, "[%s]软件升级消息主推版本(%s)不大于当前服务版本(%s),不予处理!", entry->Info()->name.c_str(),
                        pushed.c_str(), published.c_str());
             return;
         }
@@ -115,7 +115,7 @@ void CSoftwareManagerCore::OnUpgradePush(IK9UnPacker* unpacker) {
         if (CSoftwareEntry::CompareVersion(installed, pushed) == STATE_NEWER_PUBLISHED) {
             request();
         } else {
-            ManagerLog(MLOG_WARN, "[%s]软件升级消息主推版本(%s)不大于本地版本(%s),不予处理!", entry->name.c_str(), pushed.c_str(),
+            ManagerLog(MLOG_WARN, "[%s]软件升级消息主推版本(%s)不大于本地版本(%s),不予处理!", entry->Info()->name.c_str(), pushed.c_str(),
                        installed.c_str());
         }
     });
@@ -177,15 +177,15 @@ void CSoftwareManagerCore::CheckResources(int id) {
     if (level >= 1 && level <= 3) {
         if (pendingProgramId >= 0) {
             char text[512];
-            snprintf(text, sizeof text, "检测[%s]有新版本\n开始下载...", entry->name.c_str());
+            snprintf(text, sizeof text, "检测[%s]有新版本\n开始下载...", entry->Info()->name.c_str());
             m_catalogue->AddPopup(0, "提示升级", text, 3, 6);
         }
         m_catalogue->Operate(id, 1, 1);
     } else if (level == 4) {
-        ManagerLog(MLOG_INFO, "检测[%d:%s] 版本[%s]开始更新资源...", id, entry->name.c_str(), installed.c_str());
+        ManagerLog(MLOG_INFO, "检测[%d:%s] 版本[%s]开始更新资源...", id, entry->Info()->name.c_str(), installed.c_str());
         RequestResources(id, installed.c_str());
     } else {
-        ManagerLog(MLOG_WARN, "检测[%d:%s] 版本[%s]异常!", id, entry->name.c_str(), installed.c_str());
+        ManagerLog(MLOG_WARN, "检测[%d:%s] 版本[%s]异常!", id, entry->Info()->name.c_str(), installed.c_str());
     }
 }
 
@@ -197,11 +197,11 @@ void CSoftwareManagerCore::DisasterSwitch(int id) {
     }
     m_catalogue->DisableButtons(id);
     if (entry->switchTargetId < 0) {
-        ManagerLog(MLOG_INFO, "软件[%s]已停用!", entry->name.c_str());
+        ManagerLog(MLOG_INFO, "软件[%s]已停用!", entry->Info()->name.c_str());
         return;
     }
     if (!entry->FindRunningProcess()) {
-        ManagerLog(MLOG_WARN, "灾[%d:%s]软件未运行，无需灾备切换!", id, entry->name.c_str());
+        ManagerLog(MLOG_WARN, "灾[%d:%s]软件未运行，无需灾备切换!", id, entry->Info()->name.c_str());
         return;
     }
     CSoftwareEntry* target = m_catalogue->FindSoftware(entry->switchTargetId);
@@ -210,7 +210,7 @@ void CSoftwareManagerCore::DisasterSwitch(int id) {
         return;
     }
     char text[512];
-    snprintf(text, sizeof text, "【%s】停用,请手工关闭，系统建议切换【%s】", entry->name.c_str(), target->name.c_str());
+    snprintf(text, sizeof text, "【%s】停用,请手工关闭，系统建议切换【%s】", entry->Info()->name.c_str(), target->Info()->name.c_str());
     int kind = 0;
     if (target->FindRunningProcess()) {
         kind = 7;

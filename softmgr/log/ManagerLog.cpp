@@ -10,6 +10,9 @@ namespace {
 
 CManagerLog* g_instance = nullptr;
 std::string g_folderForNewLogs;
+std::atomic<HWND> g_boxWindow{nullptr};
+std::mutex g_boxLock;
+std::vector<std::string> g_boxTexts;
 
 std::string ModuleFolder() {
     char path[MAX_PATH] = {};
@@ -66,6 +69,28 @@ void CManagerLog::DestroyInstance() {
 
 void CManagerLog::SetFolderForNewLogs(const std::string& folder) { g_folderForNewLogs = folder; }
 
+void CManagerLog::SetBoxWindow(HWND window) { g_boxWindow = window; }
+
+std::vector<std::string> CManagerLog::TakeBoxTexts() {
+    std::lock_guard<std::mutex> hold(g_boxLock);
+    std::vector<std::string> texts;
+    texts.swap(g_boxTexts);
+    return texts;
+}
+
+void CManagerLog::ShowErrorBox(const char* text) {
+    HWND window = g_boxWindow;
+    if (!window || GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+        FwMessageBox(nullptr, text, "错误", MB_ICONERROR);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> hold(g_boxLock);
+        g_boxTexts.push_back(text);
+    }
+    PostMessageA(window, WMU_SHOW_ERROR_BOXES, 0, 0);
+}
+
 const char* CManagerLog::TagOf(int level) {
     switch (level) {
     case MLOG_INFO: return "#[INFO]#";
@@ -104,7 +129,7 @@ void CManagerLog::AppendMarkLine(const char* mark) {
 
 int CManagerLog::Log(int level, const char* text) {
     if (!text) text = "";
-    if (level == MLOG_ERROR) FwMessageBox(nullptr, text, "错误", MB_ICONERROR);
+    if (level == MLOG_ERROR) ShowErrorBox(text);
     size_t count = 0;
     try {
         std::lock_guard<std::mutex> hold(m_lock);

@@ -1,14 +1,21 @@
 // CManagerLog: the software manager's one buffered text log. Entries wait in memory and are
 // appended to "prompt\软件管家_<yyyymmdd>.log" beside the program when ten are waiting, on the
-// worker's flush and at the end. Level 3 is an error that is also shown to the user in a box.
+// worker's flush and at the end. Level 3 is an error that is also shown to the user in a box: on
+// the box window's own thread; another thread (which may hold a lock) hands the text to that
+// window instead of waiting for the user.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
+#include <vector>
 #include <mutex>
 #include <string>
+
+// Posted to the box window: error texts wait in TakeBoxTexts.
+const UINT WMU_SHOW_ERROR_BOXES = WM_APP + 101;
 
 enum ManagerLogLevel {
     MLOG_INFO = 0,
@@ -25,6 +32,13 @@ public:
     static void DestroyInstance();
     // The folder (with a trailing "\") of logs made from now on; empty: "prompt\" beside the program.
     static void SetFolderForNewLogs(const std::string& folder);
+    // The window whose thread shows the error boxes (null: each caller shows its own). Other threads
+    // queue the text and post WMU_SHOW_ERROR_BOXES to it.
+    static void SetBoxWindow(HWND window);
+    // The texts queued for the box window, oldest first (called on its thread).
+    static std::vector<std::string> TakeBoxTexts();
+    // Shows the box of a level-3 text as above.
+    static void ShowErrorBox(const char* text);
 
     // 0, or -1 when the entry cannot be kept.
     int Log(int level, const char* text);

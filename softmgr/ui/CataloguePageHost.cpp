@@ -1,11 +1,13 @@
 #include "CataloguePageHost.h"
 
 #include <mshtml.h>
+#include <mshtmdid.h>
 
 #include "PathFunctions.h"
 #include "SkinEngine.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
+#include "fw/MessageBox.h"
 #include "fw/String.h"
 
 namespace {
@@ -21,7 +23,89 @@ std::string Lower(const std::string& text) {
     return lower.GetString();
 }
 
+// HTMLDocumentEvents2, the document's event interface (not in every SDK's uuid library).
+const IID kHtmlDocumentEvents2 = {0x3050f613, 0x98b5, 0x11cf, {0xbb, 0x82, 0x00, 0xaa, 0x00, 0xbd, 0xce, 0x0b}};
+
+// The id of an element, "" when it has none.
+std::string ElementId(IHTMLElement* element) {
+    BSTR id = nullptr;
+    std::string text;
+    if (SUCCEEDED(element->get_id(&id)) && id) {
+        int length = WideCharToMultiByte(CP_ACP, 0, id, -1, nullptr, 0, nullptr, nullptr);
+        if (length > 1) {
+            text.resize(length);
+            WideCharToMultiByte(CP_ACP, 0, id, -1, &text[0], length, nullptr, nullptr);
+            text.resize(length - 1);
+        }
+    }
+    SysFreeString(id);
+    return text;
+}
+
 }  // namespace
+
+// The document's HTMLDocumentEvents2 sink: a click goes to the host's event map by the id of the
+// clicked element or of the nearest element around it that the map names.
+class CClickSink final : public IDispatch {
+public:
+    explicit CClickSink(CDHTMLDialogDlg* host) : m_references(1), m_host(host) {}
+    void Detach() { m_host = nullptr; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kHtmlDocumentEvents2) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_references); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        LONG left = InterlockedDecrement(&m_references);
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        if (count) *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                                     UINT*) override {
+        if (id != DISPID_HTMLDOCUMENTEVENTS2_ONCLICK || !m_host || !params || params->cArgs < 1) return S_OK;
+        const VARIANT& argument = params->rgvarg[0];
+        if (argument.vt != VT_DISPATCH || !argument.pdispVal) return S_OK;
+        IHTMLEventObj* event = nullptr;
+        if (FAILED(argument.pdispVal->QueryInterface(IID_IHTMLEventObj, reinterpret_cast<void**>(&event))) || !event)
+            return S_OK;
+        IHTMLElement* element = nullptr;
+        event->get_srcElement(&element);
+        event->Release();
+        bool handled = false;
+        for (int depth = 0; element && !handled && depth < 64; ++depth) {
+            handled = m_host->OnElementClick(ElementId(element));
+            IHTMLElement* parent = nullptr;
+            element->get_parentElement(&parent);
+            element->Release();
+            element = parent;
+        }
+        if (element) element->Release();
+        if (result) {
+            VariantInit(result);
+            result->vt = VT_BOOL;
+            result->boolVal = VARIANT_TRUE;   // the page's own handling goes on
+        }
+        return S_OK;
+    }
+
+private:
+    ~CClickSink() = default;
+    LONG m_references;
+    CDHTMLDialogDlg* m_host;
+};
 
 bool IsOwnLocalPage(const std::string& url, const std::string& folder) {
     std::string path = url;
@@ -42,6 +126,7 @@ bool IsOwnLocalPage(const std::string& url, const std::string& folder) {
 CDHTMLDialogDlg::CDHTMLDialogDlg(int mode) : m_mode(mode) {}
 
 CDHTMLDialogDlg::~CDHTMLDialogDlg() {
+    DisconnectClicks();
     if (CSoftwareManagerCore* core = CSoftwareManagerCore::GetInstance(0)) {
         if (core->GetSoftwareList()->GetPage() == this) core->GetSoftwareList()->SetPage(nullptr);
     }
@@ -77,6 +162,63 @@ BOOL CDHTMLDialogDlg::CreateHost(CWnd* parent, const RECT& rect) {
                         return CString();
                     }});
     return TRUE;
+}
+
+bool CDHTMLDialogDlg::OnElementClick(const std::string& elementId) {
+    if (elementId == "ButtonOK") {
+        FwMessageBox(m_hWnd, "Test success!", nullptr, MB_OK);
+        OnOK();
+        return true;
+    }
+    if (elementId == "ButtonCancel") {
+        OnCancel();
+        return true;
+    }
+    return false;
+}
+
+void CDHTMLDialogDlg::OnDocumentComplete(const char*) {
+    if (!IsTopLevelEvent()) return;
+    DisconnectClicks();
+    IDispatch* document = GetHtmlDocument();
+    if (!document) return;
+    IConnectionPointContainer* container = nullptr;
+    if (SUCCEEDED(document->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) && container) {
+        IConnectionPoint* point = nullptr;
+        if (SUCCEEDED(container->FindConnectionPoint(kHtmlDocumentEvents2, &point)) && point) {
+            CClickSink* sink = new CClickSink(this);
+            DWORD cookie = 0;
+            if (SUCCEEDED(point->Advise(sink, &cookie))) {
+                m_clicks = sink;
+                m_clickPoint = point;
+                m_clickCookie = cookie;
+            } else {
+                sink->Release();
+                point->Release();
+            }
+        }
+        container->Release();
+    }
+    document->Release();
+}
+
+void CDHTMLDialogDlg::OnDestroy() {
+    DisconnectClicks();
+    CHtmlView::OnDestroy();
+}
+
+void CDHTMLDialogDlg::DisconnectClicks() {
+    if (m_clickPoint) {
+        m_clickPoint->Unadvise(m_clickCookie);
+        m_clickPoint->Release();
+    }
+    m_clickPoint = nullptr;
+    m_clickCookie = 0;
+    if (m_clicks) {
+        m_clicks->Detach();
+        m_clicks->Release();
+    }
+    m_clicks = nullptr;
 }
 
 void CDHTMLDialogDlg::ShowTemplate(const char* page) { Navigate2((TemplatesFolder() + page).c_str()); }

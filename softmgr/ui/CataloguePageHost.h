@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <ocidl.h>
+
 #include <memory>
 #include <string>
 
@@ -31,13 +33,28 @@ public:
 
     HRESULT OnGetExternal(LPDISPATCH* external) override;
     HRESULT OnGetHostInfo(DOCHOSTUIINFO* info) override;
+    // Listens to the clicks of each completed document.
+    void OnDocumentComplete(const char* url) override;
+    void OnDestroy() override;
+
+    // The page's event map: a click on the element with that id (or inside it). True when the map
+    // names the element.
+    bool OnElementClick(const std::string& elementId);
+    // Enter and Escape in the page close nothing.
+    void OnOK() {}
+    void OnCancel() {}
 
 private:
     // The loaded document's script object with a reference, or null.
     IDispatch* Script();
 
+    void DisconnectClicks();
+
     bool m_loaded = false;
     int m_mode;
+    class CClickSink* m_clicks = nullptr;
+    IConnectionPoint* m_clickPoint = nullptr;
+    DWORD m_clickCookie = 0;
     std::unique_ptr<CCataloguePageMethods> m_methods;
 };
 

@@ -40,14 +40,18 @@ CAutoPushMsgMgr& CAutoPushMsgMgr::GetInstance() {
     return *manager;
 }
 
-CAutoPushMsgMgr::CAutoPushMsgMgr() {
-    m_uiFree = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-    m_queued = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE thread = CreateThread(nullptr, 0, &ThreadProc, this, 0, nullptr);
-    if (thread) CloseHandle(thread);
-}
+CAutoPushMsgMgr::CAutoPushMsgMgr() { Start(); }
 
 CAutoPushMsgMgr::~CAutoPushMsgMgr() { Close(); }
+
+void CAutoPushMsgMgr::Start() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_thread) return;
+    m_uiFree = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+    m_queued = CreateEventA(nullptr, TRUE, m_queue.empty() ? FALSE : TRUE, nullptr);
+    m_stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    m_thread = CreateThread(nullptr, 0, &ThreadProc, this, 0, nullptr);
+}
 
 DWORD WINAPI CAutoPushMsgMgr::ThreadProc(void* parameter) {
     try {
@@ -57,50 +61,66 @@ DWORD WINAPI CAutoPushMsgMgr::ThreadProc(void* parameter) {
     return 0;
 }
 
+bool CAutoPushMsgMgr::Pause(DWORD ms) { return WaitForSingleObject(m_stop, ms) == WAIT_TIMEOUT; }
+
 void CAutoPushMsgMgr::Run() {
+    HANDLE both[2] = {m_uiFree, m_queued};
     for (;;) {
-        Sleep(600);
-        HANDLE both[2] = {m_uiFree, m_queued};
-        if (WaitForMultipleObjects(2, both, TRUE, INFINITE) != WAIT_OBJECT_0) return;
-        Sleep(400);
-        // The window belongs to the UI thread: the notice is shown there.
-        bool empty;
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            empty = m_queue.empty();
-            if (empty) ResetEvent(m_queued);
+        if (!Pause(600)) return;
+        // Both the window free and a notice queued; the stop event is looked at in between.
+        DWORD waited;
+        while ((waited = WaitForMultipleObjects(2, both, TRUE, 200)) == WAIT_TIMEOUT) {
+            if (!Pause(0)) return;
         }
-        if (!empty) {
-            CSoftwareManagerCore* core = Core();
-            if (!core || !core->MainWindowExists() || !m_window) {
-                // Taken while no pop-up window exists: dropped.
-                std::lock_guard<std::mutex> hold(m_lock);
-                if (!m_window && !m_queue.empty()) m_queue.erase(m_queue.begin());
-                continue;
-            }
-            SetUIBusy(true);
-            core->PostCommand(SMC_NEXT_PUSH_MSG, 0);
+        if (waited != WAIT_OBJECT_0 || !Pause(400)) return;
+        HandOver();
+    }
+}
+
+void CAutoPushMsgMgr::HandOver() {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_queue.empty()) {
+            ResetEvent(m_queued);
+            return;
+        }
+        if (!m_window) {
+            // Taken while no pop-up window exists: dropped.
+            m_queue.erase(m_queue.begin());
+            return;
         }
     }
+    // The window belongs to the UI thread: the notice is shown there. A hand-over that does not
+    // reach it leaves the notice queued and the pop-ups free, to be tried again.
+    SetUIBusy(true);
+    CSoftwareManagerCore* core = Core();
+    if (!core || !core->PostCommand(SMC_NEXT_PUSH_MSG, 0)) SetUIBusy(false);
 }
 
 void CAutoPushMsgMgr::AddPushmsg(const PopupRecord& record) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_queue.push_back(record);
-    SetEvent(m_queued);
+    if (m_queued) SetEvent(m_queued);
 }
 
 void CAutoPushMsgMgr::SetUIBusy(bool busy) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_uiFree) return;
     if (busy) ResetEvent(m_uiFree);
     else SetEvent(m_uiFree);
 }
 
 void CAutoPushMsgMgr::SetOwner(CWnd* owner) {
+    Start();
     m_owner = owner;
     if (m_window || !owner) return;
     CAutoPushMsgDlg* window = new CAutoPushMsgDlg(owner);
-    if (window->Create(IDD_PUSH_POPUP, owner)) m_window = window;
-    else delete window;
+    if (!window->Create(IDD_PUSH_POPUP, owner)) {
+        delete window;
+        return;
+    }
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_window = window;
 }
 
 void CAutoPushMsgMgr::ClosePopupOf(int id) {
@@ -110,15 +130,20 @@ void CAutoPushMsgMgr::ClosePopupOf(int id) {
 
 void CAutoPushMsgMgr::ShowNext() {
     PopupRecord record{0, "", "", 0, 0};
+    bool taken = false;
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        if (m_queue.empty()) {
+        if (!m_queue.empty()) {
+            record = m_queue.front();
+            m_queue.erase(m_queue.begin());
+            taken = true;
+        } else if (m_queued) {
             ResetEvent(m_queued);
-            SetUIBusy(false);
-            return;
         }
-        record = m_queue.front();
-        m_queue.erase(m_queue.begin());
+    }
+    if (!taken) {
+        SetUIBusy(false);
+        return;
     }
     m_shownKind = record.kind;
     if (!m_window) {
@@ -130,8 +155,24 @@ void CAutoPushMsgMgr::ShowNext() {
 }
 
 void CAutoPushMsgMgr::Close() {
+    HANDLE thread = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_queue.clear();
+        thread = m_thread;
+        m_thread = nullptr;
+        if (m_stop) SetEvent(m_stop);
+    }
+    // The thread waits on the events: it ends before they are closed.
+    if (thread) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
     std::lock_guard<std::mutex> hold(m_lock);
-    m_queue.clear();
+    for (HANDLE* event : {&m_uiFree, &m_queued, &m_stop}) {
+        if (*event) CloseHandle(*event);
+        *event = nullptr;
+    }
 }
 
 std::vector<PopupRecord> CAutoPushMsgMgr::TakeQueued() {

@@ -35,10 +35,12 @@ public:
     void ClosePopupOf(int id);
     // Shows the next queued notice (on the window's thread).
     void ShowNext();
-    // Frees what is queued.
+    // Frees what is queued, ends the manager's thread and closes its events; the next SetOwner
+    // starts them again.
     void Close();
     // The pop-up window is gone.
     void ForgetWindow(CAutoPushMsgDlg* window) {
+        std::lock_guard<std::mutex> hold(m_lock);
         if (m_window == window) m_window = nullptr;
     }
     // What waits to be shown, taken out of the queue (for tests).
@@ -49,11 +51,19 @@ public:
 private:
     CAutoPushMsgMgr();
     ~CAutoPushMsgMgr();
+    // Makes the events and the thread when they are not there.
+    void Start();
     static DWORD WINAPI ThreadProc(void* parameter);
     void Run();
+    // Waits ms: false when the manager is being closed.
+    bool Pause(DWORD ms);
+    // Asks the window's thread to show the next notice.
+    void HandOver();
 
-    HANDLE m_uiFree;
-    HANDLE m_queued;
+    HANDLE m_uiFree = nullptr;
+    HANDLE m_queued = nullptr;
+    HANDLE m_stop = nullptr;
+    HANDLE m_thread = nullptr;
     std::mutex m_lock;
     std::vector<PopupRecord> m_queue;
     CAutoPushMsgDlg* m_window = nullptr;

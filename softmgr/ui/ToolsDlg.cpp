@@ -81,6 +81,7 @@ BOOL CToolsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CSoftwareManagerCore* core = Core();
     if (core) core->SetMainWindow(m_hWnd);
+    CManagerLog::SetBoxWindow(m_hWnd);
 
     char about[128] = {};
     if (LoadStringA(AfxGetResourceHandle(), IDS_ABOUTBOX, about, sizeof about) > 0) {
@@ -155,6 +156,12 @@ LRESULT CToolsDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (core) {
             for (const auto& command : core->TakeCommands()) OnSoftwareManagerCmd(command.first, command.second);
         }
+        return 0;
+    case WM_DESTROY:
+        CManagerLog::SetBoxWindow(nullptr);
+        break;
+    case WMU_SHOW_ERROR_BOXES:
+        for (const std::string& text : CManagerLog::TakeBoxTexts()) FwMessageBox(nullptr, text.c_str(), "错误", MB_ICONERROR);
         return 0;
     case WMU_TRAY_NOTIFY:
         OnTrayNotify(lParam);
@@ -339,7 +346,7 @@ void CToolsDlg::ExitManager() {
     if (m_askBeforeExit && catalogue) {
         CSoftwareEntry* hall = catalogue->FindSoftware(0);
         if (hall && hall->IsTaskRunning()) {
-            ManagerLog(MLOG_INFO, "[%s]升级任务未做，用户退出", hall->name.c_str());
+            ManagerLog(MLOG_INFO, "[%s]升级任务未做，用户退出", hall->Info()->name.c_str());
             catalogue->Operate(0, 4, hall->taskKind);
         }
         if (catalogue->HasRunningTask()) {

@@ -96,13 +96,14 @@ LRESULT CToolsDlg::OnSoftwareManagerCmd(WPARAM code, LPARAM argument) {
     case SMC_NEW_VERSION:
         if (entry && pageReady) {
             catalogue->UpdateListItem(id);
-            const double megabytes = entry->size / 1024.0 / 1024.0;
+            const auto info = entry->Info();
+            const double megabytes = info->size / 1024.0 / 1024.0;
             char text[1024];
             if (entry->state == STATE_NOT_INSTALLED) {
-                snprintf(text, sizeof text, "【%s】%s发布了,大小为%.2fM", entry->name.c_str(), entry->version.c_str(), megabytes);
+                snprintf(text, sizeof text, "【%s】%s发布了,大小为%.2fM", info->name.c_str(), info->version.c_str(), megabytes);
                 catalogue->AddPopup(id, "安装提示", text, 4, core->Settings().upgradeStayTime);
             } else {
-                snprintf(text, sizeof text, "【%s】有新版本(%s)发布了,大小为%.2fM", entry->name.c_str(), entry->version.c_str(),
+                snprintf(text, sizeof text, "【%s】有新版本(%s)发布了,大小为%.2fM", info->name.c_str(), info->version.c_str(),
                          megabytes);
                 catalogue->AddPopup(id, "升级提示", text, 5, core->Settings().upgradeStayTime);
             }
@@ -138,7 +139,7 @@ void CToolsDlg::OnDownloadFinished(int id) {
         return;
     }
     if (id == 0 && core->pendingProgramId == 0 && entry->state == STATE_NEWER_PUBLISHED && entry->FindRunningProcess()) {
-        catalogue->AddPopup(0, "提示升级", Printed("[%s]升级包下载完成，是否立即升级?", entry->name.c_str()), 1,
+        catalogue->AddPopup(0, "提示升级", Printed("[%s]升级包下载完成，是否立即升级?", entry->Info()->name.c_str()), 1,
                             core->Settings().hallUpgradeStayTime);
         if (pageReady) catalogue->ShowDetail(id);
         return;
@@ -152,7 +153,7 @@ void CToolsDlg::OnDownloadFinished(int id) {
             AskMainProgramToLeave("大厅正在更新，正在退出.");
             if (++attempts >= kClosingAttempts) giveUp = true;
         } else {
-            int answer = FwMessageBox(m_hWnd, Printed("检测[%s]正在运行，请手工关闭进行升级!", entry->name.c_str()).c_str(),
+            int answer = FwMessageBox(m_hWnd, Printed("检测[%s]正在运行，请手工关闭进行升级!", entry->Info()->name.c_str()).c_str(),
                                       "升级提示", MB_RETRYCANCEL | MB_ICONINFORMATION);
             if (answer == IDCANCEL) giveUp = true;
         }
@@ -205,7 +206,7 @@ void CToolsDlg::OnForceUpgrade(int id) {
         }
     }
     if (m_upgradeDialog) {
-        m_upgradeDialog->SetStartValues("正在连接文件服务器...", entry->size);
+        m_upgradeDialog->SetStartValues("正在连接文件服务器...", entry->Info()->size);
         m_upgradeDialog->ShowWindow(SW_SHOW);
     }
     RECT work = {0, 0, 0, 0};
@@ -227,5 +228,5 @@ void CToolsDlg::EndForcedUpgrade(CSoftwareEntry* entry) {
     if (!core) return;
     core->GetSoftwareList()->AddPopup(
         entry->id, "强制升级错误",
-        Printed("下载【%s】升级包错误,请尝试网站下载\n%s", entry->name.c_str(), core->Settings().errorUrl.c_str()), 8, 65535);
+        Printed("下载【%s】升级包错误,请尝试网站下载\n%s", entry->Info()->name.c_str(), core->Settings().errorUrl.c_str()), 8, 65535);
 }

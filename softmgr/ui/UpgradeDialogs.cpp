@@ -47,7 +47,11 @@ BOOL CDlgUpgrade::OnInitDialog() {
     for (int id : {IDC_UPGRADE_STATUS, IDC_UPGRADE_SPEED, IDC_UPGRADE_AMOUNT})
         SkinSE_SubclassWindow(::GetDlgItem(m_hWnd, id), "static");
     ::SendDlgItemMessageA(m_hWnd, IDC_UPGRADE_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-    if (CSoftwareManagerCore* core = Core()) core->SetVersion(GetFileVersionText(core->ProgramFolder() + "Kitharn.exe").c_str());
+    if (CSoftwareManagerCore* core = Core()) {
+        core->SetVersion(GetFileVersionText(core->ProgramFolder() + "Kitharn.exe").c_str());
+        core->hiddenFlag = core->hideFlag ? 1 : 0;
+    }
+    CenterWindow();
     return TRUE;
 }
 
@@ -69,6 +73,11 @@ void CDlgUpgrade::UpdateProgress(int id) {
     const std::string amount = FormatSizeText(static_cast<int64_t>(entry->doneBytes) + entry->presentBytes) + "/" +
                                FormatSizeText(static_cast<int64_t>(entry->neededBytes) + entry->presentBytes);
     ::SetDlgItemTextA(m_hWnd, IDC_UPGRADE_AMOUNT, amount.c_str());
+}
+
+ICataloguePage* CDialogSetting::Page() const {
+    if (m_page) return m_page;
+    return m_host;
 }
 
 CDialogSetting::~CDialogSetting() {
@@ -113,7 +122,7 @@ LRESULT CDialogSetting::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     CSoftwareManagerCore* core = Core();
     switch (wParam) {
     case SMC_SETTING_GET_DIR:
-        if (core) CallPageScript(m_host, "setDirection", {core->Settings().downloadFolder});
+        if (core) CallPageScript(Page(), "setDirection", {core->Settings().downloadFolder});
         break;
     case SMC_SETTING_OK:
     case SMC_SETTING_CANCEL:
@@ -130,7 +139,7 @@ LRESULT CDialogSetting::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (SHGetPathFromIDListA(chosen, path)) {
             std::string folder = path;
             if (!folder.empty() && folder.back() != '\\') folder += '\\';
-            CallPageScript(m_host, "setDirection", {folder});
+            CallPageScript(Page(), "setDirection", {folder});
         }
         CoTaskMemFree(chosen);
         break;

@@ -33,7 +33,12 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     ~CDialogSetting() override;
+    // The page the folder goes to: the dialog's own host unless another is set.
+    void SetPage(ICataloguePage* page) { m_page = page; }
 
 private:
+    ICataloguePage* Page() const;
+
     CDHTMLDialogDlg* m_host = nullptr;
+    ICataloguePage* m_page = nullptr;
 };

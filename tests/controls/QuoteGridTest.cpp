@@ -73,6 +73,17 @@ TEST_F(QuoteGridFixture, RealUpdatesColourWithinTheirTolerance) {
     }
 }
 
+TEST_F(QuoteGridFixture, RealUpdatesWithoutDecimalsRoundTheWholeValue) {
+    const struct {
+        float value;
+        const char* shown;
+    } cases[] = {{10.6f, " 11"}, {10.4f, " 10"}, {-10.6f, " -11"}};
+    for (const auto& c : cases) {
+        grid->UpdateCellText(2, 3, c.value, 0L, 1L, 0, 0, nullptr);
+        EXPECT_STREQ(c.shown, grid->GetItemText(2, 3)) << c.value;
+    }
+}
+
 TEST_F(QuoteGridFixture, WithoutTheConfigurationUpdatesGoOnUncoloured) {
     FakeConfigurationAvailable(FALSE);
     EXPECT_EQ(0, grid->UpdateCellText(3, 2, 1001L, 1000L, 1L, 0, 0, nullptr));

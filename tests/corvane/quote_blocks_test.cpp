@@ -165,5 +165,48 @@ TEST_F(QuoteBlocksTest, ABlockWhoseFileCouldNotBeWrittenIsWrittenByTheNextSave) 
     EXPECT_EQ(BlockFile("自选"), Marker(888) + Record(1, "A"));
 }
 
+// An emptied list is the block's list: it is not read back from the file it replaces.
+TEST_F(QuoteBlocksTest, AnEmptiedBlockStaysEmptyAndIsSavedEmpty) {
+    scratch.WriteFile("Block\\银行.BLK", Marker(888) + Record(1, "A") + Record(1, "B"));
+    scratch.WriteFile("Block\\自选.BLK", Marker(888) + Record(1, "X") + Record(1, "Y"));
+    scratch.WriteFile("Block\\地产.BLK", Marker(888) + Record(1, "C"));
+    EXPECT_EQ(Codes("银行"), "A,B");
+    EXPECT_EQ(Blocks().ClearBlock("银行"), 1);
+    EXPECT_EQ(Blocks().GetBlockCodeCount("银行"), 0);
+    const CodeInfo added = Code(1, "N");
+    EXPECT_EQ(Blocks().AddCodes("银行", &added, 1), 1);
+    EXPECT_EQ(Codes("银行"), "N") << "the new code alone, not the old ones with it";
+
+    Blocks().ClearBlock("自选");  // an own-selection block whose codes were not read yet
+    EXPECT_EQ(Codes("自选"), "");
+    const CodeInfo c = Code(1, "C");
+    EXPECT_EQ(Blocks().RemoveCode("地产", &c), 0);
+    EXPECT_EQ(Codes("地产"), "") << "its last code removed";
+
+    Unload();
+    EXPECT_EQ(BlockFile("银行"), Marker(888) + Record(1, "N"));
+    EXPECT_EQ(BlockFile("自选"), Marker(888));
+    EXPECT_EQ(BlockFile("地产"), Marker(888));
+    Reload();
+    EXPECT_EQ(Codes("银行"), "N");
+    EXPECT_EQ(Codes("自选"), "");
+    EXPECT_EQ(Codes("地产"), "");
+}
+
+TEST_F(QuoteBlocksTest, AnOwnSelectionCountBeyondAnyUseIsCapped) {
+    WriteXml("config\\QvSystemUser.xml", "<root><Block><SelfBlockCount value=\"100000\"/></Block></root>");
+    Reload();
+    CStringArray own;
+    EXPECT_EQ(Blocks().GetSelfBlockNames(&own), 100);
+    EXPECT_EQ(Blocks().GetSelfBlockCount(), 100);
+    EXPECT_TRUE(Exists("Block\\自选99.BLK"));
+    EXPECT_FALSE(Exists("Block\\自选100.BLK"));
+
+    WriteXml("config\\QvSystemUser.xml", "<root><Block><SelfBlockCount value=\"-4\"/></Block></root>");
+    Reload();
+    EXPECT_EQ(Blocks().GetSelfBlockNames(&own), 100) << "none added";
+    EXPECT_EQ(Blocks().GetSelfBlockCount(), 0);
+}
+
 }  // namespace
 }  // namespace corvanetest

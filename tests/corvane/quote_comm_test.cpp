@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "comm/QvCommunication.h"
 #include "corvane/IQvCommunication.h"
 #include "corvane_fixture.h"
 #include "quote_fixture.h"
@@ -190,6 +191,20 @@ TEST_F(QuoteCommTest, AProxyElementWithoutAddressSetsOnlyTheSwitches) {
     EXPECT_EQ(proxy.use_channel, 4);
     EXPECT_EQ(proxy.enable, 1);
     EXPECT_FALSE(Comm().SetProxy(nullptr));
+}
+
+// Nothing can be stored without a document to hold it: the caller is not told it was saved.
+TEST(QuoteCommProxyTest, AProxyWithNowhereToGoIsReportedAsNotStored) {
+    const ProxyConfig proxy = Proxy("pw");
+    ProxyConfig nothing;
+    memset(&nothing, 0, sizeof nothing);
+    CQvCommunication unbound;
+    EXPECT_FALSE(unbound.SetProxy(&proxy));
+    EXPECT_FALSE(unbound.SetProxy(&nothing)) << "not even one equal to what no document holds";
+    CConfigBase neverLoaded;  // a document without a user layer
+    CQvCommunication withoutUserLayer;
+    withoutUserLayer.Bind(&neverLoaded);
+    EXPECT_FALSE(withoutUserLayer.SetProxy(&proxy));
 }
 
 TEST_F(QuoteCommTest, SavedAccountsMoveToTheEndAndCellsCompareWithCase) {

@@ -91,7 +91,8 @@ TEST_F(QuoteReportTest, UnchangedColumnsWriteNothing) {
     EXPECT_FALSE(Exists("config\\DispColumnUser.xml"));
 }
 
-TEST_F(QuoteReportTest, ChangedColumnsGoToTheUserFilesFirstGroup) {
+// Each group customised keeps its own name and columns; customising one never renames another.
+TEST_F(QuoteReportTest, ChangedColumnsGoToTheirOwnGroupInTheUserFile) {
     CUIntArray first = Values({2, 50, 9});
     CUIntArray second = Values({3, 60});
     Columns().SetDispGroupColumns("行情", &first);
@@ -101,7 +102,24 @@ TEST_F(QuoteReportTest, ChangedColumnsGoToTheUserFilesFirstGroup) {
     Columns().SetDefaultDispGroup("扩展");
     Unload();
     EXPECT_EQ(UserDisplay(),
-              "DispColumn(ColumnGroup[name=扩展](Item[ColumnID=3,ColumnWidth=60])) DefaultDispColGroup[name=扩展]");
+              "DispColumn(ColumnGroup[name=行情](Item[ColumnID=2,ColumnWidth=50]) "
+              "ColumnGroup[name=扩展](Item[ColumnID=3,ColumnWidth=60])) DefaultDispColGroup[name=扩展]");
+
+    Reload();
+    CUIntArray third = Values({7, 70});
+    Columns().SetDispGroupColumns("扩展", &third);
+    EXPECT_EQ(Columns().GetDispGroupColumns("行情", &values), 2);
+    EXPECT_EQ(values->GetAt(0), 2u) << "the other group is untouched";
+    Unload();
+    EXPECT_EQ(UserDisplay(),
+              "DispColumn(ColumnGroup[name=行情](Item[ColumnID=2,ColumnWidth=50]) "
+              "ColumnGroup[name=扩展](Item[ColumnID=7,ColumnWidth=70])) DefaultDispColGroup[name=扩展]");
+    Reload();
+    CStringArray names;
+    Columns().GetDispGroupNames(&names);
+    EXPECT_EQ(Names(names), "行情,扩展,财务");
+    EXPECT_EQ(Columns().GetDispGroupColumns("财务", &values), 2);
+    EXPECT_EQ(values->GetAt(0), 7u) << "the shipped group as it was";
 }
 
 TEST_F(QuoteReportTest, GroupsAreAddedOnceAndDeletedFromTheUserFile) {

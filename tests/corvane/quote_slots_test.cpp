@@ -11,7 +11,9 @@
 #include "corvane/IQvScrollNews.h"
 #include "corvane/IQvDockMng.h"
 #include "corvane/IQvKLine.h"
+#include "HostBinding.h"
 #include "quote_fixture.h"
+#include "slot_call.h"
 
 namespace corvanetest {
 namespace {
@@ -61,6 +63,24 @@ TEST(QuoteSlotsTest, TheLastSlotOfEachLongInterfaceIsWhereItsCallersCountIt) {
     EXPECT_EQ(SlotOf(&IQvDockMng::SetAccountKey), 10);
     EXPECT_EQ(SlotOf(&IQvKLineTab::SetMultiDayLine), 9);
     EXPECT_EQ(SlotOf(&IQvPyjcMgr::ReleaseInitials), 2);
+}
+
+// As the quote plug-ins call it: the plug-in's own manager, every object fetched by its slot.
+TEST(QuoteSlotsTest, ThePluginsManagerHandsOutEachObjectFromItsSlot) {
+    IQVInterfaceMng* manager = static_cast<IQVInterfaceMng*>(HostGetObject("Corvane.QuoteConfig", ""));
+    ASSERT_NE(manager, nullptr);
+    const void* const named[] = {
+        manager->GetColorCfg(),     manager->GetFontCfg(),       manager->GetQuoteSysCfg(),   manager->GetGraphCfg(),
+        manager->GetInfoCfg(),      manager->GetMiscellanyCfg(), manager->GetReportColProp(), manager->GetReportTab(),
+        manager->GetCommunication(), manager->GetKeyboardCfg(),  manager->GetUserDataCfg(),   manager->GetBlockManager(),
+        manager->GetDockMng(),      manager->GetMenuBar(),       manager->GetFormulaCfg(),    manager->GetKLinePosition(),
+        manager->GetKLineTab(),     manager->GetCostData(),      manager->GetMemoData(),
+        manager->GetKLineDrawToolGraph(), manager->GetDataCacheCfg(), manager->GetScrollNews(), manager->GetPyjcMgr(),
+    };
+    for (int slot = 0; slot < 23; ++slot) {
+        EXPECT_NE(named[slot], nullptr) << "slot " << slot;
+        EXPECT_EQ(slottest::Slot<void*()>::Call(manager, slot), named[slot]) << "slot " << slot;
+    }
 }
 
 }  // namespace

@@ -75,19 +75,21 @@ TEST_F(QuoteUserTest, MarksKeepTheLastOfTheSameKeyAndChangeInPlace) {
     EXPECT_FALSE(marks->SetMark(nullptr));
 }
 
-TEST_F(QuoteUserTest, ADeletionAloneIsWrittenOnlyByALaterSave) {
-    const std::string content = "<root><mark market=\"1101\" code=\"600000\" type=\"1\"/></root>";
-    WriteXml("config\\QvCodeMarkUser.xml", content);
-    const std::string before = ReadFile("config\\QvCodeMarkUser.xml");
+TEST_F(QuoteUserTest, ADeletionAloneReachesTheFileAtUnload) {
+    WriteXml("config\\QvCodeMarkUser.xml",
+             "<root><mark market=\"1101\" code=\"600000\" type=\"1\"/><mark market=\"1201\" code=\"000001\" type=\"2\"/>"
+             "</root>");
     EXPECT_TRUE(Manager().GetUserDataCfg()->DeleteMark("1101600000"));
     Unload();
-    EXPECT_EQ(ReadFile("config\\QvCodeMarkUser.xml"), before);
-
+    EXPECT_EQ(Saved("config\\QvCodeMarkUser.xml"), "mark[market=1201,code=000001,type=2]");
     Reload();
-    Manager().GetUserDataCfg()->DeleteMark("1101600000");
-    Manager().GetUserDataCfg()->Save();
+    EXPECT_EQ(Manager().GetUserDataCfg()->GetMark("1101600000"), nullptr) << "not back on the next run";
+    ASSERT_NE(Manager().GetUserDataCfg()->GetMark("1201000001"), nullptr);
+
+    const std::string before = ReadFile("config\\QvCodeMarkUser.xml");
+    EXPECT_TRUE(Manager().GetUserDataCfg()->DeleteMark("nothing"));
     Unload();
-    EXPECT_EQ(Saved("config\\QvCodeMarkUser.xml"), "");
+    EXPECT_EQ(ReadFile("config\\QvCodeMarkUser.xml"), before) << "deleting nothing changes nothing";
 }
 
 TEST_F(QuoteUserTest, TextAndBlockMarksComeBackAsTheyWereSet) {

@@ -79,6 +79,33 @@ TEST_F(FeesTest, AddingToAFreshUserFileCopiesTheSystemEntriesFirst) {
     EXPECT_EQ(out[1], entry) << "the entry is the configuration's now";
 }
 
+// An entry the configuration holds already is not taken again: it would be listed, written
+// and released twice.
+TEST_F(FeesTest, AddingAnEntryHeldAlreadyChangesNothing) {
+    int feeType = 0, kind = STOCK_SLIPPAGE;
+    IeQSTradeFee* entry = fees->CreateTradeFee();
+    const short market = 0x1201;
+    const int tradeType = 2, unit = 3;
+    entry->SetMarket(&market, "");
+    entry->SetValues(&tradeType, "0.05", &unit, "");
+    fees->AddFeeItem(&feeType, &kind, entry);
+    const std::string saved = folder.Read("eQSStrategyUser.xml");
+    fees->AddFeeItem(&feeType, &kind, entry);
+    CeQSTradeFeeArray held;
+    ASSERT_EQ(fees->GetFeeList(&feeType, &kind, &held), 2);
+    fees->AddFeeItem(&feeType, &kind, held[0]);  // one read from the system file
+    int futures = FUTURE_SLIPPAGE;
+    fees->AddFeeItem(&feeType, &futures, entry);  // held by another list
+    CeQSTradeFeeArray again, otherList;
+    EXPECT_EQ(fees->GetFeeList(&feeType, &kind, &again), 2);
+    EXPECT_EQ(fees->GetFeeList(&feeType, &futures, &otherList), 0);
+    EXPECT_EQ(folder.Read("eQSStrategyUser.xml"), saved);
+    Close();  // each entry released once
+    Open();
+    CeQSTradeFeeArray reread;
+    EXPECT_EQ(fees->GetFeeList(&feeType, &kind, &reread), 2);
+}
+
 TEST_F(FeesTest, RewriteAndRemoveTouchOnlyTheFirstMatch) {
     int feeType = 1, kind = STOCK_FEE;
     CeQSTradeFeeArray out;

@@ -1,5 +1,4 @@
-// The strategy module registry: its folder and module list, changes into the user layer, and
-// the names it refuses because modules are loaded from them.
+// The strategy module registry: its folder and module list, and changes into the user layer.
 #include <gtest/gtest.h>
 
 #include <testsupport/Files.h>
@@ -89,27 +88,36 @@ TEST_F(RegistryTest, RewriteRenumberAndRemove) {
     EXPECT_EQ(modules.Describe(), "0:: 0:: 1:one.dll:{1} 5:new.dll:{new}") << "only the first {new} went";
 }
 
-TEST_F(RegistryTest, ModulesAreLoadedOnlyFromInsideTheProgramFolder) {
-    const StrategyDLLInfo outside[] = {Module(7, "..\\evil.dll", "{e}"), Module(8, "C:\\evil.dll", "{c}"),
-                                       Module(9, "\\\\server\\evil.dll", "{s}"), Module(10, "sub/../../evil.dll", "{d}"),
-                                       Module(12, ".. \\evil.dll", "{t}")};
-    for (const StrategyDLLInfo& module : outside) EXPECT_FALSE(registry->UpdateDLL(&module, 0)) << module.fileName;
-    EXPECT_FALSE(testsupport::FileExists(folder.ConfigPath("eQSStrategyUser.xml"))) << "nothing stored";
-    const StrategyDLLInfo inside = Module(11, "sub\\good..dll", "{g}");
-    EXPECT_TRUE(registry->UpdateDLL(&inside, 0));
+// The registry names modules for the strategy engine, which loads them: drive letters, absolute
+// and parent paths are stored and handed back as given.
+TEST_F(RegistryTest, FoldersAndModuleNamesAreStoredAndReturnedAsGiven) {
+    const char* const files[] = {"..\\lib\\one.dll", "C:\\Strategies\\two.dll", "\\\\server\\three.dll",
+                                 "sub/../four.dll"};
+    for (int i = 0; i < 4; ++i) {
+        const StrategyDLLInfo module = Module(7 + i, files[i], "{x}");
+        EXPECT_TRUE(registry->UpdateDLL(&module, 0)) << files[i];
+    }
+    registry->SetPath("D:\\Strategies");
+    EXPECT_EQ(PathOf(registry), "D:\\Strategies");
+    const StrategyDLLInfo rewritten = Module(8, "E:\\moved.dll", "{y}");
+    EXPECT_TRUE(registry->UpdateDLL(&rewritten, 1));
 
-    registry->SetPath("D:\\elsewhere");
-    registry->SetPath("..\\up");
-    EXPECT_EQ(PathOf(registry), "");
+    Open();
+    EXPECT_EQ(PathOf(registry), "D:\\Strategies");
+    Modules modules;
+    EXPECT_EQ(registry->GetDLLList(&modules.list), 6);
+    EXPECT_EQ(modules.Describe(),
+              "1:one.dll:{1} 2:two.dll:{2} 7:..\\lib\\one.dll:{x} 8:E:\\moved.dll:{y} 9:\\\\server\\three.dll:{x} "
+              "10:sub/../four.dll:{x}");
 
     folder.Config("eQSStrategyUser.xml",
-                  "<root><StrategyDLL><Path value=\"..\\..\\Windows\"/><Info>"
-                  "<Item id=\"1\" filename=\"C:\\x.dll\"/><Item id=\"2\" filename=\"ok.dll\"/></Info></StrategyDLL></root>");
+                  "<root><StrategyDLL><Path value=\"..\\..\\engine\"/><Info>"
+                  "<Item id=\"1\" filename=\"C:\\x.dll\"/></Info></StrategyDLL></root>");
     Open();
-    EXPECT_EQ(PathOf(registry), "") << "a path leading out of the program folder is not handed out";
-    Modules modules;
-    EXPECT_EQ(registry->GetDLLList(&modules.list), 1);
-    EXPECT_EQ(modules.Describe(), "2:ok.dll:");
+    EXPECT_EQ(PathOf(registry), "..\\..\\engine");
+    Modules edited;
+    EXPECT_EQ(registry->GetDLLList(&edited.list), 1);
+    EXPECT_EQ(edited.Describe(), "1:C:\\x.dll:");
 }
 
 TEST_F(RegistryTest, RegistryAndFeesShareOneDocument) {

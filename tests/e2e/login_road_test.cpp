@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <testsupport/Files.h>
 
@@ -17,7 +19,24 @@ namespace {
 
 using testsupport::ChildProcess;
 
-class LoginRoadTest : public RoadTest {};
+class LoginRoadTest : public RoadTest {
+protected:
+    // The command line and the C runtime's argv[0] of the client's last start, as the stand-in
+    // wrote them ("<id>\t<show>\t<command line>\t<folder>\t<argv[0]>", records ended by a zero).
+    std::pair<std::string, std::string> LastClientStart() const {
+        const std::string text = testsupport::ReadWholeFile(program.Path() + "SoftwareCenter\\kvrn\\command_line.txt");
+        size_t end = text.rfind('\0');
+        if (end == std::string::npos) return {};
+        size_t begin = text.rfind('\0', end - 1);
+        begin = (begin == std::string::npos || end == 0) ? 0 : begin + 1;
+        std::vector<std::string> fields;
+        size_t at = begin;
+        for (size_t tab; (tab = text.find('\t', at)) < end; at = tab + 1) fields.push_back(text.substr(at, tab - at));
+        fields.push_back(text.substr(at, end - at));
+        if (fields.size() != 5) return {};
+        return {fields[2], fields[4]};
+    }
+};
 
 TEST_F(LoginRoadTest, AGoodPasswordEndsInSuccessAndAWrongOneInError) {
     struct Case {
@@ -45,6 +64,12 @@ TEST_F(LoginRoadTest, AGoodPasswordEndsInSuccessAndAWrongOneInError) {
         PostMessageA(quoteTab, BM_CLICK, 0, 0);
         EXPECT_TRUE(testsupport::WaitUntil([&] { return FindInShell(shell.Id(), nullptr) != nullptr; }, kWaitMs))
             << "the main window shows the quote client's window in its quote tab";
+        // The client sees its command line exactly as the shell gives it: the leading blank stands
+        // for the program's name, so the C runtime's argv[0] is empty.
+        const auto start = LastClientStart();
+        EXPECT_EQ(" Runbymiv=1 ServerName=" + ServerName() + " CfgName=RW nomenu=true notlogin=true disable_crush=0",
+                  start.first);
+        EXPECT_EQ("", start.second);
         // The password reaches the middleware only as its digest.
         EXPECT_EQ(std::string::npos, sim.Log().find(c.password));
 

@@ -118,6 +118,14 @@ TEST(FormatDoubleValueTest, WholeNumbersRoundTruncateOrRoundUp) {
         {1234.9, 0, 1, -6, 0x0000, " 001234"},
         {-1234.9, 0, 1, -6, 0x0000, " -01234"},
         {0.4, 0, 1, -2, 0x0000, " 00"},
+        // The fraction of the value counts before the division and the rounding.
+        {10.6, 0, 1, 0, 0x0000, " 11"},
+        {10.4, 0, 1, 0, 0x0000, " 10"},
+        {-10.6, 0, 1, 0, 0x0000, " -11"},
+        {0.6, 0, 1, 0, 0x0000, " 1"},
+        {4.6, 0, 3, 0, 0x0000, " 2"},         // 1.53, where 4 / 3 would be 1.33
+        {10.2, 0, 1, 0, 0x0080, " 11"},
+        {10.6, 0, 1, 0, 0x0010, " 10"},
     };
     for (const DoubleCase& c : cases) EXPECT_EQ(c.want, Double(c)) << c.value << " flags " << c.flags;
 }

@@ -61,8 +61,6 @@ protected:
     std::unique_ptr<CChildPrograms> children;
 };
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
 std::string WithoutTrailingSlash(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
 
 TEST_F(ChildProgramsTest, StartsTheQuoteClientWithItsExactCommandLineAndLeavesItRunning) {
@@ -76,9 +74,11 @@ TEST_F(ChildProgramsTest, StartsTheQuoteClientWithItsExactCommandLineAndLeavesIt
         withIPC = c.withIPC;
         ASSERT_EQ(0, children->StartupTavlenApplication(FALSE));
         StartRecord record = WaitForStartRecord(QuoteFolder(), ++starts);
-        EXPECT_EQ(Quoted(QuoteClient()) + " Runbymiv=1 ServerName=" + c.serverName +
+        EXPECT_EQ(" Runbymiv=1 ServerName=" + std::string(c.serverName) +
                       " CfgName=RW nomenu=true notlogin=true disable_crush=0",
                   record.commandLine);
+        // The leading blank stands for the program's name: the C runtime's argv[0] is empty.
+        EXPECT_EQ("", record.firstArgument);
         EXPECT_EQ(WithoutTrailingSlash(QuoteFolder()), record.folder);
         EXPECT_EQ(SW_HIDE, record.show);
         EXPECT_EQ(record.processId, launcher->TrackedProcessIds().back());
@@ -170,7 +170,7 @@ TEST_F(ChildProgramsTest, StartsTheIMLoaderWithTheEncipheredAccountAndEndsItWith
     ASSERT_EQ(0, children->StartupIMApplication(account.c_str()));
 
     StartRecord record = WaitForStartRecord(ImFolder());
-    const std::string prefix = Quoted(ImLoader()) + " ";
+    const std::string prefix = " ";
     ASSERT_EQ(prefix, record.commandLine.substr(0, prefix.size()));
     const std::string cipher = record.commandLine.substr(prefix.size());
     EXPECT_NE(account, cipher);
@@ -252,7 +252,7 @@ TEST_F(ChildProgramsTest, AnAccountTooLongForTheCommandLineStartsNothing) {
     const CString longest('7', 183);
     ASSERT_EQ(0, children->StartupIMApplication(longest));
     StartRecord record = WaitForStartRecord(ImFolder());
-    const std::string prefix = Quoted(ImLoader()) + " ";
+    const std::string prefix = " ";
     ASSERT_EQ(prefix, record.commandLine.substr(0, prefix.size()));
     EXPECT_EQ(longest.GetString(), imtest::EncryptModule(ImFolder()).Decrypt(record.commandLine.substr(prefix.size())));
 }

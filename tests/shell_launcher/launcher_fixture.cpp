@@ -18,12 +18,14 @@ std::vector<StartRecord> ReadStartRecords(const std::string& folder) {
         std::vector<std::string> fields;
         std::istringstream parts(line);
         for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
-        if (fields.size() != 4) continue;
+        if (fields.size() == 4) fields.push_back("");  // an empty last field
+        if (fields.size() != 5) continue;
         StartRecord record;
         record.processId = std::stoul(fields[0]);
         record.show = std::stoi(fields[1]);
         record.commandLine = fields[2];
         record.folder = fields[3];
+        record.firstArgument = fields[4];
         records.push_back(record);
     }
     return records;

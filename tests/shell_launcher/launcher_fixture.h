@@ -21,6 +21,7 @@ struct StartRecord {
     int show = -1;
     std::string commandLine;
     std::string folder;
+    std::string firstArgument;  // the C runtime's argv[0]
 };
 
 // The records in the stand-in's "command_line.txt" of that folder, in order of starting.

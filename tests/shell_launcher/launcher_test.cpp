@@ -28,8 +28,9 @@ protected:
     CProcessPluginManager launcher;
 };
 
-TEST_F(LauncherTest, StartsChildrenHiddenInTheirFolderWithTheProgramQuotedBeforeTheArguments) {
-    // A blank in the folder: the quoted program name keeps the child's own splitting right.
+TEST_F(LauncherTest, StartsChildrenHiddenInTheirFolderWithTheirCommandLineUnchanged) {
+    // A blank in the folder: the program path goes only as the application name, so the child's
+    // splitting never sees it.
     const std::string program = CopyBuilt("SoftwareCenter\\kvrn\\Tavlen.exe", "with blank\\Tavlen.exe");
     const std::string folder = Root() + "with blank\\";
     struct Case {
@@ -37,10 +38,10 @@ TEST_F(LauncherTest, StartsChildrenHiddenInTheirFolderWithTheProgramQuotedBefore
         const char* arguments;
         std::string commandLine;
     } cases[] = {
-        {true, " Runbymiv=1 ServerName=x", "\"" + program + "\" Runbymiv=1 ServerName=x"},
-        {false, " -softid 0 -hideMainWindow", "\"" + program + "\" -softid 0 -hideMainWindow"},
-        {false, "", "\"" + program + "\""},
-        {true, "-softid 5", "\"" + program + "\" -softid 5"},
+        {true, " Runbymiv=1 ServerName=x", " Runbymiv=1 ServerName=x"},
+        {false, " -softid 0 -hideMainWindow", " -softid 0 -hideMainWindow"},
+        {false, "", ""},
+        {true, "-softid 5", "-softid 5"},
     };
     size_t starts = 0;
     for (const Case& c : cases) {
@@ -49,7 +50,12 @@ TEST_F(LauncherTest, StartsChildrenHiddenInTheirFolderWithTheProgramQuotedBefore
                                : launcher.StartProcess(program.c_str(), c.arguments);
         ASSERT_EQ(0, result) << c.arguments;
         StartRecord record = WaitForStartRecord(folder, ++starts);
-        EXPECT_EQ(c.commandLine, record.commandLine);
+        if (c.commandLine.empty()) {
+            // An empty line: the system may put the program's name in its place, nothing more.
+            EXPECT_TRUE(record.commandLine.empty() || record.commandLine == "\"" + program + "\"") << record.commandLine;
+        } else {
+            EXPECT_EQ(c.commandLine, record.commandLine);
+        }
         EXPECT_EQ(WithoutTrailingSlash(folder), record.folder);
         EXPECT_EQ(SW_HIDE, record.show);
         EXPECT_EQ(c.tracked, Contains(launcher.TrackedProcessIds(), record.processId)) << c.arguments;

@@ -48,9 +48,7 @@ TEST_F(ShellChildrenTest, EndsTheLeftOverQuoteClientAndStartsItsOwn) {
     EXPECT_EQ(std::string::npos, Log().find("无法找到调试配置信息实现接口！"));
     StartRecord started = WaitForStartRecord(QuoteFolder(), 2);
     {
-        const std::regex expected("\"" + std::regex_replace(QuoteFolder(), std::regex(R"([\\.^$|()\[\]{}*+?])"), R"(\$&)") +
-                                  "Tavlen\\.exe\" Runbymiv=1 ServerName=[^ ]* CfgName=RW nomenu=true notlogin=true "
-                                  "disable_crush=0");
+        const std::regex expected(" Runbymiv=1 ServerName=[^ ]* CfgName=RW nomenu=true notlogin=true disable_crush=0");
         EXPECT_TRUE(std::regex_match(started.commandLine, expected)) << started.commandLine;
         EXPECT_EQ(QuoteFolder().substr(0, QuoteFolder().size() - 1), started.folder);
         EXPECT_EQ(SW_HIDE, started.show);

@@ -144,6 +144,23 @@ TEST_F(SoftwareMenuTest, InstalledProgramsBecomeItemsWithTheirScaledIcons) {
     EXPECT_NE(std::string::npos, software.Starts().find("Kitharn.exe\" -softid 7"));
 }
 
+TEST_F(SoftwareMenuTest, IdsOutsideTheMenuRangeGetNoItem) {
+    // 5000 - 3985 is the close button's id; 5000 + 1001 lies past the range of the menu.
+    software.WriteCatalogue(
+        "<item id=\"-3985\" name=\"关闭\" state=\"3\" ico=\"a.png\"/>"
+        "<item id=\"1001\" name=\"过界\" state=\"3\" ico=\"a.png\"/>"
+        "<item id=\"1000\" name=\"末位\" state=\"3\" ico=\"a.png\"/>"
+        "<item id=\"3\" name=\"行情宝\" state=\"3\" ico=\"a.png\"/>");
+    MenuRecorder menus;
+    menus.Answer(0);
+    RunModally(*main, [&](CMainDlg& dialog) {
+        Click(dialog.m_hWnd, IDC_RADIO_MOREFUNCTION);
+        maintest::PumpFor(30);
+    });
+    ASSERT_EQ(1u, menus.Menus().size());
+    EXPECT_EQ((std::vector<std::string>{"6000 末位", "5003 行情宝"}), Items(menus.Menus()[0]));
+}
+
 TEST_F(SoftwareMenuTest, ALaterMissingOrBrokenCatalogueKeepsTheLastEntries) {
     software.WriteCatalogue("<item id=\"3\" name=\"行情宝\" state=\"3\" ico=\"quote.png\"/>");
     RunModally(*main, [&](CMainDlg& dialog) {

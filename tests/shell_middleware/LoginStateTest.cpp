@@ -1,5 +1,9 @@
 // The login state: its records, the handling of a middleware login result, logout, the accounts
 // JSON for the pages and the fund order that waits for a trade login.
+#include <windows.h>
+
+#include <psapi.h>
+
 #include <gtest/gtest.h>
 
 #include "LoginInterfaceImpl.h"
@@ -41,6 +45,45 @@ TEST_F(LoginState, HallLoginFromTheClientKeepsOneRecordAndSendsTheLogin) {
     EXPECT_EQ(1, login->IsLogged(1));
     EXPECT_EQ(0, login->IsLogged(2));
     EXPECT_EQ((std::vector<std::string>{"1,13800000001,hall-pass,hall-pass,"}), sentLogins);
+}
+
+TEST_F(LoginState, ARecordHandedOutStaysReadableAfterALaterLoginReplacesIt) {
+    login->OnLoginEx(1, "13800000001", "", "first", "");
+    LoginRecord* held = login->GetRecord(1);
+    ASSERT_NE(nullptr, held);
+    login->OnLoginEx(1, "13800000002", "", "second", "");
+    login->ClearAll();
+    EXPECT_STREQ("13800000001", held->account);
+    EXPECT_STREQ("first", held->password);
+    EXPECT_EQ(nullptr, login->GetRecord(1));
+}
+
+TEST_F(LoginState, TenThousandLoginRoundsKeepMemoryBounded) {
+    const std::string accounts = "[{\"fund_account\":\"F1\",\"sysnode_id\":2}]";
+    auto round = [&](int i) {
+        const CString account = ("1380000" + std::to_string(i % 1000)).c_str();
+        login->OnLoginEx(2, account, "extra", "password", "C01");
+        login->OnLoginResult(1, accounts.c_str(), "2014-03-05 09:30:15", "account text", "");
+        if (i % 3 == 0) login->GetRecord(2);    // what the pages ask for now and then
+        if (i % 7 == 0) login->GetCurrentRecord();
+        login->Logout();
+        Calls().Clear();
+        sentLogins.clear();
+    };
+    for (int i = 0; i < 200; ++i) round(i);
+    PROCESS_MEMORY_COUNTERS_EX before = {};
+    before.cb = sizeof before;
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&before),
+                                     sizeof before));
+    for (int i = 0; i < 10000; ++i) round(i);
+    PROCESS_MEMORY_COUNTERS_EX after = {};
+    after.cb = sizeof after;
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&after),
+                                     sizeof after));
+    EXPECT_LE(login->RetiredRecordCount(), static_cast<size_t>(CLoginInterfaceImpl::kHandOutGrace));
+    // Twenty thousand replaced records and thirty thousand posted texts would be megabytes.
+    EXPECT_LT(after.PrivateUsage, before.PrivateUsage + 1024 * 1024)
+        << before.PrivateUsage << " -> " << after.PrivateUsage;
 }
 
 TEST_F(LoginState, TradeLoginKeepsItsRecordAndAHallRecordWithTheSameAccount) {

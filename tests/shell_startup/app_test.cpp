@@ -12,6 +12,7 @@
 #include "ObjectManager.h"
 #include "TestHost.h"
 #include "app_fixture.h"
+#include "fw/GlobalData.h"
 #include "fw/Dialog.h"
 #include "fw/MessageBox.h"
 #include "main_window_resource.h"
@@ -110,6 +111,54 @@ TEST_F(StartupTest, SkinResourcesComeFromTheFaceFolder) {
     std::string text(dump(nullptr, 0) + 1, '\0');
     dump(&text[0], static_cast<int>(text.size()));
     EXPECT_NE(text.find("folder\tface\n"), std::string::npos) << text;
+}
+
+TEST_F(StartupTest, MenusTakeTheIconTitleFont) {
+    LOGFONTA iconTitle = {};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof iconTitle, &iconTitle, 0));
+    Make();
+    ASSERT_EQ(app->StartupMIVClient(), 0);
+    LOGFONTA menu = {};
+    ASSERT_TRUE(AfxGetGlobalUIData().GetMenuLogFont(&menu));
+    EXPECT_STREQ(iconTitle.lfFaceName, menu.lfFaceName);
+    EXPECT_EQ(iconTitle.lfHeight, menu.lfHeight);
+    EXPECT_EQ(0, menu.lfEscapement) << "horizontal";
+    EXPECT_NE(nullptr, AfxGetGlobalUIData().GetMenuFont());
+}
+
+TEST_F(StartupTest, TheApplicationHostsControlsOnceRunning) {
+    Make();
+    mainDlg.whileModal = [] { EXPECT_TRUE(AfxIsControlContainerEnabled()); };
+    EXPECT_FALSE(app->InitInstance());
+    SetUnhandledExceptionFilter(nullptr);
+    app->ExitInstance();
+    exited = true;
+}
+
+TEST_F(StartupTest, ATinyStoredPlacementOpensMaximised) {
+    Make();
+    struct Case {
+        RECT stored;
+        bool store;
+        int storedShow;
+        RECT want;
+        int wantShow;
+    } cases[] = {
+        {{10, 10, 810, 610}, true, SW_SHOWNORMAL, {10, 10, 810, 610}, SW_SHOWNORMAL},
+        {{10, 10, 110, 610}, true, SW_SHOWNORMAL, {0, 0, 0, 0}, SW_MAXIMIZE},     // 100 wide
+        {{10, 10, 810, 110}, true, SW_SHOWMINIMIZED, {0, 0, 0, 0}, SW_MAXIMIZE},  // 100 high
+        {{10, 10, 111, 111}, true, SW_SHOWNORMAL, {10, 10, 111, 111}, SW_SHOWNORMAL},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(app->StoreWindowPlacement(c.stored, 0, c.storedShow));
+        RECT normal = {};
+        int flags = -1, show = -1;
+        EXPECT_TRUE(app->LoadWindowPlacement(normal, flags, show));
+        EXPECT_TRUE(EqualRect(&c.want, &normal)) << normal.left << "," << normal.top << "," << normal.right << ","
+                                                 << normal.bottom;
+        EXPECT_EQ(c.wantShow, show);
+        EXPECT_EQ(c.wantShow, app->m_nCmdShow);
+    }
 }
 
 TEST_F(StartupTest, ObjectTableAnswersByNameWithoutCase) {

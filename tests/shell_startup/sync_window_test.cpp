@@ -71,9 +71,11 @@ TEST_F(SyncWindowTest, EachCodeReachesItsTarget) {
         {"pending login", WMU_SYNC_PROCESS_PENDING_LOGIN, 0, 0, 0, {"login.ProcessPending"}},
         {"login state", WMU_SYNC_LOGIN_STATE, 1, reinterpret_cast<LPARAM>(kText), 1,
          {"main.SetLoginState(1)", std::string("main.SetLastLoginTime(") + kText + ")"}},
-        // The look follows the login state, whatever the message says.
-        {"login state, not logged", WMU_SYNC_LOGIN_STATE, 1, reinterpret_cast<LPARAM>(kText), 0,
+        // The state is the one the message carries, whatever the login records say.
+        {"login state, logged out", WMU_SYNC_LOGIN_STATE, 0, reinterpret_cast<LPARAM>(kText), 1,
          {"main.SetLoginState(0)", std::string("main.SetLastLoginTime(") + kText + ")"}},
+        {"login state, no record yet", WMU_SYNC_LOGIN_STATE, 1, reinterpret_cast<LPARAM>(kText), 0,
+         {"main.SetLoginState(1)", std::string("main.SetLastLoginTime(") + kText + ")"}},
         {"my codes", WMU_SYNC_REFRESH_MYCODE, 0, 0, 0, {"main.RefreshMycode"}},
         {"news", WMU_SYNC_ZIXUN_NEW, 0, 1, 0, {"main.SetZixunNew(1)"}},
         {"force upgrade without splash", WMU_SYNC_FORCE_UPGRADE, 0, 0, 0, {}},

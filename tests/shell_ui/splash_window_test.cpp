@@ -2,8 +2,11 @@
 // banners, activation and closing, with recording stand-ins for every registry object.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "SplashThread.h"
 #include "SplashWnd.h"
+#include "WebAddress.h"
 #include "TestHost.h"
 #include "shell/SyncMessages.h"
 #include "testsupport/Files.h"
@@ -17,14 +20,15 @@ using testsupport::WaitUntil;
 const UINT kShowMainDlg = 4011;   // the main window's "show yourself"
 
 // The shipped layout with the timeout and banner interval of a test.
-std::string Layout(int timeout, int bannerInterval) {
+std::string Layout(int timeout, int bannerInterval, const std::string& firstLink = "",
+                   const std::string& secondLink = "") {
     return "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<splash>\n"
            "  <timeout>" + std::to_string(timeout) + "</timeout>\n"
            "  <client l=\"0\" t=\"0\" w=\"480\" h=\"300\"/>\n"
            "  <bkimage filename=\"bkimage.png\"/>\n"
            "  <banners l=\"20\" t=\"20\" w=\"440\" h=\"110\" timeout=\"" + std::to_string(bannerInterval) + "\">\n"
-           "    <banner filename=\"banner1.png\" link=\"\"/>\n"
-           "    <banner filename=\"banner2.png\" link=\"\"/>\n"
+           "    <banner filename=\"banner1.png\" link=\"" + firstLink + "\"/>\n"
+           "    <banner filename=\"banner2.png\" link=\"" + secondLink + "\"/>\n"
            "    <banner filename=\"banner3.png\" link=\"\"/>\n"
            "  </banners>\n"
            "  <loading_gif filename=\"loading.gif\" l=\"224\" t=\"196\" w=\"32\" h=\"32\"/>\n"
@@ -241,6 +245,24 @@ TEST_F(SplashWindowTest, BannersCycleInFileOrderAndAnEmptyLinkDoesNothing) {
     SendMessageA(splash, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 50));
     EXPECT_TRUE(IsWindow(splash));
     EXPECT_TRUE(objects.log.Calls().empty());
+}
+
+TEST_F(SplashWindowTest, ABannerLinkOpensOnlyAnHttpAddressInTheSystemBrowser) {
+    std::mutex lock;
+    std::vector<std::string> opened;
+    SetSystemBrowserOpener([&](const CString& url) {
+        std::lock_guard<std::mutex> hold(lock);
+        opened.push_back(url.GetString());
+    });
+    face.Write("splash\\config.xml",
+               Layout(30000, 600000, "file:///C:/windows/system32/calc.exe", "https://www.firm.example/a?b=1"));
+    StartSplash();
+    SendMessageA(splash, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 50));
+    SendMessageA(splash, WM_TIMER, 4097, 0);
+    SendMessageA(splash, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 50));
+    SetSystemBrowserOpener(nullptr);
+    std::lock_guard<std::mutex> hold(lock);
+    EXPECT_EQ(std::vector<std::string>{"https://www.firm.example/a?b=1"}, opened);
 }
 
 TEST_F(SplashWindowTest, ActivationWithOneBringsTheSplashBack) {

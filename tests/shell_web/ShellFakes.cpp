@@ -44,7 +44,7 @@ void WebFixture::SetUp() {
     testhost::SetObject("IIPCInterface", static_cast<IIPCInterface*>(&ipc));
     testhost::SetObject("IDlgMgrInterface", static_cast<IDlgMgrInterface*>(&tool));
     testhost::SetObject("IOTHERINTERFACE", static_cast<IOtherInterface*>(&tool));
-    CWebTrust::GetInstance().SetFirmHosts({kFirmHost});
+    CWebTrust::GetInstance().SetFirmPages({FirmPage("/index.html")});
     CWebTrust::GetInstance().SetLocalPageFolder(CString(testhost::Folder().c_str()) + "webpage\\");
     SetSystemBrowserOpener([](const CString& url) { Record(std::string("open(") + url.GetString() + ")"); });
     UseFakeBrowser(&browser);

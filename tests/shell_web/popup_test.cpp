@@ -62,6 +62,8 @@ TEST_F(PopupTest, MivCallbackFunctionAnswersWithAResultObject) {
         {2, "{\"width\":\"wide\",\"height\":1}", "{\"result\":-1000}\n"},
         {7, "anything", "{\"result\":-100}\n"},
         {1002, "anything", "{\"result\":-100}\n"},
+        {1001, "{not json", "{\"result\":-1}\n"},   // the result cannot be read
+        {1001, "{\"result\":3}", "{\"result\":0}\n"},
     };
     for (const auto& row : table) {
         std::string answer;

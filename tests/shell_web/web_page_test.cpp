@@ -5,6 +5,7 @@
 #include "AccountInfoBlock.h"
 #include "TestHost.h"
 #include "ShellFakes.h"
+#include "WebAddress.h"
 #include "WebPageDHTMLDialog.h"
 #include "shell/IMainDlg.h"
 #include "shell/MainDlgMessages.h"
@@ -231,6 +232,33 @@ TEST_F(WebPageTest, AnUntrustedPageGetsNoBridgeAndNoLoginRecords) {
     // The program's own local pages are trusted.
     browser.location = "file:///" + testhost::Folder() + "webpage/softwarepage/software.html";
     EXPECT_EQ(S_OK, CallExternal(*page, "callDating_Register", {}));
+}
+
+TEST_F(WebPageTest, ThePagesOfTheShippedConfigurationGetTheBridgeAndTheLoginRecordsOverHttp) {
+    // The firm lists its pages, the login page among them, over http: that origin is trusted.
+    ASSERT_TRUE(CWebTrust::GetInstance().LoadFirmPages((testhost::Folder() + "sample\\WebPagecfg.xml").c_str()));
+    login.AddRecord(1, 1, "13800000001", "secret", "c1");
+    login.accountsJson = "{\"extend\":[{\"account\":\"13800000001\"}\n]}";
+    browser.location = "http://127.0.0.1:18080/site/hidehtml/login.html";
+    page->SendLoginRecordToPage(1);
+    page->SendAccountsToPage();
+    ASSERT_EQ(2u, PageCalls().size());
+    EXPECT_EQ(0u, PageCalls()[0].find("callWeb_FuncAdapter(202,")) << PageCalls()[0];
+    EXPECT_EQ(0u, PageCalls()[1].find("callWeb_FuncAdapter(201,")) << PageCalls()[1];
+    EXPECT_EQ(S_OK, CallExternal(*page, "callDating_Register", {}));
+    EXPECT_FALSE(Calls().empty());
+
+    // The same host under another scheme or port, and foreign hosts, stay outside.
+    Calls().clear();
+    const char* untrusted[] = {"https://127.0.0.1:18080/site/hidehtml/login.html",
+                               "http://127.0.0.1:18081/site/hidehtml/login.html",
+                               "http://127.0.0.1/site/hidehtml/login.html",
+                               "http://evil.example:18080/site/hidehtml/login.html"};
+    for (const char* location : untrusted) {
+        browser.location = location;
+        EXPECT_EQ(E_ACCESSDENIED, CallExternal(*page, "callDating_Register", {})) << location;
+    }
+    EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(WebPageTest, WithoutABrowserTheTabShowsItsPanelOnceNavigated) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "ManagerNames.h"
 #include "SoftwareListManager.h"
 #include "manager_fixture.h"
@@ -72,8 +75,8 @@ TEST_F(CatalogueTest, TheFileHoldsTheItemsTheMainProgramReads) {
                                       "</record></application>\n");
     CSoftwareListManager loaded(path, true);
     EXPECT_EQ(3, loaded.GetCount());
-    EXPECT_EQ("甲", loaded.FindSoftware(3)->name);
-    EXPECT_EQ("说明", loaded.FindSoftware(3)->caption);
+    EXPECT_EQ("甲", loaded.FindSoftware(3)->Info()->name);
+    EXPECT_EQ("说明", loaded.FindSoftware(3)->Info()->caption);
     testsupport::WriteWholeFile(path, "<application><record>");
     EXPECT_EQ(-1, CSoftwareListManager(path, false).LoadCatalogue());
 }
@@ -116,7 +119,7 @@ TEST_F(CatalogueTest, ANewResourceNumberWaitsForItsInstall) {
     EXPECT_EQ(0, Core()->GetSoftwareList()->OnResourceAnswer(answer));
     answer->Release();
     CSoftwareEntry* hall = Core()->GetSoftwareList()->FindSoftware(0);
-    EXPECT_EQ(0xFFFFFFFBu, hall->resourceFlagCrc);
+    EXPECT_EQ(0xFFFFFFFBu, hall->Info()->resourceFlagCrc);
     EXPECT_EQ(7, hall->pendingConfigNo);
     EXPECT_EQ(0, Core()->Settings().hallConfigNo) << "saved only after a successful install";
     IK9UnPacker* same = Rows({{{"soft_id", "0"}, {"config_no", "0"}}});
@@ -188,6 +191,73 @@ TEST_F(ProgressTest, ProgressNoticesReachTheWindowAtMostOncePerSecond) {
     entry->lastOperation = 2;
     entry->OnTransferProgress(FTS_NOTIFY_FINISHED, &notice, 2);
     EXPECT_EQ(2, progress()) << "nothing while paused";
+}
+
+// The round a text was made in: the digits after the marker, -1 when there are none.
+int RoundOf(const std::string& text, const std::string& marker) {
+    size_t at = text.find(marker);
+    return at == std::string::npos ? -1 : atoi(text.c_str() + at + marker.size());
+}
+
+TEST_F(CatalogueTest, AnswersReplaceRecordsWhileThePageAndTheTransfersReadThem) {
+    CSoftwareListManager* catalogue = Core()->GetSoftwareList();
+    kitharntest::FakePage page;
+    page.loaded = true;
+    catalogue->SetPage(&page);
+    // Texts of changing length, so that a record changed in place would reallocate under a reader.
+    auto row = [](int round) -> std::vector<std::pair<std::string, std::string>> {
+        const std::string filler(50 + (round * 37) % 400, static_cast<char>('a' + round % 26));
+        return {{"soft_id", "3"}, {"soft_name", "行情#" + std::to_string(round) + "#" + filler},
+                {"soft_version", "1.0." + std::to_string(round)}, {"soft_caption", filler + "说明"},
+                {"soft_exename", filler + ".exe"}, {"soft_complete_path", "3/" + filler}};
+    };
+    IK9UnPacker* first = Rows({row(0)});
+    catalogue->OnSoftwareListAnswer(first);
+    first->Release();
+    CSoftwareEntry* entry = catalogue->FindSoftware(3);
+    ASSERT_NE(nullptr, entry);
+
+    std::atomic<bool> done{false};
+    // The middleware's callback thread: catalogue answers, and single-program records that the
+    // worker takes from the push queue into the catalogue.
+    std::thread answers([&] {
+        for (int round = 1; round <= 400; ++round) {
+            IK9UnPacker* answer = Rows({row(round)});
+            int forced = 0;
+            if (round % 2) catalogue->OnSoftwareListAnswer(answer);
+            else catalogue->OnSoftwareAnswer(answer, &forced);
+            answer->Release();
+            int kind = 0;
+            catalogue->PopPushQueue(&kind);
+        }
+        done = true;
+    });
+    // A transfer thread: progress notices and the task's folders read the record.
+    std::thread transfer([&] {
+        FtsNotifyInfo notice;
+        notice.FileName = "a.bin";
+        while (!done) {
+            entry->OnTransferProgress(FTS_NOTIFY_PROGRESS, &notice, 2);
+            EXPECT_FALSE(entry->GetDownloadFolder().empty());
+            const auto info = entry->Info();
+            EXPECT_EQ(RoundOf(info->name, "#"), RoundOf(info->version, "1.0."));
+        }
+    });
+    // The window: page texts.
+    while (!done) {
+        catalogue->UpdateListItem(3);
+        catalogue->ShowDetail(3);
+    }
+    answers.join();
+    transfer.join();
+    catalogue->SetPage(nullptr);
+    ASSERT_FALSE(page.calls.empty());
+    for (size_t call = 0; call < page.calls.size(); ++call) {
+        if (page.names[call] != L"updateList") continue;
+        // One record: the name and the version a page shows come from the same answer.
+        EXPECT_EQ(RoundOf(page.Argument(call, 1), "#"), RoundOf(page.Argument(call, 6), "1.0.")) << call;
+    }
+    EXPECT_EQ(400, RoundOf(entry->Info()->version, "1.0."));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
 #include "ManagerNames.h"
 #include "SoftwareListManager.h"
 #include "ToolsApp.h"
@@ -105,7 +108,7 @@ TEST_F(DispatchTest, OtherProgramsReachOnlyTheCodesASecondCopyAndTheProbeSend) {
     EXPECT_EQ(Core()->GetMainWindow(), dialog.m_hWnd);
     const size_t before = LogText().size();
     // The manager's own codes from outside change nothing.
-    for (WPARAM code : {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 24, 0}) Outside(code, 0);
+    for (WPARAM code : {1, 2, 4, 5, 7, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 24, 0}) Outside(code, 0);
     EXPECT_EQ(nullptr, OpenMutexA(SYNCHRONIZE, FALSE, KITHARN_FORCE_UPGRADE_MUTEX));
     EXPECT_EQ(LogText().size(), before) << LogText().substr(before);
 
@@ -118,6 +121,43 @@ TEST_F(DispatchTest, OtherProgramsReachOnlyTheCodesASecondCopyAndTheProbeSend) {
     const std::string log = LogText();
     EXPECT_NE(std::string::npos, log.find("收到软件强制升级通知.", before));
     EXPECT_NE(std::string::npos, log.find("发送请求[790005]功能失败", before));
+}
+
+TEST_F(DispatchTest, AnyProgramMayAskToShowAProgramsProgress) {
+    kitharntest::FakePage page;
+    Core()->GetSoftwareList()->SetPage(&page);
+    Outside(SMC_SHOW_PROGRESS, 4);
+    EXPECT_TRUE(page.calls.empty()) << "not before the page is loaded";
+    page.loaded = true;
+    Outside(SMC_SHOW_PROGRESS, 4);
+    Outside(SMC_SHOW_PROGRESS, 77);
+    Core()->GetSoftwareList()->SetPage(nullptr);
+    ASSERT_EQ(1u, page.calls.size());
+    EXPECT_EQ(L"showProgress", page.names.at(0));
+    EXPECT_EQ("4", page.Argument(0, 0));
+}
+
+TEST_F(DispatchTest, AFailedDownloadIsShownByTheWindowNotTheTransferThread) {
+    CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(4);
+    entry->taskKind = 1;
+    entry->taskStep = 2;
+    entry->lastOperation = 1;
+    entry->SetCallBack(new CEntryCallBack(entry, false));
+    // The transfer library calls back holding its job's lock: nothing may wait for the user there.
+    std::mutex jobLock;
+    std::thread transfer([&] {
+        std::lock_guard<std::mutex> hold(jobLock);
+        FtsNotifyInfo notice;
+        entry->transfer.callback->OnNotify(FTS_NOTIFY_FAILED, &notice);
+    });
+    transfer.join();
+    EXPECT_TRUE(boxes.texts.empty()) << "no box on the transfer thread";
+    EXPECT_EQ(0, entry->taskStep);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    ASSERT_EQ((std::vector<std::string>{"[4:行情]下载失败!"}), boxes.texts);
+    EXPECT_EQ(GetCurrentThreadId(), boxes.threads[0]);
+    EXPECT_NE(std::string::npos, LogText().find("[4:行情]下载失败!"));
 }
 
 TEST_F(DispatchTest, OwnCommandsActOnTheirProgram) {

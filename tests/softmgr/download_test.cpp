@@ -87,7 +87,7 @@ TEST_F(DownloadTest, FetchesTheFlagFileThenTheListedFilesAndNothingTwice) {
     EXPECT_EQ(std::string(70000, 'a'), testsupport::ReadWholeFile(Setups() + "setup.exe"));
     EXPECT_EQ("说明文字", testsupport::ReadWholeFile(Setups() + "doc\\readme.txt"));
     EXPECT_EQ("setup.exe", entry->setupFileName) << "the last listed file is the setup program";
-    EXPECT_EQ(1, entry->downloadCount);
+    EXPECT_EQ(1, entry->Info()->downloadCount);
     EXPECT_TRUE(sim->WaitForLog("request function=790003"));
     const std::string log = LogText();
     EXPECT_NE(std::string::npos, log.find("[3:行情分析]下载旗标文件成功，开始下载资源文件 "));

@@ -136,6 +136,7 @@ BoxRecorder::BoxRecorder(int answer) : answer(answer) {
     FwSetMessageBoxHook([this](HWND, const char* text, const char* caption, UINT) {
         texts.push_back(text);
         captions.push_back(caption);
+        threads.push_back(GetCurrentThreadId());
         return this->answer;
     });
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "CataloguePage.h"
 #include "SoftwareManagerCore.h"
 #include "k9sdk.h"
 #include "testsupport/ScratchFolder.h"
@@ -56,6 +57,35 @@ protected:
     std::string programFolder;
 };
 
+// A page that records the script calls made into it.
+class FakePage : public ICataloguePage {
+public:
+    bool IsLoaded() const override { return loaded; }
+    void SetLoaded() override { loaded = true; }
+    bool HasScript() override { return script; }
+    HRESULT GetFunctionId(const std::wstring& name, DISPID* id) override {
+        if (name == L"missing") return DISP_E_UNKNOWNNAME;
+        names.push_back(name);
+        *id = static_cast<DISPID>(names.size());
+        return S_OK;
+    }
+    HRESULT CallFunction(DISPID, const std::vector<std::wstring>& arguments, std::wstring* result) override {
+        calls.push_back(arguments);
+        *result = L"done";
+        return S_OK;
+    }
+    std::string Argument(size_t call, size_t index) const {
+        const std::wstring& wide = calls.at(call).at(index);
+        char text[1024] = {};
+        WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text, sizeof text, nullptr, nullptr);
+        return text;
+    }
+    bool loaded = false;
+    bool script = true;
+    std::vector<std::wstring> names;
+    std::vector<std::vector<std::wstring>> calls;
+};
+
 // Records every message box and answers with the given button.
 class BoxRecorder {
 public:
@@ -63,6 +93,7 @@ public:
     ~BoxRecorder();
     std::vector<std::string> texts;
     std::vector<std::string> captions;
+    std::vector<DWORD> threads;   // the thread each box was shown on
     int answer;
 };
 

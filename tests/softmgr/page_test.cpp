@@ -12,33 +12,7 @@
 
 namespace {
 
-class FakePage : public ICataloguePage {
-public:
-    bool IsLoaded() const override { return loaded; }
-    void SetLoaded() override { loaded = true; }
-    bool HasScript() override { return script; }
-    HRESULT GetFunctionId(const std::wstring& name, DISPID* id) override {
-        if (name == L"missing") return DISP_E_UNKNOWNNAME;
-        names.push_back(name);
-        *id = static_cast<DISPID>(names.size());
-        return S_OK;
-    }
-    HRESULT CallFunction(DISPID, const std::vector<std::wstring>& arguments, std::wstring* result) override {
-        calls.push_back(arguments);
-        *result = L"done";
-        return S_OK;
-    }
-    std::string Argument(size_t call, size_t index) const {
-        const std::wstring& wide = calls.at(call).at(index);
-        char text[1024] = {};
-        WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text, sizeof text, nullptr, nullptr);
-        return text;
-    }
-    bool loaded = false;
-    bool script = true;
-    std::vector<std::wstring> names;
-    std::vector<std::vector<std::wstring>> calls;
-};
+using kitharntest::FakePage;
 
 class PageTest : public kitharntest::ManagerTest {
 protected:
@@ -82,6 +56,20 @@ TEST_F(PageTest, ListsEveryProgramWithItsTexts) {
     }
     EXPECT_EQ("大 小：1.00M", page.Argument(1, 8));
     EXPECT_EQ("大 小：1024K", page.Argument(2, 8));
+}
+
+TEST_F(PageTest, IconsComeFromTheMainProgramsResourceFolderWhateverItsSeparator) {
+    CSoftwareListManager* catalogue = Core()->GetSoftwareList();
+    const std::string main = folder.MakeFolder("大厅");   // with its trailing separator
+    folder.WriteFile("大厅\\software\\resource\\x.png", "picture");
+    for (const std::string& registered : {main, main.substr(0, main.size() - 1)}) {
+        Core()->Settings().mainProgramFolder = registered;
+        page.calls.clear();
+        ASSERT_EQ(1, catalogue->UpdateListItem(3));
+        EXPECT_EQ(main + "software\\resource\\x.png", page.Argument(0, 2)) << registered;
+        ASSERT_EQ(1, catalogue->UpdateListItem(5));
+        EXPECT_EQ(main + "software\\resource\\noimage.png", page.Argument(1, 2)) << registered;
+    }
 }
 
 TEST_F(PageTest, ProgressAndDownloadingShowPercentAndSpeed) {
@@ -167,6 +155,21 @@ TEST(PageHostTest, OnlyTheManagersOwnPagesGetTheExternalObject) {
         {"about:blank", false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.own, IsOwnLocalPage(c.url, folder)) << c.url;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageHostTest, TheEventMapAnswersClicksOnItsTwoButtonsOnly) {
+    kitharntest::BoxRecorder boxes;
+    CDHTMLDialogDlg host(0);
+    EXPECT_TRUE(host.OnElementClick("ButtonOK"));
+    EXPECT_EQ((std::vector<std::string>{"Test success!"}), boxes.texts);
+    EXPECT_TRUE(host.OnElementClick("ButtonCancel"));
+    EXPECT_FALSE(host.OnElementClick("buttonok"));
+    EXPECT_FALSE(host.OnElementClick(""));
+    EXPECT_EQ(1u, boxes.texts.size());
 }
 
 }  // namespace

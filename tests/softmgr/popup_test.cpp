@@ -1,11 +1,13 @@
 // The push pop-ups: buttons by kind, one notice at a time, and what the buttons do.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
 #include "ManagerNames.h"
 #include "PushPopups.h"
 #include "manager_fixture.h"
+#include "testsupport/Files.h"
 
 namespace {
 
@@ -68,6 +70,51 @@ TEST_F(PopupTest, ShowsOneNoticeAtATime) {
     std::vector<PopupRecord> waiting = manager.TakeQueued();
     ASSERT_EQ(1u, waiting.size());
     EXPECT_EQ("第二", waiting[0].caption);
+}
+
+int ThreadsOfThisProcess() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 thread;
+    thread.dwSize = sizeof thread;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread)) {
+        if (thread.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+bool NextNoticeAsked(kitharntest::CommandWindow& window) {
+    for (const auto& command : window.Commands(20)) {
+        if (command.first == SMC_NEXT_PUSH_MSG) return true;
+    }
+    return false;
+}
+
+TEST_F(PopupTest, ANoticeThatCannotBeHandedOverWaitsWithoutStoppingThePopups) {
+    CAutoPushMsgMgr& manager = CAutoPushMsgMgr::GetInstance();
+    HWND gone = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    Core()->SetMainWindow(gone);
+    manager.AddPushmsg(PopupRecord{4, "安装提示", "新", 4, 5});
+    Sleep(2500);   // the manager's thread has tried at least once
+    Core()->SetMainWindow(window.Handle());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return NextNoticeAsked(window); }, 5000));
+    manager.ShowNext();
+    EXPECT_EQ("安装提示", TextOf(popup->m_hWnd));
+}
+
+TEST_F(PopupTest, CloseEndsTheThreadAndItsEventsAndTheNextOwnerStartsThemAgain) {
+    CAutoPushMsgMgr& manager = CAutoPushMsgMgr::GetInstance();
+    manager.AddPushmsg(PopupRecord{4, "安装提示", "新", 4, 5});
+    const int before = ThreadsOfThisProcess();
+    manager.Close();
+    EXPECT_EQ(before - 1, ThreadsOfThisProcess()) << "the manager's thread has ended (its events are closed with it)";
+    EXPECT_TRUE(manager.TakeQueued().empty());
+
+    manager.SetOwner(CWnd::FromHandle(window.Handle()));
+    manager.AddPushmsg(PopupRecord{5, "升级提示", "新", 5, 5});
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return NextNoticeAsked(window); }, 5000));
 }
 
 TEST_F(PopupTest, ButtonsLeadToTheManagersCommands) {

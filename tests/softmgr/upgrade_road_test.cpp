@@ -91,7 +91,7 @@ TEST_F(UpgradeRoadTest, DownloadsAndInstallsANewerVersionThroughThePatchInstalle
     CSoftwareEntry* entry = nullptr;
     ASSERT_TRUE(testsupport::WaitUntil([&] { return (entry = catalogue->FindSoftware(7)) != nullptr; }, kWaitMs));
     EXPECT_EQ(STATE_NEWER_PUBLISHED, entry->state);
-    EXPECT_EQ(0, entry->fullSetupFlag);
+    EXPECT_EQ(0, entry->Info()->fullSetupFlag);
 
     ASSERT_EQ(0, catalogue->Operate(7, 1, 1));
     EXPECT_TRUE(testsupport::WaitUntil([&] {
@@ -137,6 +137,37 @@ TEST_F(UpgradeRoadTest, ANewResourcePackageOfTheMainProgramIsInstalledAndItsNumb
     EXPECT_NE(std::string::npos, LogText().find("软件[0:大厅]已有新配置资源[新皮肤]发布,配置编号0->5"));
     EXPECT_EQ("1.0.0", DisplayVersion()) << "a resource package writes no version";
     dialog.DestroyWindow();
+}
+
+TEST_F(UpgradeRoadTest, UpgradesRunTheInstallerFromOneCopyInTheTemporaryFolder) {
+    testsupport::ScratchFolder temp{"kitharn-temp"};
+    char previous[MAX_PATH] = {};
+    GetEnvironmentVariableA("TMP", previous, MAX_PATH);
+    SetEnvironmentVariableA("TMP", temp.Path().c_str());
+    StartCore();
+    IK9UnPacker* answer = Rows({{{"soft_id", "7"}, {"soft_name", "资讯"}, {"soft_version", "1.1.0"}, {"soft_exename", "prog.exe"},
+                                 {"soft_reg_path", "KitharnUpgradeRoad"}, {"soft_force_upgrade", "0"}}});
+    Core()->GetSoftwareList()->OnSoftwareListAnswer(answer);
+    answer->Release();
+    CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(7);
+    ASSERT_NE(nullptr, entry);
+    for (int upgrade = 0; upgrade < 10; ++upgrade) {
+        entry->taskKind = 1;
+        entry->taskStep = 3;
+        EXPECT_EQ(0, entry->Install(STATE_NEWER_PUBLISHED, 0)) << upgrade;   // nothing staged: it ends at once
+    }
+    SetEnvironmentVariableA("TMP", previous[0] ? previous : nullptr);
+    std::vector<std::string> folders;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((temp.Path() + "upgradetemp*").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search);
+    do {
+        folders.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    EXPECT_EQ(std::vector<std::string>{"upgradetemp"}, folders);
+    EXPECT_TRUE(testsupport::FileExists(temp.Path() + "upgradetemp\\Mendrow.exe"));
+    EXPECT_NE(std::string::npos, LogText().find("upgradetemp\\Mendrow.exe\" -hideMainWin -source")) << LogText();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The file list and the download into the staging folder, through the host program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "update_host.h"
 
 #include "testsupport/Files.h"
@@ -112,7 +115,6 @@ TEST_F(UpdateDownloadTest, FailedFilesAreNeitherStagedNorMarkedComplete) {
         {"server error", "fault /files/bin/app.dll status=500\n", Entries()[0], "updatetemp\\bin\\app.dll"},
         {"cut short", "fault /files/bin/app.dll truncate=1000\n", Entries()[0], "updatetemp\\bin\\app.dll"},
         {"checksum", "", {"app.dll", "bin/", "0BADF00D", "auto", "app.dll", "files/bin/", "0"}, "updatetemp\\bin\\app.dll"},
-        {"size", "", {"app.dll", "bin/", "auto", "299999", "app.dll", "files/bin/", "0"}, "updatetemp\\bin\\app.dll"},
         {"climbs out", "", {"app.dll", "../", "auto", "auto", "app.dll", "files/bin/", "0"}, "app.dll"},
         {"absolute", "", {"evil.dll", "C:\\", "auto", "auto", "app.dll", "files/bin/", "0"}, "updatetemp\\C"},
         {"not lzma", "", {"app.dll", "bin/", "auto", "auto", "app.dll", "files/bin/", "1"}, "updatetemp\\bin\\app.dll"},
@@ -131,6 +133,40 @@ TEST_F(UpdateDownloadTest, FailedFilesAreNeitherStagedNorMarkedComplete) {
         EXPECT_FALSE(Exists(c.staged)) << c.what;
         EXPECT_FALSE(Exists("updatetemp\\bin\\app.dll.part")) << c.what;
         EXPECT_FALSE(testsupport::FileExists(Program() + "..\\app.dll")) << c.what;
+    }
+}
+
+TEST_F(UpdateDownloadTest, ListedSizesServeProgressOnly) {
+    struct Case {
+        const char* what;
+        std::string appSize, dataSize;   // app.dll is 300000 bytes; data.bin travels compressed
+        bool beyondHundred;              // an understated size drives the progress past 100
+        std::string appChecksum = "auto";
+    };
+    const Case cases[] = {
+        {"understated", "150000", "10", true},
+        {"overstated", "600000", "1000000", false},
+        {"missing", "", "", false},   // nothing to measure by: done
+        {"forced", "7", "", true, "force"},   // no checksum to check either
+    };
+    for (const Case& c : cases) {
+        CUpdateHelper::RemoveDir((Program() + "updatetemp").c_str());
+        std::vector<ListEntry> entries = Entries();
+        entries[0].size = c.appSize;
+        entries[0].checksum = c.appChecksum;
+        entries[1].size = c.dataSize;
+        Serve("update.xml", List(entries));
+        std::vector<std::string> report = RunHost("check list files");
+        EXPECT_EQ(Line(report, "files"), "files 1") << c.what;
+        std::string progress = Line(report, "progress");
+        int highest = 0;
+        for (size_t at = progress.find(' '); at != std::string::npos; at = progress.find(',', at + 1))
+            highest = std::max(highest, atoi(progress.c_str() + at + 1));
+        EXPECT_EQ(highest > 100, c.beyondHundred) << c.what << ": " << progress;
+        EXPECT_EQ(progress.substr(progress.size() - 3), "100") << c.what << ": " << progress;
+        EXPECT_TRUE(Read("updatetemp\\bin\\app.dll") == appBytes) << c.what;
+        EXPECT_TRUE(Read("updatetemp\\data.bin") == dataBytes) << c.what;
+        EXPECT_TRUE(Exists("updatetemp\\config\\ready4copy")) << c.what;
     }
 }
 

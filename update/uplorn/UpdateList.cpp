@@ -20,13 +20,6 @@ const char* Attribute(const TiXmlElement* element, const char* name) {
 
 bool FileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-// The size of a file, -1 when it cannot be read.
-long long FileSize(const char* path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return -1;
-    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 // A listed checksum that can be verified: eight hexadecimal digits, in either case.
 bool ParseChecksum(const char* text, unsigned int* crc) {
     if (strlen(text) != 8) return false;
@@ -154,8 +147,8 @@ bool CUpdateList::DownloadEntry(CConnection& connection, const UP_FILE_ITEM& ent
     CString target = entry.compressed ? final + ".lzma" : final + ".part";
     CString decoded = final + ".part";
 
+    // The listed size counts for progress only; the checksum of the installed form is the check.
     bool ok = connection.Transfer(url, m_serverPort, 86400, target);
-    if (ok && entry.size > 0 && FileSize(target) != entry.size) ok = false;
     if (ok && entry.compressed) {
         DeleteFileA(decoded);
         ok = RunLzmaDecoder(CUpdateHelper::GetCurrentDir(), std::string(target.GetString()),

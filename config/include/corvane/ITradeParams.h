@@ -11,9 +11,12 @@ class TiXmlElement;
 
 // ---- Typed items of the parameter elements (text getters fill out and return it).
 
+// GetName of the typed items has a slot of its own after the node's operations, where the
+// outside callers count it; being const keeps it from overriding INodeData::GetName (which reads
+// the same attribute) and so from sharing that slot.
 class ITradeMarketItem : public virtual INodeData {
 public:
-    virtual CString& GetName(CString& out) = 0;
+    virtual CString& GetName(CString& out) const = 0;
     virtual CString& GetDisplayName(CString& out) = 0;
     virtual CString& GetAccountType(CString& out) = 0;
     virtual int GetMoneyType() = 0;
@@ -24,7 +27,7 @@ protected:
 
 class ITradeAccountTypeItem : public virtual INodeData {
 public:
-    virtual CString& GetName(CString& out) = 0;
+    virtual CString& GetName(CString& out) const = 0;
     virtual CString& GetType(CString& out) = 0;
     virtual CString& GetBackType(CString& out) = 0;
     virtual CString& GetShortName(CString& out) = 0;

@@ -55,13 +55,15 @@ protected:
     ~ITradeTable() {}
 };
 
+// Its own operations come first after the list's: the typed GetItem and FindItem take the
+// slots after them.
 class ITradeTables : public virtual INodeDataList {
 public:
-    ITradeTable* GetItem(int index) override = 0;
-    ITradeTable* FindItem(const CString& key) override = 0;
     virtual ITradeDict* GetDataDict(const CString& name) = 0;
     virtual ITradeColor* GetColor(const CString& name) = 0;
     virtual INodeTreeData* GetReqParam(int id) = 0;
+    ITradeTable* GetItem(int index) override = 0;
+    ITradeTable* FindItem(const CString& key) override = 0;
 
 protected:
     ~ITradeTables() {}

@@ -11,12 +11,26 @@
 
 namespace {
 
+// More own-selection blocks than anyone keeps; a larger count in a user file would create that
+// many files at load.
+const int kMaxSelfBlockCount = 100;
+
 bool SameSecurity(const CodeInfo& a, const CodeInfo& b) {
     return a.codeType == b.codeType && _strnicmp(a.code, b.code, sizeof a.code) == 0;
 }
 
 CString CodeText(const CodeInfo& code) {
     return CString(code.code, static_cast<int>(strnlen(code.code, sizeof code.code)));
+}
+
+// No file, or an empty one: nothing on disk that the list in memory leaves out.
+bool NoCodesOnDisk(const CString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
+    return data.nFileSizeHigh == 0 && data.nFileSizeLow == 0;
 }
 
 void FreeCodes(BlockInfo* block) {
@@ -104,6 +118,8 @@ void CBlockManager::Load() {
     if (GetFileAttributesA(DefinitionPath(FALSE)) == INVALID_FILE_ATTRIBUTES) return;
     if (!m_config) return;
     m_selfBlockCount = m_config->GetInt("//Block/SelfBlockCount", "value", 0, "", "", CFG_LAYER_ALL);
+    if (m_selfBlockCount < 0) m_selfBlockCount = 0;
+    if (m_selfBlockCount > kMaxSelfBlockCount) m_selfBlockCount = kMaxSelfBlockCount;
     m_selfStockMaxCount = m_config->GetInt("//Block/SelfStockMaxCount", "value", 0, "", "", CFG_LAYER_ALL);
     m_loaded = TRUE;
     ReadGroups(DefinitionPath(FALSE), m_systemGroups);
@@ -156,17 +172,23 @@ BlockInfo* CBlockManager::Record(const CString& name) const {
 
 BlockInfo* CBlockManager::ReadBlock(const CString& name) {
     BlockInfo* block = Record(name);
-    if (block && block->codes.GetSize() > 0) return block;
+    CString read;
+    if (block && (block->codes.GetSize() > 0 || m_read.Lookup(name, read))) return block;
     const CString path = BlockPath(name);
     if (path.IsEmpty()) return block;
     CArray<CodeInfo*> codes;
-    if (!ReadBlockFile(path, &codes)) return block;
+    if (!ReadBlockFile(path, &codes)) {
+        // A record with nothing on disk behind it holds the whole list.
+        if (block && NoCodesOnDisk(path)) m_read.SetAt(name, "");
+        return block;
+    }
     if (!block) {
         block = new BlockInfo;
         block->name = name;
         m_blocks.SetAt(name, block);
     }
     block->codes.Append(codes);
+    m_read.SetAt(name, "");
     return block;
 }
 
@@ -242,6 +264,7 @@ void CBlockManager::ForgetBlock(const CString& name) {
     FreeCodes(record);
     delete record;
     m_blocks.RemoveKey(name);
+    m_read.RemoveKey(name);
 }
 
 BOOL CBlockManager::DeleteBlock(const CString& group, const CString& block) {
@@ -265,7 +288,8 @@ BOOL CBlockManager::DeleteBlock(const CString& group, const CString& block) {
 }
 
 int CBlockManager::ClearBlock(const CString& block) {
-    BlockInfo* record = Record(block);
+    // Read first, so that codes still only in the file are cleared too and stay cleared.
+    BlockInfo* record = Record(block) ? ReadBlock(block) : nullptr;
     if (record && record->codes.GetSize() > 0) {
         FreeCodes(record);
         MarkModified(block);

@@ -59,6 +59,9 @@ private:
     CArray<BlockGroup*> m_systemGroups;
     CArray<BlockGroup*> m_userGroups;
     CMapStringToPtr m_blocks;       // name -> BlockInfo*, NULL while the file is unread
+    // Blocks whose codes in memory are the current list (read from the file or changed since):
+    // an emptied list must not be read back from the file it replaces.
+    CMapStringToString m_read;
     CMapStringToString m_modified;  // names of the blocks whose files must be written
     CString m_selfBaseName;
     BOOL m_selfBaseNameRead;

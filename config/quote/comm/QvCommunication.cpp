@@ -226,15 +226,15 @@ BOOL CQvCommunication::GetProxy(ProxyConfig* out) {
 }
 
 BOOL CQvCommunication::SetProxy(const ProxyConfig* in) {
-    if (!in) return FALSE;
+    // Without a document nothing can be stored: the caller must not take it as saved.
+    if (!in || !m_config) return FALSE;
     ProxyConfig current;
     memset(&current, 0, sizeof current);
     GetProxy(&current);
     if (SameProxy(current, *in)) return TRUE;
-    if (!m_config) return TRUE;
     TiXmlNode* proxy = m_config->FindNode("//Proxy", CFG_LAYER_USER);
     if (!proxy) proxy = AppendElement(m_config->GetCurrentNode(CFG_LAYER_USER), "Proxy");
-    if (!proxy) return TRUE;
+    if (!proxy) return FALSE;
     TiXmlElement* element = proxy->ToElement();
     element->SetAttribute("useChannel", in->use_channel);
     element->SetAttribute("enable", in->enable);

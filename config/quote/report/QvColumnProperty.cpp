@@ -124,13 +124,18 @@ CString CQvColumnProperty::GetDefaultColumnGroup() {
     return m_columnConfig->GetString(kColumnList, "DefaultGroup", "", "", "", CFG_LAYER_ALL);
 }
 
+TiXmlElement* CQvColumnProperty::FindGroupIn(CConfigBase* config, const char* listPath, const CString& name,
+                                              int layer) {
+    TiXmlNode* list = config->FindNode(listPath, layer);
+    for (TiXmlElement* group = FirstChildElement(list); group; group = NextElement(group))
+        if (name == AttributeText(group, "name")) return group;
+    return nullptr;
+}
+
 TiXmlElement* CQvColumnProperty::FindGroup(CConfigBase* config, const char* listPath, const CString& name) {
     if (!config) return nullptr;
-    for (int layer : kLookupLayers) {
-        TiXmlNode* list = config->FindNode(listPath, layer);
-        for (TiXmlElement* group = FirstChildElement(list); group; group = NextElement(group))
-            if (name == AttributeText(group, "name")) return group;
-    }
+    for (int layer : kLookupLayers)
+        if (TiXmlElement* group = FindGroupIn(config, listPath, name, layer)) return group;
     return nullptr;
 }
 
@@ -252,16 +257,18 @@ BOOL CQvColumnProperty::SetDispGroupColumns(const CString& name, CUIntArray* val
     TiXmlElement* group = FindGroup(m_dispConfig, kDispList, name);
     if (!group) return AddDispGroup(name, values);
 
-    // Names the user layer's first element of this kind (copied up from below when missing),
-    // then gives it the new columns.
-    CString path = CString(kDispList) + "/" + group->Value();
-    m_dispConfig->SetString(path, "name", name, "", "");
-    TiXmlNode* own = m_dispConfig->FindNode(path, "name", name, CFG_LAYER_USER);
-    if (own) {
-        RemoveChildren(m_dispConfig, own);
-        AppendPairs(own->ToElement(), values);
-        MarkUserModified(m_dispConfig);
+    // The user layer's own copy of this group, added beside the user's other groups when missing;
+    // writing into whichever group comes first would rename and overwrite another one.
+    TiXmlElement* own = FindGroupIn(m_dispConfig, kDispList, name, CFG_LAYER_USER);
+    if (!own) {
+        TiXmlElement* list = m_dispConfig->AddNode(kDispList, "", "");
+        if (!list) return FALSE;
+        own = AppendElement(list, group->Value());
+        own->SetAttribute("name", name.GetString());
     }
+    RemoveChildren(m_dispConfig, own);
+    AppendPairs(own, values);
+    MarkUserModified(m_dispConfig);
     return DropDispGroup(name);
 }
 

@@ -44,6 +44,8 @@ private:
     TableColProperty* ColumnFromItem(TiXmlNode* item);
     // The first child of listPath named name: user layer first, then system, then built-in.
     TiXmlElement* FindGroup(CConfigBase* config, const char* listPath, const CString& name);
+    // The group of that name among the children of listPath in one layer only.
+    static TiXmlElement* FindGroupIn(CConfigBase* config, const char* listPath, const CString& name, int layer);
     int GroupNames(CConfigBase* config, const char* listPath, CStringArray* out, bool withUser);
     BOOL DropDispGroup(const CString& name);
 

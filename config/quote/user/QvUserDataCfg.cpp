@@ -93,6 +93,7 @@ BOOL CQvUserDataCfg::DeleteMark(const CString& key) {
     if (m_marks.Lookup(key, mark)) {
         delete static_cast<QvCodeMark*>(mark);
         m_marks.RemoveKey(key);
+        m_modified = TRUE;  // a deletion alone must reach the file too
     }
     return TRUE;
 }

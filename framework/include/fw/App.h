@@ -26,6 +26,12 @@ public:
     // Kept for the program's own use; the framework keeps no settings in the registry.
     void SetRegistryKey(const char* key) { m_strRegistryKey = key; }
 
+    // The main window's placement: stored for the run only (nothing is kept between runs). Load
+    // answers FALSE, leaving its arguments alone, while none is stored. A program that adjusts
+    // the placement it restores defines its own Load and calls this one.
+    BOOL LoadWindowPlacement(RECT& normal, int& flags, int& showCommand);
+    BOOL StoreWindowPlacement(const RECT& normal, int flags, int showCommand);
+
     HINSTANCE m_hInstance;
     HINSTANCE m_hPrevInstance;
     const char* m_lpCmdLine;   // the command line after the program's name

@@ -13,6 +13,7 @@
 #include "SkinEngine.h"
 #include "SyncWnd.h"
 #include "fw/Dialog.h"
+#include "fw/GlobalData.h"
 #include "fw/MessageBox.h"
 #include "shell/IIPCInterface.h"
 #include "shell/IMIVGlobalConfig.h"
@@ -84,6 +85,7 @@ BOOL CTavlenApp::InitInstance() {
     CWinApp::InitInstance();
     if (FAILED(OleInitialize(nullptr))) return FALSE;
     m_oleInitialized = TRUE;
+    AfxEnableControlContainer();
     SetRegistryKey("QVTavlen");
     Gdiplus::GdiplusStartupInput gdiplusInput;  // version 1, nothing suppressed
     if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr) != Gdiplus::Ok) m_gdiplusToken = 0;
@@ -114,6 +116,16 @@ BOOL CTavlenApp::InitInstance() {
                 static_cast<int>(GetLastError()));
     }
     return FALSE;
+}
+
+BOOL CTavlenApp::LoadWindowPlacement(RECT& normal, int& flags, int& showCommand) {
+    BOOL loaded = CWinApp::LoadWindowPlacement(normal, flags, showCommand);
+    if (normal.right - normal.left <= 100 || normal.bottom - normal.top <= 100) {
+        SetRectEmpty(&normal);
+        showCommand = SW_MAXIMIZE;
+    }
+    m_nCmdShow = showCommand;
+    return loaded;
 }
 
 int CTavlenApp::ExitInstance() {
@@ -217,6 +229,11 @@ int CTavlenApp::StartupMIVClient() {
 
     SkinSE_LoadSkinResourceFromFolder("face");
     LogLine(LOG_INFO, __LINE__, kLabel, "加载皮肤库操作正常结束.");
+
+    // Menus are drawn with the font the system gives icon titles.
+    LOGFONTA iconTitle = {};
+    if (SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof iconTitle, &iconTitle, 0))
+        AfxGetGlobalUIData().SetMenuFont(&iconTitle, TRUE);
 
     if (!CreateIPCInterface() || !CreateLoginInterface() || !CreateToolInterface()) {
         LogLine(LOG_ERROR, __LINE__, kLabel, "初始化Lumora基础设置信息失败。");

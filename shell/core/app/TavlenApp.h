@@ -28,6 +28,9 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // The stored placement, but a rectangle at most 100 pixels wide or high (nothing useful to
+    // restore) becomes an empty one shown maximised; the show command becomes the program's.
+    BOOL LoadWindowPlacement(RECT& normal, int& flags, int& showCommand);
 
     // IMIVWinApp
     int StartupMIVClient() override;

@@ -138,7 +138,11 @@ int FormatDoubleValue(double value, long reference, long divisor, short decimals
         } else if (flags & QFMT_TRUNCATE) {
             PutWhole(text, v);
         } else {
-            text.PutFormat("%I64d", RoundDiv(static_cast<__int64>(std::trunc(value)), divisor, flags & QFMT_ROUND_UP));
+            // Rounded from the quotient itself: a fraction of the value counts (10.6 shows 11).
+            const double rounded = (flags & QFMT_ROUND_UP) ? std::ceil(v)
+                                   : v >= 0                ? std::trunc(v + 0.5)
+                                                           : std::trunc(v - 0.5);
+            PutWhole(text, rounded);
         }
     } else {
         // Added before printing so that prices stored just under a half (1.005 is 1.00499...) round up.

@@ -19,9 +19,6 @@ Interface* Lookup(const char* name) {
     return static_cast<Interface*>(HostGetObject(name, ""));
 }
 
-// Hall login (business type 1).
-const int kHallAccount = 1;
-
 }  // namespace
 
 CMIVSyncWnd::CMIVSyncWnd(CSyncQueue& queue, std::function<HWND()> splashWindow)
@@ -79,10 +76,9 @@ LRESULT CMIVSyncWnd::OnSyncItem(const SyncItem& item) {
         if (IMIVLoginInterface* login = Lookup<IMIVLoginInterface>("ILoginInterface")) login->ProcessPending();
         break;
     case WMU_SYNC_LOGIN_STATE:
+        // The ticket's wParam is the login interface's own (only it posts this code in-process).
         if (IMainDlg* main = Lookup<IMainDlg>("MainDlgObj")) {
-            // The look follows the login state itself, not a flag carried by the message.
-            IMIVLoginInterface* login = Lookup<IMIVLoginInterface>("ILoginInterface");
-            main->SetLoginState(login && login->IsLogged(kHallAccount) ? TRUE : FALSE);
+            main->SetLoginState(item.wParam ? TRUE : FALSE);
             main->SetLastLoginTime(item.text);
         }
         break;

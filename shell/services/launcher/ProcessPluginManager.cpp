@@ -17,15 +17,6 @@ CString FolderOf(const CString& path) {
     return slash < 0 ? CString() : path.Left(slash + 1);
 }
 
-// The program's name comes first, quoted, so that the child's own splitting and any path with
-// blanks stay right; the arguments follow with the blank that separates them.
-CString QuotedCommandLine(const CString& executable, const CString& arguments) {
-    CString line = "\"" + executable + "\"";
-    if (!arguments.IsEmpty() && arguments[0] != ' ' && arguments[0] != '\t') line += " ";
-    line += arguments;
-    return line;
-}
-
 HANDLE CreateKillOnCloseJob() {
     HANDLE job = CreateJobObjectA(nullptr, nullptr);
     if (!job) return nullptr;
@@ -132,7 +123,9 @@ int CProcessPluginManager::Create(const CString& executable, const CString& comm
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
-    CString line = QuotedCommandLine(executable, commandLine);
+    // The child gets its command line as given: the shell's lines begin with a blank that stands
+    // where the program's name would be, so a child splitting its line finds its arguments.
+    CString line = commandLine;
     CString folder = FolderOf(executable);
     BOOL created = !executable.IsEmpty() &&
                    CreateProcessA(executable, line.GetBuffer(), nullptr, nullptr, FALSE, flags, nullptr,

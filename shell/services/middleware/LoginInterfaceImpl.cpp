@@ -66,14 +66,43 @@ CLoginInterfaceImpl::~CLoginInterfaceImpl() {
 
 void CLoginInterfaceImpl::StoreLocked(LoginRecord* record) {
     LoginRecord*& slot = m_records[record->type];
-    if (slot) m_retired.push_back(slot);
+    LoginRecord* replaced = slot;
     slot = record;
+    if (replaced && replaced != record) RetireLocked(replaced);
 }
 
-const char* CLoginInterfaceImpl::KeepPostedText(const CString& text) {
+void CLoginInterfaceImpl::RetireLocked(LoginRecord* record) {
+    if (m_lastHandOut.find(record) == m_lastHandOut.end()) {
+        delete record;   // never handed out: nobody can hold it
+        return;
+    }
+    m_retired.push_back(record);
+    FreeRetiredLocked();
+}
+
+LoginRecord* CLoginInterfaceImpl::HandOutLocked(LoginRecord* record) {
+    if (!record) return nullptr;
+    m_lastHandOut[record] = ++m_handOuts;
+    FreeRetiredLocked();
+    return record;
+}
+
+void CLoginInterfaceImpl::FreeRetiredLocked() {
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        auto handedOut = m_lastHandOut.find(*it);
+        if (handedOut != m_lastHandOut.end() && m_handOuts - handedOut->second < kHandOutGrace) {
+            ++it;
+            continue;
+        }
+        if (handedOut != m_lastHandOut.end()) m_lastHandOut.erase(handedOut);
+        delete *it;
+        it = m_retired.erase(it);
+    }
+}
+
+size_t CLoginInterfaceImpl::RetiredRecordCount() {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_postedTexts.push_back(text);
-    return m_postedTexts.back().GetString();
+    return m_retired.size();
 }
 
 int CLoginInterfaceImpl::IsLogged(int type) {
@@ -117,7 +146,8 @@ void CLoginInterfaceImpl::OnLoginResult(int ok, CString accountsJson, CString la
     }
 
     if (IMainDlg* main = Lookup<IMainDlg>("MainDlgObj")) main->NotifyWebLogin(currentType);
-    PostSync(WMU_SYNC_LOGIN_STATE, 1, reinterpret_cast<LPARAM>(KeepPostedText(lastLogin)));
+    // The sync layer copies the posted texts before the post returns (IMIVMessageSync).
+    PostSync(WMU_SYNC_LOGIN_STATE, 1, reinterpret_cast<LPARAM>(lastLogin.GetString()));
 
     Json::Value accounts;
     bool parsed = ParseAccounts(accountsJson, accounts);
@@ -139,9 +169,9 @@ void CLoginInterfaceImpl::OnLoginResult(int ok, CString accountsJson, CString la
     }
 
     if (accountText.IsEmpty()) {
-        PostSync(WMU_SYNC_POPUP_PAGE, reinterpret_cast<WPARAM>(KeepPostedText(accountText)), 0);
+        PostSync(WMU_SYNC_POPUP_PAGE, reinterpret_cast<WPARAM>(accountText.GetString()), 0);
     } else if (!hasFundAccount && hasHallRecord) {
-        PostSync(WMU_SYNC_NO_FUND_ACCOUNT, reinterpret_cast<WPARAM>(KeepPostedText(hallAccount)), 0);
+        PostSync(WMU_SYNC_NO_FUND_ACCOUNT, reinterpret_cast<WPARAM>(hallAccount.GetString()), 0);
     }
 
     if (IIPCInterface* ipc = Lookup<IIPCInterface>("IIPCInterface")) ipc->SendToClientByIPC_Login(1009, ok, message, 0, "");
@@ -150,7 +180,7 @@ void CLoginInterfaceImpl::OnLoginResult(int ok, CString accountsJson, CString la
 LoginRecord* CLoginInterfaceImpl::FindByAccount(CString account) {
     std::lock_guard<std::mutex> hold(m_lock);
     for (auto& entry : m_records) {
-        if (entry.first != 1 && entry.second->account.Compare(account) == 0) return entry.second;
+        if (entry.first != 1 && entry.second->account.Compare(account) == 0) return HandOutLocked(entry.second);
     }
     return nullptr;
 }
@@ -158,13 +188,13 @@ LoginRecord* CLoginInterfaceImpl::FindByAccount(CString account) {
 LoginRecord* CLoginInterfaceImpl::GetRecord(int type) {
     std::lock_guard<std::mutex> hold(m_lock);
     auto found = m_records.find(type);
-    return found != m_records.end() ? found->second : nullptr;
+    return found != m_records.end() ? HandOutLocked(found->second) : nullptr;
 }
 
 LoginRecord* CLoginInterfaceImpl::GetCurrentRecord() {
     std::lock_guard<std::mutex> hold(m_lock);
     auto found = m_records.find(m_currentType);
-    return found != m_records.end() ? found->second : nullptr;
+    return found != m_records.end() ? HandOutLocked(found->second) : nullptr;
 }
 
 void CLoginInterfaceImpl::SetCurrentType(int type) {
@@ -286,8 +316,9 @@ void CLoginInterfaceImpl::ProcessPending() {
 
 void CLoginInterfaceImpl::ClearAll() {
     std::lock_guard<std::mutex> hold(m_lock);
-    for (auto& entry : m_records) m_retired.push_back(entry.second);
-    m_records.clear();
+    std::map<int, LoginRecord*> cleared;
+    cleared.swap(m_records);
+    for (auto& entry : cleared) RetireLocked(entry.second);
 }
 
 void CLoginInterfaceImpl::SendLoginRequestByIPC() {

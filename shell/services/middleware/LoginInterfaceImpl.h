@@ -4,7 +4,6 @@
 // (SDK callback thread).
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -49,22 +48,33 @@ public:
     CString GetLastLoginText();
     CString GetAccountText();
 
+    // Records kept after they were replaced or cleared (tests: the number stays bounded).
+    size_t RetiredRecordCount();
+
+    // A record handed out stays readable until this many later hand-outs: callers (the UI
+    // thread's handlers) use a record for the length of one handler and ask for few in it.
+    static const unsigned kHandOutGrace = 16;
+
 private:
     // Stores the record under its type; the caller holds the lock.
     void StoreLocked(LoginRecord* record);
-    // A text that stays readable, unchanged, for the life of this object (for posted messages).
-    const char* KeepPostedText(const CString& text);
+    // A record leaves the map: freed at once unless a caller was given it lately.
+    void RetireLocked(LoginRecord* record);
+    // Notes a hand-out and frees the retired records whose grace has run out.
+    LoginRecord* HandOutLocked(LoginRecord* record);
+    void FreeRetiredLocked();
 
     LoginSender m_sender;
     std::mutex m_lock;  // guards everything below; never held while calling out
     std::map<int, LoginRecord*> m_records;
-    // Records replaced or cleared: callers may still hold pointers to them, so they are freed
-    // only with this object.
+    // Records replaced or cleared while a caller may still hold them, and when each record was
+    // last handed out (by the running count of hand-outs).
     std::vector<LoginRecord*> m_retired;
+    std::map<const LoginRecord*, unsigned long long> m_lastHandOut;
+    unsigned long long m_handOuts = 0;
     CString m_accountsJson;
     CString m_lastLogin;
     CString m_accountText;
     int m_currentType = 0;
     PendingFundOrder* m_pending = nullptr;
-    std::deque<CString> m_postedTexts;
 };

@@ -214,6 +214,9 @@ void CMainDlg::ShowMoreFunctionMenu() {
     } else {
         CString resources = SoftwareResourceFolder();
         for (const SoftwareEntry& entry : m_softwareEntries) {
+            // The catalogue comes from outside: an id beyond the menu's range would become
+            // another command of the window (a negative one even the close button).
+            if (entry.id <= 0 || entry.id > ID_SOFTWARE_LAST - ID_SOFTWARE_FIRST) continue;
             UINT id = ID_SOFTWARE_FIRST + entry.id;
             menu.AppendMenu(MF_STRING, id, entry.name);
             CString icon = SoftwareIconPath(resources, entry.ico);

@@ -1,11 +1,14 @@
 #include "ProcessWindowHolder.h"
 
 #include "SkinEngine.h"
+#include "WaitingBrowser.h"
 #include "fw/Module.h"
+#include "shell/common/AppFolders.h"
 
 namespace {
 
 const char kClassName[] = "ProcessWindowHolder";
+const UINT kWaitingBrowserId = 1000;
 
 // Registered once per process, only when the system does not know it yet.
 BOOL RegisterHolderClass() {
@@ -24,7 +27,7 @@ bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <
 
 }  // namespace
 
-CProcessWindowHolder::CProcessWindowHolder() : m_hosted(nullptr), m_oldParent(nullptr) {}
+CProcessWindowHolder::CProcessWindowHolder() : m_hosted(nullptr), m_oldParent(nullptr), m_waiting(nullptr) {}
 
 CProcessWindowHolder::~CProcessWindowHolder() {
     if (m_hWnd) DestroyWindow();
@@ -41,6 +44,7 @@ void CProcessWindowHolder::Attach(HWND window) {
     if (!window || !::IsWindow(window)) return;
     m_hosted = window;
     m_oldParent = ::GetParent(window);
+    if (m_waiting && m_waiting->IsWindow()) m_waiting->ShowWindow(SW_HIDE);
     if (IsWindow()) {
         Adopt(true);
         FitHosted();
@@ -59,6 +63,23 @@ void CProcessWindowHolder::Reset() {
     m_hosted = nullptr;
     m_oldParent = nullptr;
     ShowWaitingPage();
+}
+
+void CProcessWindowHolder::ShowWaitingPage() {
+    if (!IsWindow()) return;   // no page before the holder's window: its background shows
+    RECT client;
+    GetClientRect(&client);
+    if (!m_waiting) {
+        CWaitingBrowser* waiting = new CWaitingBrowser;
+        // A browser whose window cannot be made is deleted by its own PostNcDestroy.
+        if (!waiting->CreateBrowser(WS_CHILD, client, this, kWaitingBrowserId)) return;
+        m_waiting = waiting;
+        CString page;
+        page.Format("%swebpage\\loadpage\\loadpage.html", GetAppFolder().GetString());
+        m_waiting->Navigate2(page);
+    }
+    m_waiting->MoveWindow(&client);
+    m_waiting->ShowWindow(SW_SHOW);
 }
 
 void CProcessWindowHolder::Adopt(bool show) {
@@ -101,7 +122,13 @@ void CProcessWindowHolder::OnShowWindow(BOOL show, UINT status) {
 
 void CProcessWindowHolder::OnSize(UINT type, int width, int height) {
     CWnd::OnSize(type, width, height);
-    if (m_hosted) FitHosted();
+    if (m_hosted) {
+        FitHosted();
+    } else if (m_waiting && m_waiting->IsWindow()) {
+        RECT client;
+        GetClientRect(&client);
+        m_waiting->MoveWindow(&client);
+    }
 }
 
 void CProcessWindowHolder::OnSetFocus(CWnd* previous) {
@@ -112,6 +139,9 @@ void CProcessWindowHolder::OnSetFocus(CWnd* previous) {
 BOOL CProcessWindowHolder::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CProcessWindowHolder::OnDestroy() {
+    CWaitingBrowser* waiting = m_waiting;
+    m_waiting = nullptr;
+    if (waiting && waiting->IsWindow()) waiting->DestroyWindow();   // takes its object along
     CWnd::OnDestroy();
     Detach();
 }

@@ -1,9 +1,12 @@
 // CProcessWindowHolder: the page of the quote and trade tabs. A plain child window of the main
 // window that makes the quote and trade client's top window its child while it is shown, gives
-// it back to its old parent while hidden, and keeps it sized to its client area.
+// it back to its old parent while hidden, and keeps it sized to its client area; while no client
+// window is known it shows the local waiting page over its whole area.
 #pragma once
 
 #include "fw/Wnd.h"
+
+class CWaitingBrowser;
 
 class CProcessWindowHolder : public CWnd {
 public:
@@ -24,6 +27,8 @@ public:
 
     HWND GetHostedWindow() const { return m_hosted; }
     HWND GetOldParent() const { return m_oldParent; }
+    // The waiting page's browser, NULL before its first need and after the holder's window went.
+    CWaitingBrowser* GetWaitingBrowser() const { return m_waiting; }
 
 protected:
     int OnCreate(LPCREATESTRUCTA create) override;
@@ -39,9 +44,10 @@ private:
     void Adopt(bool show);
     // Places the hosted window over the whole client area, shown, unless that area is empty.
     void FitHosted();
-    // The local waiting page has no browser to show it in yet: the holder keeps its background.
-    void ShowWaitingPage() {}
+    // Shows the local waiting page over the client area, making its browser on first need.
+    void ShowWaitingPage();
 
     HWND m_hosted;
     HWND m_oldParent;
+    CWaitingBrowser* m_waiting;   // deletes itself with its window
 };

@@ -23,6 +23,12 @@ CPopupBrowser*& SharedWindow() {
     return shared;
 }
 
+// Set when the shared window could not be made: later pop-up links open nothing.
+bool& SharedWindowFailed() {
+    static bool failed = false;
+    return failed;
+}
+
 struct PopupPageInfo {
     int type;
     char url[1024];
@@ -52,10 +58,7 @@ HRESULT CModelessPopupBrowser::OnGetHostInfo(DOCHOSTUIINFO* info) {
 CString CModelessPopupBrowser::OnCustomFunction(int id, const char* json) {
     int result = -100;
     try {
-        if (id == 1001) {
-            ReportResult(json);
-            result = 0;
-        }
+        if (id == 1001) result = ReportResult(json);
     } catch (...) {
         result = -1000;
     }
@@ -91,8 +94,16 @@ void CModelessPopupBrowser::PostNcDestroy() { delete this; }
 CPopupBrowser* CPopupBrowser::GetShared() {
     CPopupBrowser*& shared = SharedWindow();
     if (!shared) {
+        if (SharedWindowFailed()) return nullptr;
         shared = new CPopupBrowser;
-        shared->Create(nullptr);
+        if (!shared->Create(nullptr)) {
+            // A window that could not be made has taken its object along (PostNcDestroy clears
+            // the pointer); one left without its browser goes the same way now.
+            if (shared) shared->DestroyWindow();
+            shared = nullptr;
+            SharedWindowFailed() = true;
+            return nullptr;
+        }
     }
     return shared->IsWindow() ? shared : nullptr;
 }
@@ -101,6 +112,7 @@ void CPopupBrowser::DestroyShared() {
     CPopupBrowser*& shared = SharedWindow();
     CPopupBrowser* going = shared;
     shared = nullptr;
+    SharedWindowFailed() = false;
     if (!going) return;
     if (going->IsWindow())
         going->DestroyWindow();   // the object goes with its window
@@ -126,8 +138,7 @@ int CPopupBrowser::Create(CWnd*) {
     RECT client;
     GetClientRect(&client);
     if (!m_browser->CreateBrowser(WS_CHILD | WS_VISIBLE, client, this, 100)) {
-        delete m_browser;
-        m_browser = nullptr;
+        m_browser = nullptr;   // gone with its failed window (PostNcDestroy)
         return 0;
     }
     return 1;
@@ -200,8 +211,10 @@ BOOL CModelPopupBrowser::OnInitDialog() {
     RECT client;
     GetClientRect(&client);
     if (m_browser) {
-        m_browser->Open(WS_CHILD | WS_VISIBLE, 1000, client, this, this);
-        if (m_browser->IsWindow()) m_browser->Navigate2(m_url);
+        if (m_browser->Open(WS_CHILD | WS_VISIBLE, 1000, client, this, this))
+            m_browser->Navigate2(m_url);
+        else
+            m_browser = nullptr;   // gone with its failed window (PostNcDestroy)
     }
     if (m_disableParent) SetTimer(kDisableTimer, 200);
     return answer;

@@ -33,10 +33,8 @@ BOOL CAutoPushShowDlg::OnInitDialog() {
     if (!m_browser) {
         CAutoPushDHTMLDialog* browser = new CAutoPushDHTMLDialog;
         RECT rect = {0, 0, 712, 490};
-        if (browser->CreateBrowser(WS_CHILD, rect, this, 3001))
-            m_browser = browser;
-        else
-            delete browser;
+        // A browser whose window cannot be made is deleted by its own PostNcDestroy.
+        if (browser->CreateBrowser(WS_CHILD, rect, this, 3001)) m_browser = browser;
     }
     SkinSE_SubclassWindow(m_hWnd, "popup_dlg");
     SkinSE_SubclassWindow(::GetDlgItem(m_hWnd, IDC_PUSH_DETAIL_TEXT), "pushmsgPage.static.showmsg");

@@ -69,10 +69,8 @@ BOOL CRegisterDlg::OnInitDialog() {
     RECT client;
     GetClientRect(&client);
     CRegisterDHTMLDialog* browser = new CRegisterDHTMLDialog;
-    if (!browser->CreateBrowser(WS_CHILD, client, this, 2001)) {
-        delete browser;
-        return FALSE;
-    }
+    // A browser whose window cannot be made is deleted by its own PostNcDestroy.
+    if (!browser->CreateBrowser(WS_CHILD, client, this, 2001)) return FALSE;
     m_browser = browser;
     if (IDlgMgrInterface* pages = Lookup<IDlgMgrInterface>("IDlgMgrInterface")) {
         const char* key = m_mode == 1 ? "register" : m_mode == 2 ? "findpassword" : nullptr;

@@ -115,9 +115,7 @@ BOOL CDlgSoftwareList::OnInitDialog() {
             page->SetPanelCaption("软件列表");
             page->Navigate2(GetAppFolder() + "webpage\\softwarepage\\software.html");
             page->ShowWindow(SW_SHOWNORMAL);
-        } else {
-            delete page;
-        }
+        }   // a page whose window cannot be made is deleted by its own PostNcDestroy
     }
     return TRUE;
 }

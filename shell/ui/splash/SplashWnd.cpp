@@ -1,5 +1,7 @@
 #include "SplashWnd.h"
 
+#include "WebAddress.h"
+
 #include <shellapi.h>
 
 #include <stdexcept>
@@ -295,7 +297,8 @@ void CSplashWnd::OnLButtonDown(UINT flags, CPoint point) {
     CWnd::OnLButtonDown(flags, point);
     if (::PtInRect(&m_layout.bannersRect, point) && !m_layout.banners.empty()) {
         const CString& link = m_layout.banners[m_bannerIndex].link;
-        if (!link.IsEmpty()) ::ShellExecuteA(m_hWnd, "open", link, nullptr, nullptr, SW_SHOWNORMAL);
+        // The layout file is outside data: only an http(s) address goes to the system browser.
+        if (!link.IsEmpty()) OpenInSystemBrowser(link);
     }
     if (!m_started) return;
     for (SplashTabButton* button : m_buttons) {

@@ -26,19 +26,26 @@ bool HasUnsafeCharacter(const char* text) {
     return false;
 }
 
-// Every host named by an address in the element's text or attributes, and below it.
-void CollectHosts(const TiXmlElement* element, std::set<std::string>& hosts) {
+bool IsWebScheme(const WebAddress& address) { return address.scheme == "http" || address.scheme == "https"; }
+
+// Every http(s) address in the element's text or attributes, and below it.
+void CollectPages(const TiXmlElement* element, std::vector<WebAddress>& pages) {
     for (; element; element = element->NextSiblingElement()) {
         WebAddress address;
-        if (element->GetText() && ParseWebAddress(element->GetText(), address) &&
-            (address.scheme == "http" || address.scheme == "https"))
-            hosts.insert(address.host);
+        if (element->GetText() && ParseWebAddress(element->GetText(), address) && IsWebScheme(address))
+            pages.push_back(address);
         for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
-            if (ParseWebAddress(attribute->Value(), address) && (address.scheme == "http" || address.scheme == "https"))
-                hosts.insert(address.host);
+            if (ParseWebAddress(attribute->Value(), address) && IsWebScheme(address)) pages.push_back(address);
         }
-        CollectHosts(element->FirstChildElement(), hosts);
+        CollectPages(element->FirstChildElement(), pages);
     }
+}
+
+// Scheme, host and port, the port written out when the address leaves it to the scheme.
+std::string OriginOf(const WebAddress& address) {
+    std::string port = address.port;
+    if (port.empty()) port = address.scheme == "https" ? "443" : address.scheme == "http" ? "80" : "";
+    return address.scheme + "://" + address.host + ":" + port;
 }
 
 // "file:///C:/x/y.html", "file://C:\x" or a plain "C:\x\y.html" as a path, %XX decoded.
@@ -139,15 +146,35 @@ void CWebTrust::LoadOnce() {
     if (m_loaded) return;
     m_loaded = true;
     m_localFolder = GetAppFolder() + "webpage\\";
-    TSecrityConfigReader reader;
-    CString path = GetAppFolder() + "config\\WebPagecfg.xml";
-    if (reader.LoadConfigFile(path)) CollectHosts(reader.FirstChildElement(), m_hosts);
+    LoadFirmPages(GetAppFolder() + "config\\WebPagecfg.xml");
 }
 
-void CWebTrust::SetFirmHosts(const std::set<std::string>& hosts) {
+void CWebTrust::AddPage(const WebAddress& address) {
+    m_hosts.insert(address.host);
+    m_origins.insert(OriginOf(address));
+}
+
+bool CWebTrust::LoadFirmPages(const CString& configFile) {
+    m_loaded = true;
+    if (m_localFolder.IsEmpty()) m_localFolder = GetAppFolder() + "webpage\\";
+    m_hosts.clear();
+    m_origins.clear();
+    TSecrityConfigReader reader;
+    if (!reader.LoadConfigFile(configFile)) return false;
+    std::vector<WebAddress> pages;
+    CollectPages(reader.FirstChildElement(), pages);
+    for (const WebAddress& page : pages) AddPage(page);
+    return true;
+}
+
+void CWebTrust::SetFirmPages(const std::vector<std::string>& pages) {
     LoadOnce();
     m_hosts.clear();
-    for (const std::string& host : hosts) m_hosts.insert(Lower(host));
+    m_origins.clear();
+    for (const std::string& page : pages) {
+        WebAddress address;
+        if (ParseWebAddress(page.c_str(), address) && IsWebScheme(address)) AddPage(address);
+    }
 }
 
 void CWebTrust::SetLocalPageFolder(const CString& folder) {
@@ -158,7 +185,7 @@ void CWebTrust::SetLocalPageFolder(const CString& folder) {
 bool CWebTrust::IsFirmUrl(const char* url) {
     LoadOnce();
     WebAddress address;
-    if (!ParseWebAddress(url, address) || (address.scheme != "http" && address.scheme != "https")) return false;
+    if (!ParseWebAddress(url, address) || !IsWebScheme(address)) return false;
     return m_hosts.count(address.host) != 0;
 }
 
@@ -184,7 +211,7 @@ bool CWebTrust::IsBridgeUrl(const char* url) {
     LoadOnce();
     if (IsLocalPage(url)) return true;
     WebAddress address;
-    return ParseWebAddress(url, address) && address.scheme == "https" && m_hosts.count(address.host) != 0;
+    return ParseWebAddress(url, address) && IsWebScheme(address) && m_origins.count(OriginOf(address)) != 0;
 }
 
 void SetSystemBrowserOpener(std::function<void(const CString& url)> opener) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "fw/String.h"
 
@@ -27,29 +28,35 @@ bool ParseWebAddress(const char* url, WebAddress& address);
 // as an address is cut at the first "?" or "#".
 CString LoggableUrl(const char* url);
 
-// The firm's hosts: the hosts named in config\WebPagecfg.xml (read once from the program folder).
+// The firm's pages: the addresses named in config\WebPagecfg.xml (read once from the program
+// folder). Their hosts get the run's header and cookies; their origins (scheme, host and port, as
+// the firm configured them, http or https) and the program's own webpage\ folder get the bridge.
 class CWebTrust {
 public:
     static CWebTrust& GetInstance();
 
-    // Replaces the host list and the folder of the local pages (tests; the first use reads the
-    // program's own).
-    void SetFirmHosts(const std::set<std::string>& hosts);
+    // Replaces the firm's pages with those of a configuration file, or with a list of addresses,
+    // and sets the folder of the local pages (tests; the first use reads the program's own).
+    bool LoadFirmPages(const CString& configFile);
+    void SetFirmPages(const std::vector<std::string>& pages);
     void SetLocalPageFolder(const CString& folder);
 
     // An http or https address on one of the firm's hosts.
     bool IsFirmUrl(const char* url);
-    // A page that may use the shell's script bridge (and may be given login records): https on
-    // one of the firm's hosts, or a file inside the program's webpage\ folder.
+    // A page that may use the shell's script bridge (and may be given login records): one whose
+    // scheme, host and port are those of a page the firm lists, or a file inside the program's
+    // webpage\ folder. Other hosts, and the firm's hosts under another scheme or port, are not.
     bool IsBridgeUrl(const char* url);
     bool IsLocalPage(const char* url);
 
 private:
     CWebTrust() = default;
     void LoadOnce();
+    void AddPage(const WebAddress& address);
 
     bool m_loaded = false;
     std::set<std::string> m_hosts;
+    std::set<std::string> m_origins;
     CString m_localFolder;
 };
 

@@ -28,7 +28,9 @@ protected:
 
 class IMIVMessageSync {
 public:
-    // SendMessage / PostMessage to the sync window; -1 while that window does not exist.
+    // SendMessage / PostMessage to the sync window; -1 while that window does not exist. The text
+    // that codes 4007, 4008 and 4010 point at is copied before either returns: the caller may free
+    // it at once.
     virtual LRESULT SendSyncMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual int PostSyncMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     virtual ~IMIVMessageSync() {}

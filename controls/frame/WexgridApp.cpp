@@ -35,8 +35,9 @@ HINSTANCE WexgridResourceHandle() { return WexgridStart().ResourceHandle(); }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     (void)instance;
-    (void)reserved;
-    if (reason == DLL_PROCESS_DETACH) {
+    // reserved is set when the process is ending: the skin engine may already be detached or
+    // gone, and the process releases everything anyway. Only an unload releases the engine.
+    if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
         try {
             g_app.ExitInstance();
         } catch (...) {

@@ -5,6 +5,8 @@ enum { IDC_COMBO_FIRST = 1001, IDC_COMBO_SECOND = 1002, IDC_EDIT_FIRST = 1003, I
        IDC_RADIO_AND = 1005, IDC_RADIO_OR = 1006 };
 }
 
+IMPLEMENT_DYNAMIC(CFilterConditionDlg, CDialog)
+
 CFilterConditionDlg::CFilterConditionDlg(CWnd* parent)
     : CDialog(IDD, parent), m_bOr(TRUE), m_nFirstCondition(0), m_nSecondCondition(-1) {}
 

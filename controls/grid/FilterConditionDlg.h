@@ -6,6 +6,8 @@
 #include "fw/Dialog.h"
 
 class CFilterConditionDlg : public CDialog {
+    DECLARE_DYNAMIC(CFilterConditionDlg)
+
 public:
     enum { IDD = 105 };
     explicit CFilterConditionDlg(CWnd* parent = nullptr);

@@ -9,7 +9,10 @@ namespace {
 const char kClassName[] = "CGridDragWnd";
 }
 
-CGridDragWnd::CGridDragWnd() : m_pGrid(nullptr), m_nRow(-1), m_nCol(-1), m_bRow(FALSE), m_nReserved(0) {
+IMPLEMENT_DYNAMIC(CGridDragWnd, CWnd)
+
+CGridDragWnd::CGridDragWnd()
+    : m_pGrid(nullptr), m_nRow(-1), m_nCol(-1), m_bRow(FALSE), m_nReserved(0), m_bCreated(FALSE), m_bConfined(FALSE) {
     WNDCLASSA windowClass = {};
     if (::GetClassInfoA(AfxGetInstanceHandle(), kClassName, &windowClass)) return;
     windowClass.style = CS_SAVEBITS;
@@ -20,6 +23,10 @@ CGridDragWnd::CGridDragWnd() : m_pGrid(nullptr), m_nRow(-1), m_nCol(-1), m_bRow(
     AfxRegisterClass(&windowClass);   // a failure shows when Create fails
 }
 
+CGridDragWnd::~CGridDragWnd() {
+    if (m_bConfined) ::ClipCursor(nullptr);
+}
+
 BOOL CGridDragWnd::Create(int left, int top, int right, int bottom, int clipLeft, int clipTop, int clipRight,
                           int clipBottom, CWnd* pGrid, int nRow, int nCol, BOOL bRow, int nReserved) {
     m_pGrid = pGrid;
@@ -27,6 +34,11 @@ BOOL CGridDragWnd::Create(int left, int top, int right, int bottom, int clipLeft
     m_nCol = nCol;
     m_bRow = bRow;
     m_nReserved = nReserved;
+    // The cursor is held only by a window that exists: only its end can let the cursor go again.
+    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, "", WS_POPUP | WS_DISABLED, left, top, right - left,
+                  bottom - top, nullptr, nullptr))
+        return FALSE;
+    m_bCreated = TRUE;
     if (pGrid && pGrid->m_hWnd) {
         RECT grid;
         ::GetWindowRect(pGrid->m_hWnd, &grid);
@@ -34,15 +46,14 @@ BOOL CGridDragWnd::Create(int left, int top, int right, int bottom, int clipLeft
         int halfHeight = (clipBottom - clipTop) / 2;
         RECT band = bRow ? RECT{clipLeft, grid.top + halfHeight, clipRight, grid.bottom - halfHeight}
                          : RECT{grid.left + halfWidth, clipTop, grid.right - halfWidth, clipBottom};
-        ::ClipCursor(&band);
+        m_bConfined = ::ClipCursor(&band);
     }
-    return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, "", WS_POPUP | WS_DISABLED, left, top,
-                    right - left, bottom - top, nullptr, nullptr);
+    return TRUE;
 }
 
 void CGridDragWnd::DrawDragImage(CDC* dc) {
-    CQVGridTable* table = dynamic_cast<CQVGridTable*>(m_pGrid);
-    if (!table) return;
+    if (!m_pGrid || !m_pGrid->IsKindOf(RUNTIME_CLASS(CQVGridTable))) return;
+    CQVGridTable* table = static_cast<CQVGridTable*>(m_pGrid);
     CGridCellBase* cell = table->GetCell(m_nRow, m_nCol);
     if (!cell) return;
     CRect client;
@@ -66,7 +77,8 @@ BOOL CGridDragWnd::OnEraseBkgnd(CDC* dc) {
 }
 
 void CGridDragWnd::PostNcDestroy() {
-    ::ClipCursor(nullptr);
+    if (m_bConfined) ::ClipCursor(nullptr);
+    m_bConfined = FALSE;
     CWnd::PostNcDestroy();
-    delete this;
+    if (m_bCreated) delete this;
 }

@@ -1,13 +1,17 @@
 // The borderless floating window that shows the dragged cell of a grid table under the cursor
-// while the cursor is held to the dragged line's band. Destroying the window deletes the object.
+// while the cursor is held to the dragged line's band. Once Create succeeded, destroying the
+// window deletes the object and frees the cursor; when Create fails the caller still owns it.
 #pragma once
 
 #include "fw/Wnd.h"
 
 class CGridDragWnd : public CWnd {
+    DECLARE_DYNAMIC(CGridDragWnd)
+
 public:
     // Registers the window class "CGridDragWnd" once.
     CGridDragWnd();
+    ~CGridDragWnd() override;
 
     using CWnd::Create;
     // left..bottom: the window's screen rectangle; clip*: the dragged cell's, which bounds the cursor.
@@ -26,4 +30,6 @@ protected:
     int m_nCol;
     BOOL m_bRow;
     int m_nReserved;
+    BOOL m_bCreated;    // the window was made: its end deletes the object
+    BOOL m_bConfined;   // this window holds the cursor in its band
 };

@@ -4,6 +4,8 @@
 
 #include "fw/Menu.h"
 
+IMPLEMENT_DYNAMIC(CQVGridTable, CQVGridCtrl)
+
 CQVGridTable::CQVGridTable(int nRows, int nCols, int nFixedRows, int nFixedCols)
     : CQVGridCtrl(nRows, nCols, nFixedRows, nFixedCols), m_bFilterMode(TRUE), m_bTotalMode(FALSE),
       m_bLineDragMode(TRUE), m_nFilterMenuCol(-1), m_nFilteredCol(-1), m_nTotalRowHeight(0) {

@@ -3,6 +3,8 @@
 
 #include "../frame/WexgridApp.h"
 
+IMPLEMENT_DYNAMIC(CQVGridCtrl, CGridCtrl)
+
 CQVGridCtrl::CQVGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
     : CGridCtrl(nRows, nCols, nFixedRows, nFixedCols) {
     WexgridStart();

@@ -3,6 +3,7 @@
 
 #include "../frame/QuoteColours.h"
 #include "DisplayedNumber.h"
+#include "ReadableFont.h"
 #include "shell/common/QuoteNumberFormat.h"
 
 #include <cstring>
@@ -137,8 +138,11 @@ int CQVGridCtrl::PaintUpdatedCell(int nRow, int nCol, COLORREF back, COLORREF te
     cell->GetTextRect(area);
     area.right++;
     area.bottom++;
-    CFont* drawFont = font ? font : cell->GetFontObject();
-    if (drawFont) dc->SelectObject(drawFont->m_hObject);
+    // A font the caller gave that cannot be read (a stale pointer) gives way to the cell's own.
+    HFONT drawFont = ReadableFontHandle(font);
+    if (!drawFont)
+        if (CFont* own = cell->GetFontObject()) drawFont = static_cast<HFONT>(own->m_hObject);
+    if (drawFont) dc->SelectObject(drawFont);
     dc->DrawText(cell->GetText(), -1, area, cell->GetFormat() | DT_NOPREFIX);
 
     if (images && cell->GetImageEx() >= 0 && images->GetImageInfo(cell->GetImageEx(), &info)) {

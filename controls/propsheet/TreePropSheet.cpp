@@ -3,20 +3,45 @@
 #include "../frame/SkinEngine.h"
 
 #include <commctrl.h>
+#include <prsht.h>
 
 namespace {
 const int kWidth = 560;
 const int kHeight = 380;
 const RECT kTree = {8, 8, 160, 330};
 const RECT kFrame = {168, 8, 552, 330};
-const RECT kOk = {376, 340, 456, 366};
-const RECT kCancel = {464, 340, 544, 366};
+// The buttons from the right edge: Apply (when there is one), Cancel, OK.
+const RECT kLastButton = {464, 340, 544, 366};
+const int kButtonPitch = 88;
+
+RECT ButtonSlot(int fromRight) {
+    RECT slot = kLastButton;
+    ::OffsetRect(&slot, -kButtonPitch * fromRight, 0);
+    return slot;
+}
 }  // namespace
 
-CPropertyPage::CPropertyPage(UINT templateId, const char* caption) : CDialog(templateId), m_strCaption(caption) {}
+CPropertyPage::CPropertyPage(UINT templateId, const char* caption)
+    : CDialog(templateId), m_strCaption(caption), m_bModified(FALSE) {}
+
+BOOL CPropertyPage::OnApply() {
+    OnOK();
+    return TRUE;
+}
+
+void CPropertyPage::OnOK() {}
+
+void CPropertyPage::OnCancel() {}
+
+void CPropertyPage::SetModified(BOOL changed) {
+    m_bModified = changed;
+    HWND sheet = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    if (sheet) ::SendMessageA(sheet, changed ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
 
 CTreePropSheet::CTreePropSheet(const char* caption, CWnd* parent)
-    : m_strCaption(caption), m_pParentWnd(parent), m_nActive(-1), m_modal(false), m_result(-1) {}
+    : m_strCaption(caption), m_pParentWnd(parent), m_nActive(-1), m_modal(false), m_result(-1),
+      m_bApplyButton(FALSE) {}
 
 CTreePropSheet::~CTreePropSheet() {
     if (m_hWnd) DestroyWindow();
@@ -50,8 +75,14 @@ BOOL CTreePropSheet::MakeWindow(CWnd* parent, DWORD style) {
     };
     child(WC_TREEVIEWA, "", WS_BORDER | WS_TABSTOP | TVS_SHOWSELALWAYS | TVS_HASLINES, kTree, IDC_PAGE_TREE);
     child("STATIC", "", SS_ETCHEDFRAME, kFrame, IDC_PAGE_FRAME);
-    child("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, kOk, IDOK);
-    child("BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, kCancel, IDCANCEL);
+    int slots = m_bApplyButton ? 2 : 1;
+    child("BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, ButtonSlot(slots), IDOK);
+    child("BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, ButtonSlot(slots - 1), IDCANCEL);
+    if (m_bApplyButton) {
+        // Nothing to apply until a page changes.
+        HWND apply = child("BUTTON", "应用", WS_TABSTOP | BS_PUSHBUTTON, ButtonSlot(0), ID_APPLY_NOW);
+        if (apply) ::EnableWindow(apply, FALSE);
+    }
     OnInitDialog();
     return TRUE;
 }
@@ -92,7 +123,7 @@ BOOL CTreePropSheet::OnInitDialog() {
 void CTreePropSheet::LoadSkin() {
     if (!m_hWnd) return;
     SkinSubclassWindow(m_hWnd, "sysdlg");
-    for (int id : {IDOK, IDCANCEL})
+    for (int id : {IDOK, IDCANCEL, static_cast<int>(ID_APPLY_NOW)})
         if (HWND button = ::GetDlgItem(m_hWnd, id)) SkinSubclassWindow(button, "button");
 }
 
@@ -142,12 +173,50 @@ BOOL CTreePropSheet::PreTranslateMessage(MSG* msg) {
     return ::IsDialogMessageA(m_hWnd, msg);
 }
 
+BOOL CTreePropSheet::ApplyPages() {
+    for (INT_PTR i = 0; i < m_pages.GetSize(); ++i) {
+        CPropertyPage* page = m_pages[i];
+        if (!page->m_hWnd) continue;
+        if (!page->OnApply()) {
+            SetActivePage(static_cast<int>(i));
+            return FALSE;
+        }
+        page->SetModified(FALSE);
+    }
+    return TRUE;
+}
+
+void CTreePropSheet::CancelPages() {
+    for (INT_PTR i = 0; i < m_pages.GetSize(); ++i)
+        if (m_pages[i]->m_hWnd) m_pages[i]->OnCancel();
+}
+
 BOOL CTreePropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        EndDialog(LOWORD(wParam));
-        return TRUE;
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            if (ApplyPages()) EndDialog(IDOK);
+            return TRUE;
+        case IDCANCEL:
+            CancelPages();
+            EndDialog(IDCANCEL);
+            return TRUE;
+        case ID_APPLY_NOW:
+            ApplyPages();
+            return TRUE;
+        }
     }
     return CWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CTreePropSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == PSM_CHANGED || message == PSM_UNCHANGED) {
+        bool modified = false;
+        for (INT_PTR i = 0; i < m_pages.GetSize(); ++i) modified = modified || m_pages[i]->IsModified();
+        if (HWND apply = ::GetDlgItem(m_hWnd, ID_APPLY_NOW)) ::EnableWindow(apply, modified);
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 BOOL CTreePropSheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -161,4 +230,7 @@ BOOL CTreePropSheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return CWnd::OnNotify(wParam, lParam, result);
 }
 
-void CTreePropSheet::OnClose() { EndDialog(IDCANCEL); }
+void CTreePropSheet::OnClose() {
+    CancelPages();
+    EndDialog(IDCANCEL);
+}

@@ -2,6 +2,8 @@
 
 #include "wexgrid/ZebraReport.h"
 
+IMPLEMENT_DYNAMIC(CReportView, CWnd)
+
 CReportView::~CReportView() {
     if (m_hWnd) DestroyWindow();
 }

@@ -7,6 +7,8 @@
 class CZebraReport;
 
 class CReportView : public CWnd {
+    DECLARE_DYNAMIC(CReportView)
+
 public:
     CReportView() : m_pReport(nullptr), m_bShowDragLine(FALSE), m_nDragLineX(0) {}
     ~CReportView() override;

@@ -105,6 +105,19 @@ CString ReadText(const TiXmlElement* element, const char* name) {
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
+// The data grid's own settings (the nine attributes of its element), not its rows.
+void CopyGridSettings(const CDataGrid& from, CDataGrid& to) {
+    to.m_bEnableBgColor = from.m_bEnableBgColor;
+    to.m_bEnableTitleFontColor = from.m_bEnableTitleFontColor;
+    to.m_bEnableTitleLineColor = from.m_bEnableTitleLineColor;
+    to.m_bTitleVisible = from.m_bTitleVisible;
+    to.m_clrBg = from.m_clrBg;
+    to.m_clrBgEx = from.m_clrBgEx;
+    to.m_clrTitleFont = from.m_clrTitleFont;
+    to.m_clrTitleLine = from.m_clrTitleLine;
+    to.m_strTitle = from.m_strTitle;
+}
+
 // Writes the attributes that a field list names; AttributeReader reads them back through the same
 // list, so the two directions cannot drift apart.
 class AttributeWriter {
@@ -118,10 +131,6 @@ public:
     void Text(const char* name, const CString& value) { m_element->SetAttribute(name, value.GetString()); }
     // The range is for reading: a value is written as it is.
     void Ranged(const char* name, int value, int, int) { Int(name, value); }
-    template <class T>
-    void Choice(const char* name, const T& value, T, T) {
-        Int(name, value);
-    }
 
 private:
     TiXmlElement* m_element;
@@ -140,13 +149,6 @@ public:
     void Ranged(const char* name, int& target, int low, int high) {
         ReadInt(m_element, name, target);
         target = Clamp(target, low, high);
-    }
-    // A value outside [first, last] becomes first.
-    template <class T>
-    void Choice(const char* name, T& target, T first, T last) {
-        int value = target;
-        ReadInt(m_element, name, value);
-        target = static_cast<T>(value >= first && value <= last ? value : first);
     }
 
 private:
@@ -262,7 +264,8 @@ void CurveChartFields(Io& io, Chart& chart) {
     io.Real("m_lfHMinValue", chart.m_lfHMinValue);
     io.Real("m_lfVMaxValue", chart.m_lfVMaxValue);
     io.Real("m_lfVMinValue", chart.m_lfVMinValue);
-    io.Choice("m_nCurvMode", chart.m_nCurvMode, CM_LINE, CM_SIGNED_POINT);
+    // Any mode is kept as given: the drawing treats an unknown one as a line without marks.
+    io.Int("m_nCurvMode", chart.m_nCurvMode);
     io.Ranged("m_nHGridSection", chart.m_nHGridSection, 1, kMaxSections);
     io.Ranged("m_nHPrecision", chart.m_nHPrecision, 0, kMaxPrecision);
     io.Ranged("m_nVGridSection", chart.m_nVGridSection, 1, kMaxSections);
@@ -565,9 +568,14 @@ BOOL CZebraReport::ImportXml(const char* path, BOOL keepLayout) {
             }
         }
 
-        std::unique_ptr<CDataGrid> main(new CDataGrid);
-        main->m_bTitleVisible = FALSE;
-        if (const TiXmlElement* element = root->FirstChildElement("MainGrid")) ImportDataGridFromXml(element, *main);
+        // The main grid reads only a MainGrid the file has, over its own settings: what the
+        // element leaves out stays as it is.
+        std::unique_ptr<CDataGrid> main;
+        if (const TiXmlElement* element = root->FirstChildElement("MainGrid")) {
+            main.reset(new CDataGrid);
+            CopyGridSettings(m_MainGrid, *main);
+            ImportDataGridFromXml(element, *main);
+        }
         std::vector<std::unique_ptr<CSubForm>> forms;
         for (const TiXmlElement* element = root->FirstChildElement(); element; element = element->NextSiblingElement()) {
             std::string name = element->Value();
@@ -599,16 +607,10 @@ BOOL CZebraReport::ImportXml(const char* path, BOOL keepLayout) {
         ClearRows(-1);
         ClearSubForms();
         if (!keepLayout) InitColumns(columns.empty() ? nullptr : columns.data(), static_cast<int>(columns.size()));
-        m_MainGrid.m_bEnableBgColor = main->m_bEnableBgColor;
-        m_MainGrid.m_bEnableTitleFontColor = main->m_bEnableTitleFontColor;
-        m_MainGrid.m_bEnableTitleLineColor = main->m_bEnableTitleLineColor;
-        m_MainGrid.m_bTitleVisible = main->m_bTitleVisible;
-        m_MainGrid.m_clrBg = main->m_clrBg;
-        m_MainGrid.m_clrBgEx = main->m_clrBgEx;
-        m_MainGrid.m_clrTitleFont = main->m_clrTitleFont;
-        m_MainGrid.m_clrTitleLine = main->m_clrTitleLine;
-        m_MainGrid.m_strTitle = main->m_strTitle;
-        for (int i = 0; i < main->GetRowCount(); ++i) m_MainGrid.PushRow(*main->GetRow(i));
+        if (main) {
+            CopyGridSettings(*main, m_MainGrid);
+            for (int i = 0; i < main->GetRowCount(); ++i) m_MainGrid.PushRow(*main->GetRow(i));
+        }
         for (const auto& form : forms) PushSubForm(*form);
         return TRUE;
     } catch (...) {

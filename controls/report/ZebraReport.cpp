@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+IMPLEMENT_DYNAMIC(CZebraReport, CWnd)
+
 CZebraReport::CZebraReport()
     : m_nCtrlID(0), m_clrSaved{}, m_n2ColorDepth(0), m_nHeaderHeight(0),
       m_nVScrollWidth(::GetSystemMetrics(SM_CXVSCROLL)), m_nHScrollHeight(::GetSystemMetrics(SM_CYHSCROLL)),

@@ -6,6 +6,8 @@
 
 #include "fw/Module.h"
 
+IMPLEMENT_DYNAMIC(CKeyboardDlg, CDialog)
+
 CKeyboardDlg::CKeyboardDlg() : CKeyboardDlg(nullptr) {}
 
 CKeyboardDlg::CKeyboardDlg(CWnd* parent)

@@ -17,6 +17,8 @@ CString AccountOf(const CString& entry) {
 }
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CSecretComBox, CComboBox)
+
 CSecretComBox::CSecretComBox()
     : m_bListClicked(0), m_bTextReady(0), m_nCurSel(-1), m_hListBox(nullptr), m_bReflecting(FALSE) {
     m_edit.SetCharFilter(3);

@@ -20,6 +20,8 @@ bool ChangesText(UINT message) {
 }
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CSecureEdit, CEdit)
+
 CSecureEdit::CSecureEdit()
     : m_nCharFilter(1), m_nShowCount(0), m_bUsed(1), m_nEditStart(-1), m_nEditDepth(0), m_bSettingText(FALSE),
       m_bReflecting(FALSE) {}

@@ -25,6 +25,8 @@ private:
 };
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CSkinScrollBar, CScrollBar)
+
 CSkinScrollBar::CSkinScrollBar()
     : m_hBmp(nullptr), m_nArrowSize(0), m_nLength(0), m_bDragging(0), m_nDragPos(0), m_nClickedPart(-1),
       m_bRepeating(0), m_nHotPart(-1), m_bPaused(0), m_bTracking(0) {

@@ -2,6 +2,7 @@
 // moves and the release from the queue, so they are posted before the press is sent.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "GridTableFixture.h"
@@ -93,6 +94,54 @@ TEST_F(DragFixture, ColumnsDropAtTheEndOrRightAfterTheFixedColumns) {
     Drag(CellPoint(0, 3), {CellPoint(0, 2), CellPoint(0, 0, 0.3)});
     EXPECT_EQ((std::vector<CString>{"r0c0", "r0c4", "r0c1", "r0c3", "r0c2"}), Headers());
     EXPECT_STREQ("r2c4", table->GetItemText(2, 1));
+}
+
+// Refuses the drag window (a window of the class "CGridDragWnd") as it is being made.
+LRESULT CALLBACK RefuseDragWindow(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        char name[32] = {};
+        ::GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
+        if (std::strcmp(name, "CGridDragWnd") == 0) return 1;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+const UINT kLookAtCursor = WM_APP + 7;
+
+TEST_F(DragFixture, TheCursorIsHeldToTheRowsBandOnlyWhileTheDragWindowExists) {
+    MakeTable(10, 4);
+    table->EnableDragAndDrop(TRUE);
+    RECT free = {};
+    ::GetClipCursor(&free);
+    RECT during = {};
+    parent.HandleMessage(kLookAtCursor, [&](WPARAM, LPARAM) -> LRESULT {
+        ::GetClipCursor(&during);
+        return 0;
+    });
+    // The loop dispatches what is not the mouse's: the look comes between the move and the release.
+    POINT from = CellPoint(5, 0), to = CellPoint(2, 0, 0.5, 0.25);
+    table->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    parent.PostMessage(kLookAtCursor);
+    table->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    table->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    RECT cell = {};
+    table->GetCellRect(5, 0, &cell);
+    table->ClientToScreen(&cell);
+    EXPECT_EQ(cell.left, during.left);
+    EXPECT_EQ(cell.right, during.right);
+    RECT after = {};
+    ::GetClipCursor(&after);
+    EXPECT_TRUE(::EqualRect(&free, &after));
+
+    // Without its window the drag goes on and the cursor stays free.
+    HHOOK hook = ::SetWindowsHookExA(WH_CBT, &RefuseDragWindow, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    Drag(CellPoint(2, 0), {CellPoint(3, 0), CellPoint(7, 0, 0.5, 0.25)});
+    ::UnhookWindowsHookEx(hook);
+    ::GetClipCursor(&after);
+    EXPECT_TRUE(::EqualRect(&free, &after));
+    EXPECT_STREQ("r5c1", table->GetItemText(6, 1));
+    parent.RemoveMessageHandler(kLookAtCursor);
 }
 
 TEST_F(DragFixture, ShiftOrControlMakeTheHeaderPressAnOrdinaryClick) {

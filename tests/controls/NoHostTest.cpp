@@ -2,6 +2,11 @@
 // host (the filter dialog's template, colours) is skipped without harm.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include <testsupport/ChildProcess.h>
+
 #include "ControlsSupport.h"
 #include "wexgrid/QVGridTable.h"
 
@@ -31,6 +36,22 @@ TEST(WithoutHost, UnloadingReleasesTheSkinEngineOnce) {
     size_t first = record.find("call\tUnstallSkinSE\n");
     ASSERT_NE(std::string::npos, first);
     EXPECT_EQ(std::string::npos, record.find("call\tUnstallSkinSE\n", first + 1));
+}
+
+TEST(WithoutHost, AProcessThatEndsWithTheLibraryLoadedLeavesTheSkinEngineAlone) {
+    std::string record = BesideTest("wexgrid_exit_record.txt");
+    ::DeleteFileA(record.c_str());
+    testsupport::ChildProcess probe(BesideTest("wexgrid_exit_probe.exe"));
+    ASSERT_TRUE(probe.Started());
+    DWORD code = 1;
+    ASSERT_TRUE(probe.WaitForExit(60000, &code));
+    EXPECT_EQ(0u, code);
+    std::ifstream in(record, std::ios::binary);
+    ASSERT_TRUE(in.good()) << "the recorder wrote nothing";
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(std::string::npos, text.str().find("folder\t")) << text.str();   // the engine's record
+    EXPECT_EQ(std::string::npos, text.str().find("UnstallSkinSE")) << text.str();
 }
 
 }  // namespace

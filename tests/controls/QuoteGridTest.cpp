@@ -143,6 +143,41 @@ TEST_F(QuoteGridFixture, RedrawUpdateCellPaintsTheGivenColoursDirectly) {
     EXPECT_STREQ(" 99", grid->GetItemText(2, 3));
 }
 
+// Fonts a plug-in may hand in: none, one whose memory is gone, one that holds no font.
+TEST_F(QuoteGridFixture, AFontThatCannotBeReadGivesWayToTheCellsFont) {
+    grid->SetItemText(2, 3, "8888");
+    CRect rect;
+    grid->GetCellRect(2, 3, rect);
+    auto textPixels = [&](CFont* font, bool viaRecord) {
+        DibCanvas canvas(600, 300);
+        RefreshDispTextProp prop = {RGB(0, 0, 90), RGB(255, 255, 0), font};
+        int drawn = viaRecord ? grid->RedrawUpdateCell(2, 3, &prop, canvas.dc())
+                              : grid->RedrawUpdateCell(2, 3, RGB(0, 0, 90), RGB(255, 255, 0), font, canvas.dc());
+        EXPECT_EQ(1, drawn);
+        return canvas.Count(rect, RGB(255, 255, 0));
+    };
+    // Address space that is held but has no memory behind it (kept so nothing else lands there),
+    // and a page that may not be read.
+    void* gone = ::VirtualAlloc(nullptr, 65536, MEM_RESERVE, PAGE_NOACCESS);
+    ASSERT_NE(nullptr, gone);
+    void* locked = ::VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
+    ASSERT_NE(nullptr, locked);
+    std::unique_ptr<char[]> zeros(new char[sizeof(CFont)]());
+    CFont large;
+    ASSERT_TRUE(large.CreatePointFont(200, "Arial"));
+
+    for (bool viaRecord : {true, false}) {
+        int own = textPixels(nullptr, viaRecord);
+        EXPECT_GT(own, 0);
+        EXPECT_EQ(own, textPixels(static_cast<CFont*>(gone), viaRecord)) << viaRecord;
+        EXPECT_EQ(own, textPixels(static_cast<CFont*>(locked), viaRecord)) << viaRecord;
+        EXPECT_EQ(own, textPixels(reinterpret_cast<CFont*>(zeros.get()), viaRecord)) << viaRecord;
+        EXPECT_NE(own, textPixels(&large, viaRecord)) << "a readable font is used";
+    }
+    ::VirtualFree(locked, 0, MEM_RELEASE);
+    ::VirtualFree(gone, 0, MEM_RELEASE);
+}
+
 TEST_F(QuoteGridFixture, ColumnCopyCarriesEverythingOfTheSource) {
     grid->SetColumnWidth(2, 77);
     for (int r = 0; r < 6; ++r) {

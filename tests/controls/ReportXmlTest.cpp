@@ -321,7 +321,7 @@ TEST_F(ReportXmlFixture, CurveChartNumbersFromAFileAreBroughtIntoRange) {
     ASSERT_TRUE(report->ImportXml(path.c_str(), FALSE));
     ASSERT_EQ(2, report->GetSubFormCount());
     CCurveChart* curve = static_cast<CCurveChart*>(report->GetSubForm(0));
-    EXPECT_EQ(CM_LINE, curve->m_nCurvMode);
+    EXPECT_EQ(77, static_cast<int>(curve->m_nCurvMode));   // kept as given: it draws as a line
     EXPECT_EQ(1, curve->m_nHGridSection);
     EXPECT_EQ(10, curve->m_nVPrecision);
     ASSERT_EQ(2u, curve->m_vecItems.size());
@@ -331,6 +331,91 @@ TEST_F(ReportXmlFixture, CurveChartNumbersFromAFileAreBroughtIntoRange) {
     EXPECT_LT(complex->m_nDefColorIndex, 6);
     EXPECT_EQ(1, complex->GetCurveCount());
     Pump();
+}
+
+}  // namespace
+
+namespace {
+
+// A report whose main grid has every setting away from its default, with rows and a sub-form.
+class PartialImportFixture : public ReportXmlFixture {
+protected:
+    void SetUp() override {
+        ReportXmlFixture::SetUp();
+        MakeReport(400, 300, 2);
+        AddRows(3);
+        CDataGrid& main = report->GetMainGrid();
+        main.m_bEnableBgColor = TRUE;
+        main.m_bEnableTitleFontColor = TRUE;
+        main.m_bEnableTitleLineColor = TRUE;
+        main.m_bTitleVisible = TRUE;
+        main.m_clrBg = RGB(10, 20, 30);
+        main.m_clrBgEx = RGB(40, 50, 60);
+        main.m_clrTitleFont = RGB(70, 80, 90);
+        main.m_clrTitleLine = RGB(100, 110, 120);
+        main.m_strTitle = "主表";
+        CDataGrid sub;
+        sub.SetTitle("旧明细");
+        report->PushSubForm(sub);
+        Pump();
+    }
+    void ExpectMainGridSettingsKept(const char* title) {
+        const CDataGrid& main = report->GetMainGrid();
+        EXPECT_TRUE(main.m_bEnableBgColor);
+        EXPECT_TRUE(main.m_bEnableTitleFontColor);
+        EXPECT_TRUE(main.m_bEnableTitleLineColor);
+        EXPECT_TRUE(main.m_bTitleVisible);
+        EXPECT_EQ(RGB(10, 20, 30), main.m_clrBg);
+        EXPECT_EQ(RGB(40, 50, 60), main.m_clrBgEx);
+        EXPECT_EQ(RGB(70, 80, 90), main.m_clrTitleFont);
+        EXPECT_EQ(RGB(100, 110, 120), main.m_clrTitleLine);
+        EXPECT_STREQ(title, main.m_strTitle);
+    }
+};
+
+TEST_F(PartialImportFixture, AMainGridAttributeTheFileLeavesOutKeepsItsValue) {
+    WriteFile(path, "<ZebraReport><MainGrid m_clrBg=\"255\" m_strTitle=\"新\">"
+                    "<Row><Cell Index=\"1\" m_strText=\"x\"/></Row></MainGrid></ZebraReport>");
+    ASSERT_TRUE(report->ImportXml(path.c_str(), TRUE));
+    Pump();
+    const CDataGrid& main = report->GetMainGrid();
+    EXPECT_EQ(RGB(255, 0, 0), main.m_clrBg);
+    EXPECT_STREQ("新", main.m_strTitle);
+    EXPECT_TRUE(main.m_bEnableBgColor);
+    EXPECT_TRUE(main.m_bTitleVisible);
+    EXPECT_EQ(RGB(40, 50, 60), main.m_clrBgEx);
+    EXPECT_EQ(RGB(100, 110, 120), main.m_clrTitleLine);
+    ASSERT_EQ(1, report->GetRowCount());
+    EXPECT_STREQ("x", report->GetRow(0)->GetCell(1)->GetText());
+    EXPECT_EQ(0, report->GetSubFormCount());
+}
+
+TEST_F(PartialImportFixture, AFileWithoutAMainGridTakesOnlyTheMainGridsRows) {
+    // Without the layout kept and with it kept: the main grid's own settings never change.
+    for (BOOL keepLayout : {TRUE, FALSE}) {
+        WriteFile(path, "<ZebraReport><ColumnSet><Column strText=\"a\"/><Column strText=\"b\"/></ColumnSet>"
+                        "<DataGrid m_strTitle=\"新明细\"><Row/></DataGrid></ZebraReport>");
+        ASSERT_TRUE(report->ImportXml(path.c_str(), keepLayout)) << keepLayout;
+        Pump();
+        ExpectMainGridSettingsKept("主表");
+        EXPECT_EQ(0, report->GetRowCount());
+        ASSERT_EQ(1, report->GetSubFormCount());
+        EXPECT_STREQ("新明细", report->GetSubForm(0)->GetTitle());
+        AddRows(2);
+    }
+}
+
+TEST_F(PartialImportFixture, AnUnknownCurveModeIsKeptAndWrittenAsGiven) {
+    WriteFile(path, "<ZebraReport><CurveChart m_nCurvMode=\"7\" m_nChartWidth=\"200\" m_nChartHeight=\"100\">"
+                    "<ItemSet><Item lfXVal=\"1\" lfYVal=\"2\"/><Item lfXVal=\"2\" lfYVal=\"3\"/></ItemSet>"
+                    "</CurveChart></ZebraReport>");
+    ASSERT_TRUE(report->ImportXml(path.c_str(), TRUE));
+    Pump();   // the chart draws with the mode it has
+    ASSERT_EQ(1, report->GetSubFormCount());
+    ASSERT_EQ(SUBFORM_CURVECHART, report->GetSubForm(0)->GetSubType());
+    EXPECT_EQ(7, static_cast<int>(static_cast<CCurveChart*>(report->GetSubForm(0))->m_nCurvMode));
+    ASSERT_TRUE(report->ExportXml(path.c_str()));
+    EXPECT_NE(std::string::npos, ReadFile(path).find("m_nCurvMode=\"7\""));
 }
 
 }  // namespace

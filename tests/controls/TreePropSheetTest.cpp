@@ -70,4 +70,92 @@ TEST(TreePropSheet, ModalRunEndsWithTheButtonPressed) {
     EXPECT_EQ(nullptr, sheet.m_hWnd);
 }
 
+// A page that writes down what the sheet tells it; it may refuse to commit.
+class RecordingPage : public CPropertyPage {
+public:
+    RecordingPage(const char* caption, std::string* log) : CPropertyPage(7001, caption), m_log(log) {}
+    BOOL OnApply() override {
+        *m_log += std::string(m_strCaption) + ":apply;";
+        return accept ? CPropertyPage::OnApply() : FALSE;
+    }
+    void OnOK() override { *m_log += std::string(m_strCaption) + ":ok;"; }
+    void OnCancel() override { *m_log += std::string(m_strCaption) + ":cancel;"; }
+    bool accept = true;
+
+private:
+    std::string* m_log;
+};
+
+class TwoPageSheet : public ::testing::Test {
+protected:
+    void Make(bool applyButton) {
+        sheet.AddPage(&first);
+        sheet.AddPage(&second);
+        sheet.ShowApplyButton(applyButton);
+        ASSERT_TRUE(sheet.Create());
+        sheet.ShowWindow(SW_SHOW);
+    }
+    void Press(int id) { sheet.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    HWND Apply() const { return ::GetDlgItem(sheet.m_hWnd, CTreePropSheet::ID_APPLY_NOW); }
+
+    std::string log;
+    RecordingPage first{"A", &log};
+    RecordingPage second{"B", &log};
+    CTreePropSheet sheet{"Two pages"};
+};
+
+TEST_F(TwoPageSheet, OkHasEveryPageCommitThenEndsTheSheet) {
+    Make(false);
+    EXPECT_EQ(nullptr, Apply());
+    Press(IDOK);
+    EXPECT_EQ("A:apply;A:ok;B:apply;B:ok;", log);
+    EXPECT_FALSE(::IsWindowVisible(sheet.m_hWnd));
+}
+
+TEST_F(TwoPageSheet, APageThatRefusesKeepsTheSheetOpenOnThatPage) {
+    Make(false);
+    second.accept = false;
+    Press(IDOK);
+    EXPECT_EQ("A:apply;A:ok;B:apply;", log);
+    EXPECT_TRUE(::IsWindowVisible(sheet.m_hWnd));
+    EXPECT_EQ(1, sheet.GetActiveIndex());
+}
+
+TEST_F(TwoPageSheet, CancelAndTheCloseBoxLetEveryPageDropItsChanges) {
+    Make(false);
+    Press(IDCANCEL);
+    EXPECT_EQ("A:cancel;B:cancel;", log);
+    EXPECT_FALSE(::IsWindowVisible(sheet.m_hWnd));
+    log.clear();
+    sheet.ShowWindow(SW_SHOW);
+    sheet.SendMessage(WM_CLOSE);
+    EXPECT_EQ("A:cancel;B:cancel;", log);
+}
+
+TEST_F(TwoPageSheet, ApplyIsThereWhenAskedForAndCommitsWhileTheSheetStays) {
+    ASSERT_NE(nullptr, LoadSkinEngine());
+    Make(true);
+    HWND apply = Apply();
+    ASSERT_NE(nullptr, apply);
+    char text[32] = {};
+    ::GetWindowTextA(apply, text, sizeof text);
+    EXPECT_STREQ("应用", text);
+    RECT ok, cancel, applyRect;
+    ::GetWindowRect(::GetDlgItem(sheet.m_hWnd, IDOK), &ok);
+    ::GetWindowRect(::GetDlgItem(sheet.m_hWnd, IDCANCEL), &cancel);
+    ::GetWindowRect(apply, &applyRect);
+    EXPECT_LT(ok.right, cancel.left);
+    EXPECT_LT(cancel.right, applyRect.left);
+    EXPECT_NE(std::string::npos, SkinEngineRecord().find(Binding(apply, "button")));
+
+    EXPECT_FALSE(::IsWindowEnabled(apply));   // nothing changed yet
+    second.SetModified();
+    EXPECT_TRUE(::IsWindowEnabled(apply));
+    Press(CTreePropSheet::ID_APPLY_NOW);
+    EXPECT_EQ("A:apply;A:ok;B:apply;B:ok;", log);
+    EXPECT_TRUE(::IsWindowVisible(sheet.m_hWnd));
+    EXPECT_FALSE(second.IsModified());
+    EXPECT_FALSE(::IsWindowEnabled(apply));
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "WidgetsSupport.h"
 #include "fw/Menu.h"
@@ -210,6 +212,26 @@ TEST(InfoTipWithoutConfiguration, ShowsAnEmptyWindow) {
     tip.UpdateWindow();
     EXPECT_TRUE(tip.IsWindowVisible());
     FakeConfigurationAvailable(TRUE);
+}
+
+// The pictures the program folder ships (face\Tip beside the built programs): both load as
+// device-independent bitmaps the pin button's size, and they differ.
+TEST(InfoTipPictures, TheShippedPinPicturesLoadAtTheButtonsSize) {
+    std::string folder = BesideTest("..\\face\\Tip\\");
+    std::vector<std::vector<char>> bits;
+    for (const char* name : {"TipTop.bmp", "TipNotTop.bmp"}) {
+        HBITMAP picture = static_cast<HBITMAP>(::LoadImageA(nullptr, (folder + name).c_str(), IMAGE_BITMAP, 0, 0,
+                                                            LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        ASSERT_NE(nullptr, picture) << name;
+        DIBSECTION section = {};
+        ASSERT_EQ(static_cast<int>(sizeof section), ::GetObjectA(picture, sizeof section, &section)) << name;
+        EXPECT_EQ(16, section.dsBm.bmWidth) << name;
+        EXPECT_EQ(16, section.dsBm.bmHeight) << name;
+        const char* data = static_cast<const char*>(section.dsBm.bmBits);
+        bits.emplace_back(data, data + section.dsBm.bmWidthBytes * section.dsBm.bmHeight);
+        ::DeleteObject(picture);
+    }
+    EXPECT_NE(bits[0], bits[1]);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "fw/String.h"
 
 class WEXGRID_API CKeyboardDlg : public CDialog {
+    DECLARE_DYNAMIC(CKeyboardDlg)
+
 public:
     enum { IDD = 6013, IDC_FIRST_KEY = 6000, IDC_LAST_KEY = 6046, IDC_CAPSLOCK = 6092, IDC_SHIFT = 6093,
            IDC_BACKSPACE = 3002 };

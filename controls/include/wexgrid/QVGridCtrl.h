@@ -37,6 +37,8 @@ struct RefreshDispTextProp {
 };
 
 class WEXGRID_API CQVGridCtrl : public CGridCtrl {
+    DECLARE_DYNAMIC(CQVGridCtrl)
+
 public:
     explicit CQVGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
     ~CQVGridCtrl() override;

@@ -22,6 +22,8 @@ enum : UINT {
 enum { MOUSE_DRAGGING_ROW = 13, MOUSE_DRAGGING_COL = 14 };
 
 class WEXGRID_API CQVGridTable : public CQVGridCtrl {
+    DECLARE_DYNAMIC(CQVGridTable)
+
 public:
     explicit CQVGridTable(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
     ~CQVGridTable() override;

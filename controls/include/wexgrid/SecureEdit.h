@@ -11,6 +11,8 @@
 #include "fw/String.h"
 
 class WEXGRID_API CSecureEdit : public CEdit {
+    DECLARE_DYNAMIC(CSecureEdit)
+
 public:
     CSecureEdit();
     ~CSecureEdit() override;
@@ -53,6 +55,8 @@ private:
 };
 
 class WEXGRID_API CSecretComBox : public CComboBox {
+    DECLARE_DYNAMIC(CSecretComBox)
+
 public:
     CSecretComBox();
     ~CSecretComBox() override;

@@ -10,6 +10,8 @@
 #include "fw/Dc.h"
 
 class WEXGRID_API CSkinScrollBar : public CScrollBar {
+    DECLARE_DYNAMIC(CSkinScrollBar)
+
 public:
     CSkinScrollBar();
     ~CSkinScrollBar() override;

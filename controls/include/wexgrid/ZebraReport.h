@@ -38,6 +38,8 @@ struct SELECTED_INFO {
 };
 
 class WEXGRID_API CZebraReport : public CWnd {
+    DECLARE_DYNAMIC(CZebraReport)
+
     friend class CReportView;
     friend class CSubForm;
     friend class CDataGrid;

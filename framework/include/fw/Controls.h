@@ -9,6 +9,8 @@
 #include <commctrl.h>
 
 class CButton : public CWnd {
+    DECLARE_DYNAMIC(CButton)
+
 public:
     BOOL Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CreateEx(0, "BUTTON", caption, style, rect, parent, id);
@@ -20,6 +22,8 @@ public:
 };
 
 class CStatic : public CWnd {
+    DECLARE_DYNAMIC(CStatic)
+
 public:
     BOOL Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF) {
         return CreateEx(0, "STATIC", text, style, rect, parent, id);
@@ -27,6 +31,8 @@ public:
 };
 
 class CEdit : public CWnd {
+    DECLARE_DYNAMIC(CEdit)
+
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CreateEx(0, "EDIT", "", style, rect, parent, id);
@@ -50,6 +56,8 @@ public:
 };
 
 class CComboBox : public CWnd {
+    DECLARE_DYNAMIC(CComboBox)
+
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CreateEx(0, "COMBOBOX", "", style, rect, parent, id);
@@ -81,6 +89,8 @@ public:
 };
 
 class CScrollBar : public CWnd {
+    DECLARE_DYNAMIC(CScrollBar)
+
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CreateEx(0, "SCROLLBAR", "", style, rect, parent, id);

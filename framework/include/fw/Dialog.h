@@ -9,6 +9,8 @@
 #include <atomic>
 
 class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+
 public:
     // The template is looked up in the resource module (AfxGetResourceHandle) when the window is made.
     explicit CDialog(UINT templateId = 0, CWnd* parent = nullptr);

@@ -26,6 +26,8 @@ typedef std::function<HRESULT(IWebBrowser2** browser)> FwBrowserFactory;
 void FwSetBrowserFactory(const FwBrowserFactory& factory);
 
 class CHtmlView : public CWnd {
+    DECLARE_DYNAMIC(CHtmlView)
+
 public:
     CHtmlView();
     ~CHtmlView() override;

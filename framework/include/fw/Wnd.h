@@ -1,9 +1,10 @@
-// CWnd: one object owning one HWND. A process-wide map leads from a handle to its object; the
+// CWnd: one object owning one HWND (a CObject: plug-ins ask a window its class with IsKindOf). A process-wide map leads from a handle to its object; the
 // window procedure hands each message to WindowProc, which routes the common ones to handlers.
 #pragma once
 
 #include "fw/Dc.h"
 #include "fw/GdiObject.h"
+#include "fw/Object.h"
 #include "fw/String.h"
 #include "fw/Types.h"
 
@@ -35,11 +36,13 @@ private:
     LPARAM m_lParam;
 };
 
-class CWnd {
+class CWnd : public CObject {
+    DECLARE_DYNAMIC(CWnd)
+
 public:
     CWnd();
     // A window still held is destroyed when this object made or subclassed it, else let go.
-    virtual ~CWnd();
+    ~CWnd() override;
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 

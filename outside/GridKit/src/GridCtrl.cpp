@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+IMPLEMENT_DYNCREATE(CGridCtrl, CWnd)
+
 CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
     : m_nRows(0), m_nCols(0), m_nFixedRows(0), m_nFixedCols(0), m_pRtcDefault(CGridCell::GetThisClass()),
       m_pImageList(nullptr), m_nGridLines(GVL_BOTH), m_crGridLineColour(RGB(192, 192, 192)),

@@ -17,20 +17,12 @@
 #include "shell/IMIVLoginInterface.h"
 #include "shell/IMIVWinApp.h"
 #include "shell/IMainDlg.h"
+#include "shell/ISettingDlgObj.h"
 #include "shell/IToolInterfaces.h"
 #include "shell/MainDlgMessages.h"
 #include "shell/common/AppFolders.h"
 
 namespace {
-
-// The settings module's object ("SettingDlg.SettingDlgObj"): only its first operation is used.
-class ISettingDlgObj {
-public:
-    virtual void ShowSettingDlg(int page) = 0;
-
-protected:
-    ~ISettingDlgObj() {}
-};
 
 const int kSettingPage = 5;
 const char kMoreMenuSkin[] = "morepopup.menu";

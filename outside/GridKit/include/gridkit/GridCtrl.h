@@ -63,6 +63,8 @@ typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM cell1, LPARAM cell2, LPARAM data);
 typedef CArray<CGridCellBase*, CGridCellBase*> GRID_ROW;
 
 class GRIDKIT_API CGridCtrl : public CWnd {
+    DECLARE_DYNCREATE(CGridCtrl)
+
 public:
     explicit CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
     ~CGridCtrl() override;

@@ -58,24 +58,10 @@ TEST(StrategySlotsTest, TheServiceObjectAnswersInItsSlots) {
          },
          "tv"},
         {2, "GetDataDict",
-         [](IQVeQSConfigObj* o, int s) {
-             ITradeDict* dictionary = Slot<ITradeDict*(const CString&)>::Call(o, s, "dd");
-             if (!dictionary) return std::string("null");
-             CString out;
-             const std::string text = dictionary->Translate(out, "1").GetString();
-             dictionary->Release();
-             return text;
-         },
+         [](IQVeQSConfigObj* o, int s) { return Translation(Slot<ITradeDict*(const CString&)>::Call(o, s, "dd"), "1"); },
          "One"},
         {3, "GetColor",
-         [](IQVeQSConfigObj* o, int s) {
-             ITradeColor* rule = Slot<ITradeColor*(const CString&)>::Call(o, s, "cc");
-             if (!rule) return std::string("null");
-             CString out;
-             const std::string text = rule->GetColorText(out, "g").GetString();
-             rule->Release();
-             return text;
-         },
+         [](IQVeQSConfigObj* o, int s) { return ColourText(Slot<ITradeColor*(const CString&)>::Call(o, s, "cc"), "g"); },
          "#00FF00"},
         {4, "GetTradeFeeCfg",
          [](IQVeQSConfigObj* o, int s) {

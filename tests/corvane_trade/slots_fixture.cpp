@@ -124,4 +124,20 @@ std::string FirstItem(INodeTreeData* tree, const char* attribute) {
     return text.GetString();
 }
 
+std::string Translation(ITradeDict* dictionary, const char* key) {
+    if (!dictionary) return "null";
+    CString out;
+    const std::string text = dictionary->Translate(out, key).GetString();
+    dictionary->Release();
+    return text;
+}
+
+std::string ColourText(ITradeColor* rule, const char* value) {
+    if (!rule) return "null";
+    CString out;
+    const std::string text = rule->GetColorText(out, value).GetString();
+    rule->Release();
+    return text;
+}
+
 }  // namespace slottest

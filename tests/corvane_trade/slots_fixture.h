@@ -16,5 +16,9 @@ std::string HostFolder();
 
 // The first item's attribute of a node tree; "null" for no tree, "none" for no first item.
 std::string FirstItem(INodeTreeData* tree, const char* attribute);
+// What a dictionary a slot handed out translates the key to, and the colour a rule gives a value;
+// each released after, "null" when the slot handed out none.
+std::string Translation(ITradeDict* dictionary, const char* key);
+std::string ColourText(ITradeColor* rule, const char* value);
 
 }  // namespace slottest

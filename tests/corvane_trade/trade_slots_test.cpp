@@ -104,24 +104,10 @@ TEST(TradeSlotsTest, TheServiceObjectAnswersInItsSlots) {
         {2, "GetTable",
          [](ITradeConfigObj* o, int s) { return TakeAttribute(Slot<ITradeTable*(int)>::Call(o, s, 12), "Value"); }, "tv"},
         {3, "GetDataDict",
-         [](ITradeConfigObj* o, int s) {
-             ITradeDict* dictionary = Slot<ITradeDict*(const CString&)>::Call(o, s, "dd");
-             if (!dictionary) return std::string("null");
-             CString out;
-             const std::string text = dictionary->Translate(out, "1").GetString();
-             dictionary->Release();
-             return text;
-         },
+         [](ITradeConfigObj* o, int s) { return Translation(Slot<ITradeDict*(const CString&)>::Call(o, s, "dd"), "1"); },
          "One"},
         {4, "GetColor",
-         [](ITradeConfigObj* o, int s) {
-             ITradeColor* rule = Slot<ITradeColor*(const CString&)>::Call(o, s, "cc");
-             if (!rule) return std::string("null");
-             CString out;
-             const std::string text = rule->GetColorText(out, "v").GetString();
-             rule->Release();
-             return text;
-         },
+         [](ITradeConfigObj* o, int s) { return ColourText(Slot<ITradeColor*(const CString&)>::Call(o, s, "cc"), "v"); },
          "#FF0000"},
         {5, "GetReqParam", [](ITradeConfigObj* o, int s) { return TakeFirst(Slot<INodeTreeData*(int)>::Call(o, s, 5)); },
          "req-a"},
@@ -490,24 +476,10 @@ TEST(TradeSlotsTest, TheTableListHasItsOwnOperationsBeforeTheTypedLookups) {
     ExpectSlots(list, listCases);
     const SlotCase<ITradeTables> cases[] = {
         {5, "GetDataDict",
-         [](ITradeTables* o, int s) {
-             ITradeDict* dictionary = Slot<ITradeDict*(const CString&)>::Call(o, s, "dd");
-             if (!dictionary) return std::string("null");
-             CString out;
-             const std::string text = dictionary->Translate(out, "1").GetString();
-             dictionary->Release();
-             return text;
-         },
+         [](ITradeTables* o, int s) { return Translation(Slot<ITradeDict*(const CString&)>::Call(o, s, "dd"), "1"); },
          "One"},
         {6, "GetColor",
-         [](ITradeTables* o, int s) {
-             ITradeColor* rule = Slot<ITradeColor*(const CString&)>::Call(o, s, "cc");
-             if (!rule) return std::string("null");
-             CString out;
-             const std::string text = rule->GetColorText(out, "v").GetString();
-             rule->Release();
-             return text;
-         },
+         [](ITradeTables* o, int s) { return ColourText(Slot<ITradeColor*(const CString&)>::Call(o, s, "cc"), "v"); },
          "#FF0000"},
         {7, "GetReqParam", [](ITradeTables* o, int s) { return TakeFirst(Slot<INodeTreeData*(int)>::Call(o, s, 5)); },
          "req-a"},

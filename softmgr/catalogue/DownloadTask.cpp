@@ -44,10 +44,9 @@ std::string CSoftwareEntry::GetUpdateTempFolder() const {
 
 std::string CSoftwareEntry::GetResourceFolder() const {
     CSoftwareManagerCore* core = Core();
-    std::string folder = core ? core->Settings().mainProgramFolder : std::string();
+    const std::string folder = core ? core->Settings().mainProgramFolder : std::string();
     // The registry keeps InstallLocation with or without its separator.
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-    return folder + "software\\resource\\";
+    return folder.empty() ? std::string("software\\resource\\") : JoinPath(folder, "software\\resource\\");
 }
 
 bool CSoftwareEntry::IsSetupCase(const SoftwareInfo& info) const {
@@ -189,17 +188,17 @@ int CSoftwareEntry::AddFiles(IFtsTransferJob* job) {
             }
         }
         CreateFolders(target, false);
-        FtsFileInfo added_file;
-        added_file.LocalPath = target;
-        added_file.LocalName = file.name;
-        added_file.ServerName = file.serverName;
-        added_file.ServerPath = JoinPath(ServerFolder(*info), file.serverPath);
-        added_file.CRC = static_cast<int>(file.checksum);
-        added_file.Size = file.size;
-        added_file.IsCompress = file.compressed;
-        job->AddFile(added_file);
+        FtsFileInfo transferFile;
+        transferFile.LocalPath = target;
+        transferFile.LocalName = file.name;
+        transferFile.ServerName = file.serverName;
+        transferFile.ServerPath = JoinPath(ServerFolder(*info), file.serverPath);
+        transferFile.CRC = static_cast<int>(file.checksum);
+        transferFile.Size = file.size;
+        transferFile.IsCompress = file.compressed;
+        job->AddFile(transferFile);
         ++added;
-        ManagerLog(MLOG_INFO, "[%d:%s]开始下载文件 %s%s.", id, info->name.c_str(), added_file.ServerPath.c_str(), file.name.c_str());
+        ManagerLog(MLOG_INFO, "[%d:%s]开始下载文件 %s%s.", id, info->name.c_str(), transferFile.ServerPath.c_str(), file.name.c_str());
     }
     UpdatePercentAndSpeed();
     return added;

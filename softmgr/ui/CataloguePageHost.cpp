@@ -30,14 +30,7 @@ const IID kHtmlDocumentEvents2 = {0x3050f613, 0x98b5, 0x11cf, {0xbb, 0x82, 0x00,
 std::string ElementId(IHTMLElement* element) {
     BSTR id = nullptr;
     std::string text;
-    if (SUCCEEDED(element->get_id(&id)) && id) {
-        int length = WideCharToMultiByte(CP_ACP, 0, id, -1, nullptr, 0, nullptr, nullptr);
-        if (length > 1) {
-            text.resize(length);
-            WideCharToMultiByte(CP_ACP, 0, id, -1, &text[0], length, nullptr, nullptr);
-            text.resize(length - 1);
-        }
-    }
+    if (SUCCEEDED(element->get_id(&id)) && id) text = CString(id).GetString();
     SysFreeString(id);
     return text;
 }

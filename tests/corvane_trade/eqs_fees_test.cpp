@@ -26,6 +26,15 @@ std::string Ratio(IeQSTradeFee* fee) {
     return ratio.GetString();
 }
 
+// A new entry made by the configuration: market, trade type, ratio, unit and minimum fee.
+IeQSTradeFee* NewFee(IeQSTradeFeeCfg* fees, short market, int tradeType, const char* ratio, int unit,
+                     const char* minFee = "") {
+    IeQSTradeFee* entry = fees->CreateTradeFee();
+    entry->SetMarket(&market, "");
+    entry->SetValues(&tradeType, ratio, &unit, minFee);
+    return entry;
+}
+
 TEST_F(FeesTest, ListsAreReadOnceAndNamedFromTheTree) {
     int feeType = 1, kind = STOCK_FEE;
     CeQSTradeFeeArray out;
@@ -59,11 +68,7 @@ TEST_F(FeesTest, ListsAreReadOnceAndNamedFromTheTree) {
 
 TEST_F(FeesTest, AddingToAFreshUserFileCopiesTheSystemEntriesFirst) {
     int feeType = 0, kind = STOCK_SLIPPAGE;
-    IeQSTradeFee* entry = fees->CreateTradeFee();
-    const short market = 0x1201;
-    const int tradeType = 2, unit = 3;
-    entry->SetMarket(&market, "");
-    entry->SetValues(&tradeType, "0.05", &unit, "");
+    IeQSTradeFee* entry = NewFee(fees, 0x1201, 2, "0.05", 3);
     fees->AddFeeItem(&feeType, &kind, entry);  // no list read before
 
     const std::string saved = folder.Read("eQSStrategyUser.xml");
@@ -83,11 +88,7 @@ TEST_F(FeesTest, AddingToAFreshUserFileCopiesTheSystemEntriesFirst) {
 // and released twice.
 TEST_F(FeesTest, AddingAnEntryHeldAlreadyChangesNothing) {
     int feeType = 0, kind = STOCK_SLIPPAGE;
-    IeQSTradeFee* entry = fees->CreateTradeFee();
-    const short market = 0x1201;
-    const int tradeType = 2, unit = 3;
-    entry->SetMarket(&market, "");
-    entry->SetValues(&tradeType, "0.05", &unit, "");
+    IeQSTradeFee* entry = NewFee(fees, 0x1201, 2, "0.05", 3);
     fees->AddFeeItem(&feeType, &kind, entry);
     const std::string saved = folder.Read("eQSStrategyUser.xml");
     fees->AddFeeItem(&feeType, &kind, entry);
@@ -110,11 +111,7 @@ TEST_F(FeesTest, RewriteAndRemoveTouchOnlyTheFirstMatch) {
     int feeType = 1, kind = STOCK_FEE;
     CeQSTradeFeeArray out;
     ASSERT_EQ(fees->GetFeeList(&feeType, &kind, &out), 2);
-    IeQSTradeFee* change = fees->CreateTradeFee();
-    const short market = 0x1101;
-    const int tradeType = 1, unit = 9;
-    change->SetMarket(&market, "");
-    change->SetValues(&tradeType, "0.5", &unit, "7");
+    IeQSTradeFee* change = NewFee(fees, 0x1101, 1, "0.5", 9, "7");
     fees->ModifyFeeItem(&feeType, &kind, change);  // both elements match; the first is rewritten
     change->Release();
     std::string saved = folder.Read("eQSStrategyUser.xml");

@@ -9,6 +9,7 @@
 #include "pack_codec.h"
 #include "sdk_fixture.h"
 #include "testsupport/Files.h"
+#include "testsupport/MiddlewareConfig.h"
 #include "wire_frame.h"
 
 namespace {
@@ -30,21 +31,6 @@ std::string OneRowPack() {
     std::string pack;
     k9wire::BuildPack({table}, &pack);
     return pack;
-}
-
-// A port on 127.0.0.1 that nobody listens on.
-int ClosedPort() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    int size = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-    closesocket(probe);
-    return ntohs(address.sin_port);
 }
 
 }  // namespace
@@ -122,10 +108,12 @@ TEST(K9Connection, ConnectWithoutAReachableServerFailsWithoutCallbacks) {
         std::string servers;
         int expected;
     };
+    const testsupport::RefusingAddress refusing;
+    ASSERT_TRUE(refusing.Valid());
     const Case cases[] = {
         {"", K9_ERR_NO_SERVER},
         {"127.0.0.1", K9_ERR_NO_SERVER},
-        {"127.0.0.1:" + std::to_string(ClosedPort()), K9_ERR_CONNECT_FAILED},
+        {refusing.Servers(), K9_ERR_CONNECT_FAILED},
     };
     for (const Case& test : cases) {
         SdkConnection connection(test.servers);

@@ -1,7 +1,5 @@
 #include "update_sim.h"
 
-#include <winsock2.h>
-
 #include <stdlib.h>
 
 #include <sstream>
@@ -68,22 +66,6 @@ int CUpdateSim::CountInLog(const std::string& text) const {
     int count = 0;
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
     return count;
-}
-
-int ClosedPort() {
-    WSADATA wsa;
-    WSAStartup(MAKEWORD(2, 2), &wsa);
-    SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof address;
-    int port = 0;
-    if (bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    closesocket(probe);
-    return port;
 }
 
 }  // namespace updatesim

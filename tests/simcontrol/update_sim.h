@@ -40,7 +40,4 @@ private:
     bool m_ready = false;
 };
 
-// A port on 127.0.0.1 that nothing listens on (bound and closed again at once).
-int ClosedPort();
-
 }  // namespace updatesim

@@ -11,6 +11,7 @@
 #include "Connection.h"
 #include "ServerTesters.h"
 #include "testsupport/Files.h"
+#include "testsupport/MiddlewareConfig.h"
 #include "testsupport/ScratchFolder.h"
 #include "update_sim.h"
 
@@ -72,9 +73,11 @@ TEST_F(ServerTesterTest, TransferLibraryTesterWithoutAnswersChoosesNone) {
     Start("server a\n");
     CServerTester tester;
     tester.SetServers({Server("a"), Server("a", "127.0.0.1/nothing")});
+    const testsupport::RefusingAddress refusing;
+    ASSERT_TRUE(refusing.Valid());
     UP_SERVER_CFG closed;
     closed.address = "127.0.0.1";
-    closed.port = updatesim::ClosedPort();
+    closed.port = refusing.Port();
     tester.SetServers({closed, Server("a", "127.0.0.1/nothing")});
     tester.Test(5);
     EXPECT_TRUE(tester.GetBest().address.IsEmpty());

@@ -1,5 +1,6 @@
-// CWnd: one object owning one HWND (a CObject: plug-ins ask a window its class with IsKindOf). A process-wide map leads from a handle to its object; the
-// window procedure hands each message to WindowProc, which routes the common ones to handlers.
+// CWnd: one object owning one HWND, and a CObject, so that plug-ins can ask a window its class
+// with IsKindOf. A process-wide map leads from a handle to its object; the window procedure hands
+// each message to WindowProc, which routes the common ones to handlers.
 #pragma once
 
 #include "fw/Dc.h"

@@ -143,10 +143,7 @@ CWebTrust& CWebTrust::GetInstance() {
 }
 
 void CWebTrust::LoadOnce() {
-    if (m_loaded) return;
-    m_loaded = true;
-    m_localFolder = GetAppFolder() + "webpage\\";
-    LoadFirmPages(GetAppFolder() + "config\\WebPagecfg.xml");
+    if (!m_loaded) LoadFirmPages(GetAppFolder() + "config\\WebPagecfg.xml");
 }
 
 void CWebTrust::AddPage(const WebAddress& address) {

@@ -19,6 +19,7 @@ public:
     RefusingAddress& operator=(const RefusingAddress&) = delete;
 
     bool Valid() const { return m_port != 0; }
+    int Port() const { return m_port; }
     // "127.0.0.1:port", as the configuration lists servers.
     std::string Servers() const;
 

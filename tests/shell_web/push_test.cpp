@@ -1,5 +1,4 @@
 // Server-push notices: the pacing of the queue, the toast's states, and what the detail shows.
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -48,42 +47,69 @@ class PushTest : public WebFixture {};
 TEST_F(PushTest, NoticesAreReleasedFiveSecondsApartAndTwoSecondsAfterTheToastWent) {
     FakeClock clock;
     std::mutex lock;
-    std::condition_variable posted;
+    std::condition_variable changed;
     std::vector<DWORD> postTimes;
+    size_t handled = 0;
+    bool done = false;
     PushManagerHooks hooks;
+    // The UI thread answers a post well within the worker's sleeps; the fake sleep waits until the
+    // test has answered every post, so the worker never runs ahead of the "UI thread".
     hooks.sleep = [&](DWORD ms) {
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait_for(hold, std::chrono::seconds(20), [&] { return done || handled == postTimes.size(); });
+        }
         clock.Advance(ms);
-        ::Sleep(1);
     };
     hooks.postSync = [&](UINT code) {
         if (code != WMU_SYNC_PUSHMSG) return;
         std::lock_guard<std::mutex> hold(lock);
         postTimes.push_back(clock.Now());
-        posted.notify_all();
+        changed.notify_all();
     };
     CAutoPushMsgMgr manager(hooks);
+    struct ReleaseWorker {
+        std::mutex& lock;
+        std::condition_variable& changed;
+        bool& done;
+        ~ReleaseWorker() {
+            std::lock_guard<std::mutex> hold(lock);
+            done = true;
+            changed.notify_all();
+        }
+    } releaseWorker{lock, changed, done};
     manager.AddPushmsg(Notice(1, 1));
     manager.AddPushmsg(Notice(2, 2));
     manager.AddPushmsg(Notice(16, 3));
 
     std::vector<DWORD> freeTimes;
-    for (int shown = 0; shown < 3; ++shown) {
+    for (size_t shown = 0; shown < 3; ++shown) {
         {
             std::unique_lock<std::mutex> hold(lock);
-            ASSERT_TRUE(posted.wait_for(hold, std::chrono::seconds(20), [&] { return postTimes.size() > size_t(shown); }));
+            ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(20), [&] { return postTimes.size() > shown; }));
         }
         // The UI thread takes the record and shows it for eight seconds.
         PushRecord* record = manager.TakeNext();
         ASSERT_NE(nullptr, record);
-        EXPECT_EQ(shown + 1, record->msg_id);
+        EXPECT_EQ(int(shown) + 1, record->msg_id);
         manager.SetUIBusy(true);
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ++handled;
+            changed.notify_all();
+        }
         clock.Advance(8000);
         freeTimes.push_back(clock.Now());
         manager.SetUIBusy(false);
     }
-    for (size_t i = 1; i < postTimes.size(); ++i) {
-        EXPECT_GE(postTimes[i] - postTimes[i - 1], 5000u) << i;
-        EXPECT_GE(postTimes[i] - freeTimes[i - 1], 2000u) << i;
+    std::vector<DWORD> posts;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        posts = postTimes;
+    }
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_GE(posts[i] - posts[i - 1], 5000u) << i;
+        EXPECT_GE(posts[i] - freeTimes[i - 1], 2000u) << i;
     }
     EXPECT_EQ(nullptr, manager.TakeNext());
     EXPECT_EQ(0u, manager.QueueLength());

@@ -12,7 +12,6 @@
 
 #include "ferrix_module.h"
 #include "middleware_sim.h"
-#include "notice_recorder.h"
 #include "bench_support.h"
 
 using benchsupport::Now;
@@ -22,6 +21,29 @@ namespace {
 
 const size_t kFileBytes = 64u * 1024u * 1024u;
 const int kRounds = 5;
+
+// Takes the time when the job's last notice comes, so that the measurement ends with the
+// download rather than with the next look of a polling wait.
+class EndStamp : public IFtsCallBack {
+public:
+    EndStamp() : m_ended(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~EndStamp() { CloseHandle(m_ended); }
+    int OnNotify(int status, FtsNotifyInfo*) override {
+        if (status == FTS_NOTIFY_PROGRESS) return 0;
+        m_at = Now();
+        m_status = status;
+        SetEvent(m_ended);
+        return 0;
+    }
+    // The status of the last notice once it came within timeoutMs, else -1.
+    int WaitForEnd(DWORD timeoutMs) { return WaitForSingleObject(m_ended, timeoutMs) == WAIT_OBJECT_0 ? m_status : -1; }
+    LARGE_INTEGER At() const { return m_at; }
+
+private:
+    HANDLE m_ended;
+    LARGE_INTEGER m_at = {};
+    int m_status = -1;
+};
 
 // Seconds for the whole download, or a negative value when it did not finish.
 double DownloadThroughFerrix(const std::string& bytes) {
@@ -39,7 +61,7 @@ double DownloadThroughFerrix(const std::string& bytes) {
     file.ServerName = "big.srv";
     file.Size = static_cast<int>(bytes.size());
 
-    fttest::NoticeRecorder notices;
+    EndStamp notices;
     IFtsOption* option = ferrix.NewFtsOption();
     option->SetOption("", "", 0, "", "", sim.Servers().c_str());
     IFtsTransferJob* job = ferrix.CreateTransferInstance(option);
@@ -47,13 +69,12 @@ double DownloadThroughFerrix(const std::string& bytes) {
     job->SetCallBack(&notices);
     job->AddFile(file);
     LARGE_INTEGER start = Now();
-    fttest::Notice end;
-    bool ended = job->Start() == 0 && notices.WaitForEnd(&end, 600000);
-    LARGE_INTEGER stop = Now();
+    bool finished = job->Start() == 0 && notices.WaitForEnd(600000) == FTS_NOTIFY_FINISHED;
+    LARGE_INTEGER stop = notices.At();
     job->Release();
     option->Release();
     ferrix.FtsLibFini();
-    bool whole = ended && end.status == FTS_NOTIFY_FINISHED &&
+    bool whole = finished &&
                  testsupport::ReadWholeFile(local.Path() + "big.bin").size() == bytes.size();
     return whole ? Seconds(start, stop) : -1;
 }

@@ -42,6 +42,9 @@ void CSimServer::AcceptLinks() {
         BOOL noDelay = TRUE;
         setsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
                    sizeof noDelay);
+        // Room for a whole file chunk's answer, so that it goes out in one write.
+        int sendBuffer = 1 << 20;
+        setsockopt(accepted, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBuffer), sizeof sendBuffer);
         // Non-blocking, so that a dropped link's thread notices within a step.
         k9wire::MakeNonBlocking(accepted);
         std::shared_ptr<Link> link = std::make_shared<Link>();

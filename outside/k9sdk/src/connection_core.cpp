@@ -238,13 +238,25 @@ int CConnectionCore::Send(int function, IK9Packer* packer, bool forReceive) {
         if (forReceive) m_awaited.insert(handle);
     }
     SendOrQueue(linkId, std::move(frame));
-    RecordCall("send function=" + std::to_string(function) + " handle=" + std::to_string(handle));
+    RecordFrequentCall("send function=" + std::to_string(function) + " handle=" + std::to_string(handle));
     return handle;
 }
 
 int CConnectionCore::Receive(int sendHandle, void** result, unsigned int timeoutMs) {
     if (!result) return K9_ERR_BAD_ARGUMENT;
     *result = nullptr;
+    // The thread's last result is done with once it asks again: freed here, while the answer is
+    // still on its way, rather than after it has come.
+    Delivery previous;
+    {
+        std::lock_guard<SlimMutex> hold(m_lock);
+        auto last = m_handedOut.find(GetCurrentThreadId());
+        if (last != m_handedOut.end()) {
+            previous = last->second;
+            m_handedOut.erase(last);
+        }
+    }
+    previous.Clear();
     std::unique_lock<SlimMutex> lock(m_lock);
     if (!m_answers.count(sendHandle) && !m_awaited.count(sendHandle)) return K9_ERR_UNKNOWN_HANDLE;
     m_changed.wait_for(lock, Millis(timeoutMs),
@@ -256,7 +268,6 @@ int CConnectionCore::Receive(int sendHandle, void** result, unsigned int timeout
     // A lost link leaves its error in place of the answer.
     if (answer.result < 0) return answer.result;
     Delivery& kept = m_handedOut[GetCurrentThreadId()];
-    kept.Clear();
     kept = answer;
     if (kept.result == K9_RESULT_ERROR_TEXT) {
         *result = const_cast<char*>(kept.text.c_str());
@@ -333,13 +344,12 @@ void CConnectionCore::CallbackThread() {
 
 void CConnectionCore::ReadLink(SOCKET link, int linkId) {
     k9wire::FrameReader reader;
-    std::vector<char> buffer(kReadChunk);
     k9wire::Frame frame;
     for (;;) {
-        int received = k9wire::ReceiveSome(link, buffer.data(), static_cast<int>(buffer.size()),
+        int received = k9wire::ReceiveSome(link, reader.Room(kReadChunk), static_cast<int>(kReadChunk),
                                            m_linkClosing);
         if (received <= 0) return;
-        reader.Append(buffer.data(), static_cast<size_t>(received));
+        reader.Commit(static_cast<size_t>(received));
         for (;;) {
             if (m_linkClosing) return;
             k9wire::FrameReader::Outcome outcome = reader.Next(&frame);

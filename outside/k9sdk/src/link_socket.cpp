@@ -33,6 +33,9 @@ SOCKET ConnectWithin(const ServerAddress& server, DWORD timeoutMs) {
         freeaddrinfo(found);
         return INVALID_SOCKET;
     }
+    // Room for a whole file chunk's answer, so that it arrives in one read.
+    int receiveBuffer = 1 << 20;
+    setsockopt(link, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBuffer), sizeof receiveBuffer);
     // Non-blocking from the start: the time limit holds, and reads and writes go in steps.
     k9wire::MakeNonBlocking(link);
     bool connected = connect(link, found->ai_addr, static_cast<int>(found->ai_addrlen)) == 0;

@@ -51,17 +51,29 @@ std::string EncodeFrame(FrameKind kind, int32_t function, int32_t handle, int32_
 
 void FrameReader::Append(const char* bytes, size_t length) {
     if (m_broken || !length) return;
+    memcpy(Room(length), bytes, length);
+    Commit(length);
+}
+
+char* FrameReader::Room(size_t size) {
     // Forget bytes already cut into frames before the buffer grows further.
     if (m_consumed) {
-        m_pending.erase(0, m_consumed);
+        memmove(m_pending.data(), m_pending.data() + m_consumed, m_filled - m_consumed);
+        m_filled -= m_consumed;
         m_consumed = 0;
     }
-    m_pending.append(bytes, length);
+    if (m_pending.size() - m_filled < size) m_pending.resize(m_filled + size);
+    return m_pending.data() + m_filled;
+}
+
+void FrameReader::Commit(size_t length) {
+    if (m_broken) return;
+    m_filled += length;
 }
 
 FrameReader::Outcome FrameReader::Next(Frame* frame) {
     if (m_broken) return kMalformed;
-    size_t available = m_pending.size() - m_consumed;
+    size_t available = m_filled - m_consumed;
     const char* head = m_pending.data() + m_consumed;
     // A wrong magic is known before the whole head has arrived.
     for (size_t i = 0; i < available && i < sizeof kMagic; ++i) {

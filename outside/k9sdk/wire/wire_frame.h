@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 namespace k9wire {
 
@@ -43,11 +44,16 @@ public:
     enum Outcome { kFrame, kNeedMore, kMalformed };
 
     void Append(const char* bytes, size_t length);
+    // Room for at least size more bytes, to receive into directly (no copy through a buffer of
+    // the caller's); Commit then counts the bytes that arrived there.
+    char* Room(size_t size);
+    void Commit(size_t length);
     // The next whole frame into *frame, or whether more bytes are needed or the stream is broken.
     Outcome Next(Frame* frame);
 
 private:
-    std::string m_pending;
+    std::vector<char> m_pending;  // bytes [m_consumed, m_filled) wait to be cut into frames
+    size_t m_filled = 0;
     size_t m_consumed = 0;
     bool m_broken = false;
 };

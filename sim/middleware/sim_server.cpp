@@ -61,14 +61,14 @@ void CSimServer::AcceptLinks() {
 
 void CSimServer::ServeLink(std::shared_ptr<Link> link) {
     k9wire::FrameReader reader;
-    std::vector<char> buffer(64 * 1024);
+    k9wire::LinkReceiver receiver(link->socket);
+    const size_t kReadSize = 64 * 1024;
     k9wire::Frame frame;
     bool open = true;
     while (open) {
-        int received = k9wire::ReceiveSome(link->socket, buffer.data(),
-                                           static_cast<int>(buffer.size()), link->closing);
+        int received = receiver.ReceiveSome(reader.Room(kReadSize), static_cast<int>(kReadSize), link->closing);
         if (received <= 0) break;
-        reader.Append(buffer.data(), static_cast<size_t>(received));
+        reader.Commit(static_cast<size_t>(received));
         for (;;) {
             k9wire::FrameReader::Outcome outcome = reader.Next(&frame);
             if (outcome == k9wire::FrameReader::kNeedMore) break;

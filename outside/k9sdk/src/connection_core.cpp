@@ -344,10 +344,10 @@ void CConnectionCore::CallbackThread() {
 
 void CConnectionCore::ReadLink(SOCKET link, int linkId) {
     k9wire::FrameReader reader;
+    k9wire::LinkReceiver receiver(link);
     k9wire::Frame frame;
     for (;;) {
-        int received = k9wire::ReceiveSome(link, reader.Room(kReadChunk), static_cast<int>(kReadChunk),
-                                           m_linkClosing);
+        int received = receiver.ReceiveSome(reader.Room(kReadChunk), static_cast<int>(kReadChunk), m_linkClosing);
         if (received <= 0) return;
         reader.Commit(static_cast<size_t>(received));
         for (;;) {

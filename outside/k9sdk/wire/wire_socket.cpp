@@ -27,14 +27,43 @@ bool MakeNonBlocking(SOCKET link) {
     return ioctlsocket(link, FIONBIO, &nonBlocking) == 0;
 }
 
-int ReceiveSome(SOCKET link, char* buffer, int size, const std::atomic<bool>& giveUp) {
-    while (!giveUp) {
-        if (!ReadyWithinStep(link, false)) continue;
-        int received = recv(link, buffer, size, 0);
-        if (received >= 0) return received;
-        if (WSAGetLastError() != WSAEWOULDBLOCK) return -1;
+LinkReceiver::LinkReceiver(SOCKET link) : m_link(link), m_arrived(WSACreateEvent()) {}
+
+LinkReceiver::~LinkReceiver() {
+    if (m_arrived != WSA_INVALID_EVENT) WSACloseEvent(m_arrived);
+}
+
+int LinkReceiver::ReceiveSome(char* buffer, int size, const std::atomic<bool>& giveUp) {
+    if (m_arrived == WSA_INVALID_EVENT) {
+        // Without an event: wait for readiness in steps, then read.
+        while (!giveUp) {
+            if (!ReadyWithinStep(m_link, false)) continue;
+            int received = recv(m_link, buffer, size, 0);
+            if (received >= 0) return received;
+            if (WSAGetLastError() != WSAEWOULDBLOCK) return -1;
+        }
+        return -1;
     }
-    return -1;
+    if (giveUp) return -1;
+    WSABUF room = {static_cast<u_long>(size), buffer};
+    WSAOVERLAPPED pending = {};
+    pending.hEvent = m_arrived;
+    DWORD received = 0;
+    DWORD flags = 0;
+    if (WSARecv(m_link, &room, 1, &received, &flags, &pending, nullptr) != 0) {
+        if (WSAGetLastError() != WSA_IO_PENDING) return -1;
+        // The receive stays with the system; each step looks whether the owner gave the link up.
+        while (WSAWaitForMultipleEvents(1, &m_arrived, FALSE, kStepMs, FALSE) == WSA_WAIT_TIMEOUT) {
+            if (giveUp) {
+                CancelIo(reinterpret_cast<HANDLE>(m_link));
+                WSAGetOverlappedResult(m_link, &pending, &received, TRUE, &flags);
+                return -1;
+            }
+        }
+    }
+    // Also after a receive that completed at once: its result is read the same way.
+    if (!WSAGetOverlappedResult(m_link, &pending, &received, TRUE, &flags)) return -1;
+    return static_cast<int>(received);
 }
 
 int SendWithoutWaiting(SOCKET link, const char* bytes, size_t length) {

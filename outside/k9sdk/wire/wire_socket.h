@@ -12,8 +12,24 @@ namespace k9wire {
 
 // Makes the socket non-blocking; false when it cannot.
 bool MakeNonBlocking(SOCKET link);
-// Bytes received (above 0), 0 when the peer closed, -1 on failure or once giveUp is set.
-int ReceiveSome(SOCKET link, char* buffer, int size, const std::atomic<bool>& giveUp);
+// Receives from one link. A receive is left waiting in the system (overlapped, with an event of
+// the receiver's own) rather than polled for readiness and then read: under the emulation layer
+// the tests run on, a readiness poll and the read after it cost twice the round trips to its
+// server that one waiting receive does, on every answer.
+class LinkReceiver {
+public:
+    explicit LinkReceiver(SOCKET link);
+    ~LinkReceiver();
+    LinkReceiver(const LinkReceiver&) = delete;
+    LinkReceiver& operator=(const LinkReceiver&) = delete;
+
+    // Bytes received (above 0), 0 when the peer closed, -1 on failure or once giveUp is set.
+    int ReceiveSome(char* buffer, int size, const std::atomic<bool>& giveUp);
+
+private:
+    SOCKET m_link;
+    WSAEVENT m_arrived;
+};
 // One send without waiting: the bytes the system took (0 when it would have to wait), or -1
 // when the link failed.
 int SendWithoutWaiting(SOCKET link, const char* bytes, size_t length);

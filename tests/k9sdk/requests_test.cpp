@@ -250,3 +250,31 @@ TEST_F(SimulatorTest, AnswersFetchedByHandleWaitTimeOutOrFailWithTheLink) {
     ASSERT_TRUE(sim.Command("push notice"));
     ASSERT_TRUE(connection.callback.WaitForCount("biz", 1));
 }
+
+TEST_F(SimulatorTest, EveryRequestIsRecordedBeforeTheConnectionIsReleased) {
+    // A function of its own, so that only this test's requests match.
+    const int function = 424200 + static_cast<int>(GetTickCount() % 100);
+    {
+        SdkConnection connection(sim.Servers());
+        ASSERT_EQ(0, connection->Connect(10000));
+        for (int request = 0; request < 3; ++request) ASSERT_GT(connection.Send(function, {{"x", "1"}}), 0);
+        ASSERT_TRUE(connection.callback.WaitForCount("bizex", 3));
+    }
+    std::string ours = std::to_string(GetCurrentProcessId()) + " ";
+    std::string log = testsupport::ReadWholeFile(testsupport::ProgramFolder() + "k9sdk.log");
+    std::vector<std::string> sends;
+    size_t released = std::string::npos;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find("\r\n", at);
+        std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? log.size() : end + 2;
+        if (line.compare(0, ours.size(), ours) != 0) continue;
+        if (line.find("send function=" + std::to_string(function) + " ") != std::string::npos) {
+            EXPECT_EQ(std::string::npos, released) << "recorded after the release: " << line;
+            sends.push_back(line);
+        }
+        if (!sends.empty() && line == ours + "connection released") released = at;
+    }
+    EXPECT_EQ(3u, sends.size());
+    EXPECT_NE(std::string::npos, released);
+}

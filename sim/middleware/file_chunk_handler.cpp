@@ -82,13 +82,13 @@ bool ReadServerSlice(const std::string& path, long long start, long long length,
     if (ok && start >= 0 && start <= *fileSize && length > 0) {
         long long count = std::min(length, *fileSize - start);
         slice->resize(static_cast<size_t>(count));
-        // One read at the slice's offset: no seeking and no buffering in between.
-        OVERLAPPED at = {};
-        at.Offset = static_cast<DWORD>(start);
-        at.OffsetHigh = static_cast<DWORD>(start >> 32);
+        // Positioned, then one read with no buffering in between. (A read at an offset given with
+        // the call costs one more round trip to the emulation layer's server.)
+        LARGE_INTEGER at;
+        at.QuadPart = start;
         DWORD read = 0;
-        ok = count == 0 || (count <= 0x7fffffff && ReadFile(file, &(*slice)[0], static_cast<DWORD>(count), &read, &at) &&
-                            read == count);
+        ok = count == 0 || (count <= 0x7fffffff && SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+                            ReadFile(file, &(*slice)[0], static_cast<DWORD>(count), &read, nullptr) && read == count);
     }
     CloseHandle(file);
     return ok && *fileSize >= 0;

@@ -76,49 +76,31 @@ bool CopyBuildFolder(const testsupport::ScratchFolder& program, const std::strin
     return copied;
 }
 
-// What is on screen at a moment of the shell's start.
-struct Sighting {
-    DWORD shell = 0;
-    HWND oldClient = nullptr;  // a client window left from an earlier round, not this one's
-    bool sync = false;
-    bool splash = false;
-    bool client = false;
-    bool main = false;
-};
-
-BOOL CALLBACK FindQuoteTab(HWND child, LPARAM param) {
-    char text[64] = {};
-    GetWindowTextA(child, text, sizeof text);
-    if (strcmp(text, kQuoteTabText) != 0) return TRUE;
-    *reinterpret_cast<bool*>(param) = true;
-    return FALSE;
+// The observer asks the system only for the windows it waits for, by class: polling every
+// millisecond, a walk over every window and its children would itself load the Wine server that
+// both programs start through, the shell (with more windows) the more.
+HWND FindWindowOf(DWORD process, const char* windowClass, HWND parent = nullptr) {
+    for (HWND window = FindWindowExA(parent, nullptr, windowClass, nullptr); window;
+         window = FindWindowExA(parent, window, windowClass, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == process) return window;
+    }
+    return nullptr;
 }
 
-BOOL CALLBACK LookAtWindow(HWND window, LPARAM param) {
-    Sighting* sighting = reinterpret_cast<Sighting*>(param);
-    char windowClass[64] = {};
-    GetClassNameA(window, windowClass, sizeof windowClass);
-    // The shell starts its quote client hidden: its window counts once it exists.
-    if (strcmp(windowClass, "QuoteClientStandIn") == 0 && window != sighting->oldClient) sighting->client = true;
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != sighting->shell) return TRUE;
-    // The hidden sync window is made as the second half of the start-up begins.
-    if (strcmp(windowClass, "MIVSyncWindow") == 0) sighting->sync = true;
-    if (!IsWindowVisible(window)) return TRUE;
-    if (strcmp(windowClass, "MIVSplashWindow") == 0) sighting->splash = true;
-    bool quoteTab = false;
-    EnumChildWindows(window, &FindQuoteTab, reinterpret_cast<LPARAM>(&quoteTab));
-    if (quoteTab) sighting->main = true;
-    return TRUE;
-}
+bool IsShown(HWND window) { return window && IsWindowVisible(window); }
 
-BOOL CALLBACK FindVisibleWindowOf(HWND window, LPARAM param) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != *reinterpret_cast<DWORD*>(param) || !IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<DWORD*>(param) = 0;
-    return FALSE;
+// The main window: a dialog of the shell on screen with the quote tab among its controls.
+bool MainWindowShown(DWORD shell) {
+    for (HWND dialog = FindWindowExA(nullptr, nullptr, "#32770", nullptr); dialog;
+         dialog = FindWindowExA(nullptr, dialog, "#32770", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(dialog, &owner);
+        if (owner == shell && IsWindowVisible(dialog) && FindWindowExA(dialog, nullptr, "Button", kQuoteTabText))
+            return true;
+    }
+    return false;
 }
 
 // Milliseconds from the start of Tavlen.exe to each sighting; negative when it did not come.
@@ -135,17 +117,19 @@ ShellRound StartShell(const std::string& folder) {
     double start = Now();
     testsupport::ChildProcess shell(folder + "Tavlen.exe");
     if (!shell.Started()) return round;
-    Sighting seen;
-    seen.shell = shell.Id();
-    seen.oldClient = oldClient;
+    const DWORD id = shell.Id();
     while (Now() - start < kWaitMs && round.main < 0) {
-        Sighting now = seen;
-        EnumWindows(&LookAtWindow, reinterpret_cast<LPARAM>(&now));
+        // The shell starts its quote client hidden: its window counts once it exists. The hidden
+        // sync window is made as the second half of the start-up begins.
+        HWND client = FindWindowA("QuoteClientStandIn", nullptr);
+        bool sync = round.sync < 0 && FindWindowOf(id, "MIVSyncWindow");
+        bool splash = round.splash < 0 && IsShown(FindWindowOf(id, "MIVSplashWindow"));
+        bool main = MainWindowShown(id);
         double at = Now() - start;
-        if (now.sync && round.sync < 0) round.sync = at;
-        if (now.splash && round.splash < 0) round.splash = at;
-        if (now.client && round.client < 0) round.client = at;
-        if (now.main) round.main = at;
+        if (sync) round.sync = at;
+        if (splash) round.splash = at;
+        if (client && client != oldClient && round.client < 0) round.client = at;
+        if (main) round.main = at;
         Sleep(1);
     }
     // The software manager's leave-for-upgrade request ends the shell in order, and the shell
@@ -164,9 +148,7 @@ double StartBareWindow() {
     if (!bare.Started()) return -1;
     double shown = -1;
     while (Now() - start < kWaitMs) {
-        DWORD id = bare.Id();
-        EnumWindows(&FindVisibleWindowOf, reinterpret_cast<LPARAM>(&id));
-        if (id == 0) {
+        if (IsShown(FindWindowOf(bare.Id(), "BareWindow"))) {
             shown = Now() - start;
             break;
         }

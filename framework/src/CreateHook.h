@@ -16,5 +16,6 @@ public:
 
 private:
     CWnd* m_outer;
+    HHOOK m_outerHook;
     HHOOK m_hook;
 };

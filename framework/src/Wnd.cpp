@@ -13,6 +13,9 @@
 namespace {
 
 thread_local CWnd* t_creating = nullptr;
+// The innermost scope's hook while it waits; removed as soon as it has fired, so that the other
+// windows created meanwhile (a dialog's controls) do not each pass through it.
+thread_local HHOOK t_hook = nullptr;
 
 // The message of the innermost window procedure running on this thread.
 struct CurrentMessage {
@@ -64,13 +67,15 @@ void FwCurrentMessageScope::Current(UINT* message, WPARAM* wParam, LPARAM* lPara
 
 // ---------------------------------------------------------------- create hook
 
-FwCreateHookScope::FwCreateHookScope(CWnd* wnd) : m_outer(t_creating) {
+FwCreateHookScope::FwCreateHookScope(CWnd* wnd) : m_outer(t_creating), m_outerHook(t_hook) {
     t_creating = wnd;
     m_hook = ::SetWindowsHookExA(WH_CBT, &CWnd::CreateHook, nullptr, ::GetCurrentThreadId());
+    t_hook = m_hook;
 }
 
 FwCreateHookScope::~FwCreateHookScope() {
-    if (m_hook) ::UnhookWindowsHookEx(m_hook);
+    if (m_hook && t_hook == m_hook) ::UnhookWindowsHookEx(m_hook);
+    t_hook = m_outerHook;
     t_creating = m_outer;
 }
 
@@ -81,6 +86,8 @@ LRESULT CALLBACK CWnd::CreateHook(int code, WPARAM wParam, LPARAM lParam) {
         CWnd* wnd = t_creating;
         t_creating = nullptr;
         wnd->AttachForCreate(reinterpret_cast<HWND>(wParam));
+        if (t_hook) ::UnhookWindowsHookEx(t_hook);
+        t_hook = nullptr;
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }

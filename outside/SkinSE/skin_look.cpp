@@ -13,33 +13,61 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The keys of one section, read in one call: reading the file once per key made loading the
-// skin the slowest step of the program's start. Keys and values are taken as the profile
-// functions take them (trimmed, one pair of enclosing quotes removed, keys in any case).
+// The file's sections in file order, each with its keys, read in one pass: the profile functions
+// open the file again for every call, which made loading the skin a long step of the program's
+// start. Keys and values are taken as those functions take them: trimmed, one pair of enclosing
+// quotes removed, keys in any case, lines starting with ';' skipped.
 class SectionKeys {
 public:
-    SectionKeys(const std::string& ini, const std::string& section) {
-        std::vector<char> lines(64 * 1024);
-        DWORD length = GetPrivateProfileSectionA(section.c_str(), lines.data(), static_cast<DWORD>(lines.size()), ini.c_str());
-        for (DWORD at = 0; at < length && lines[at];) {
-            std::string line(&lines[at]);
-            at += static_cast<DWORD>(line.size()) + 1;
-            size_t equals = line.find('=');
-            if (equals == std::string::npos) continue;
-            std::string value = Trimmed(line.substr(equals + 1));
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-            m_keys.push_back({Trimmed(line.substr(0, equals)), value});
-        }
-    }
     std::string operator()(const char* key) const {
         for (const auto& entry : m_keys)
             if (_stricmp(entry.first.c_str(), key) == 0) return entry.second;
         return std::string();
     }
+    void Add(const std::string& key, const std::string& value) { m_keys.push_back({key, value}); }
 
 private:
     std::vector<std::pair<std::string, std::string>> m_keys;
 };
+
+std::string ReadWholeFile(const std::string& path) {
+    std::string text;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return text;
+    LARGE_INTEGER size = {};
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < 16 * 1024 * 1024) {
+        text.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        if (!ReadFile(file, &text[0], static_cast<DWORD>(text.size()), &read, nullptr)) read = 0;
+        text.resize(read);
+    }
+    CloseHandle(file);
+    return text;
+}
+
+std::vector<std::pair<std::string, SectionKeys>> ReadSections(const std::string& ini) {
+    std::vector<std::pair<std::string, SectionKeys>> sections;
+    const std::string text = ReadWholeFile(ini);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = Trimmed(text.substr(at, end - at));
+        at = end + 1;
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            size_t close = line.find(']');
+            if (close != std::string::npos) sections.push_back({Trimmed(line.substr(1, close - 1)), SectionKeys()});
+            continue;
+        }
+        size_t equals = line.find('=');
+        if (sections.empty() || equals == std::string::npos) continue;
+        std::string value = Trimmed(line.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        sections.back().second.Add(Trimmed(line.substr(0, equals)), value);
+    }
+    return sections;
+}
 
 COLORREF ParseColour(const std::string& text, COLORREF fallback) {
     if (text.size() != 6) return fallback;
@@ -54,19 +82,6 @@ SkinKind ParseKind(const std::string& text) {
     if (text == "button") return SkinKind::Button;
     if (text == "text") return SkinKind::Text;
     return SkinKind::None;
-}
-
-// Section names of the file, in file order.
-std::vector<std::string> Sections(const std::string& ini) {
-    std::vector<char> names(64 * 1024);
-    DWORD length = GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), ini.c_str());
-    std::vector<std::string> result;
-    for (DWORD at = 0; at < length && names[at];) {
-        std::string name(&names[at]);
-        at += static_cast<DWORD>(name.size()) + 1;
-        result.push_back(name);
-    }
-    return result;
 }
 
 }  // namespace
@@ -99,16 +114,16 @@ SkinPicture SkinLook::Picture(const std::string& file) {
 
 void SkinLook::Load(const std::string& folder) {
     m_items.clear();
+    m_unreadPictures.clear();
     m_folder = folder;
     if (!m_folder.empty() && m_folder.back() != '\\') m_folder += '\\';
-    std::string ini = m_folder + "skin\\skin.ini";
-    if (GetFileAttributesA(ini.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-    for (const std::string& name : Sections(ini)) {
-        const SectionKeys keys(ini, name);
+    for (const auto& section : ReadSections(m_folder + "skin\\skin.ini")) {
+        const std::string& name = section.first;
+        const SectionKeys& keys = section.second;
         SkinItem item;
         item.kind = ParseKind(keys("kind"));
         if (item.kind == SkinKind::None) continue;
-        item.picture = Picture(keys("picture"));
+        m_unreadPictures[name] = keys("picture");
         item.states = atoi(keys("states").c_str());
         if (item.states < 1 || item.states > 4) item.states = 1;
         item.margin = atoi(keys("margin").c_str());
@@ -140,7 +155,13 @@ void SkinLook::Load(const std::string& folder) {
     }
 }
 
-const SkinItem* SkinLook::Find(const std::string& item) const {
+const SkinItem* SkinLook::Find(const std::string& item) {
     auto found = m_items.find(item);
-    return found == m_items.end() ? nullptr : &found->second;
+    if (found == m_items.end()) return nullptr;
+    auto unread = m_unreadPictures.find(item);
+    if (unread != m_unreadPictures.end()) {
+        found->second.picture = Picture(unread->second);
+        m_unreadPictures.erase(unread);
+    }
+    return &found->second;
 }

@@ -38,8 +38,9 @@ public:
     ~SkinLook();
     // Reads <folder>\skin\skin.ini; a folder without one leaves the skin empty.
     void Load(const std::string& folder);
-    // The item's look, or nullptr when the skin does not name it.
-    const SkinItem* Find(const std::string& item) const;
+    // The item's look, or nullptr when the skin does not name it. Its picture is read on the
+    // first look: most items of a skin are not on screen at the start.
+    const SkinItem* Find(const std::string& item);
 
 private:
     SkinPicture Picture(const std::string& file);
@@ -47,4 +48,5 @@ private:
     std::string m_folder;
     std::map<std::string, SkinItem> m_items;
     std::map<std::string, SkinPicture> m_pictures;
+    std::map<std::string, std::string> m_unreadPictures;  // item name -> picture file
 };

@@ -188,6 +188,14 @@ TEST_F(LauncherTest, KillByPathEndsEveryCopyOfThatProgramWhateverTheCaseAndNoOth
     }
 }
 
+TEST_F(LauncherTest, KillByPathNeverEndsTheCallingProcess) {
+    // The shell and its quote client share a file name: the caller is never one of the copies.
+    char self[MAX_PATH] = {};
+    ASSERT_NE(0u, GetModuleFileNameA(nullptr, self, MAX_PATH));
+    EXPECT_EQ(0, launcher.KillProcessByPath(self));
+    SUCCEED() << "still running";
+}
+
 TEST_F(LauncherTest, ChildrenStartedFromManyThreadsAtOnceAreAllWatched) {
     const std::string program = Child("many\\child.exe");
     const int threads = 8;

@@ -41,7 +41,9 @@ const char kSkin[] =
     "[test.frame]\r\nkind=frame\r\nbody=F0F0F0\r\n\r\n"
     "[test.band]\r\nkind=frame\r\nband=20\r\nbody=00C800\r\n\r\n"
     "[test.plain]\r\nkind=button\r\npicture=states.bmp\r\nstates=4\r\ntext=FFFFFF\r\nfont=16\r\n\r\n"
-    "[test.captioned]\r\nkind=button\r\npicture=states.bmp\r\nstates=4\r\ncaption=CD\r\ntext=FFFFFF\r\nfont=16\r\n\r\n";
+    // Written as by hand: a comment, keys in another case, blanks around them, a quoted value.
+    "[ test.captioned ]\r\n; the caption in quotes\r\n KIND = button\r\nPicture=states.bmp\r\nstates=4\r\n"
+    "Caption = \"CD\"\r\ntext=FFFFFF\r\nfont=16\r\n";
 
 class SkinDrawing : public ::testing::Test {
 protected:

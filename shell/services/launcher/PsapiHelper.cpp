@@ -65,10 +65,12 @@ int CPsapiHelper::ForEachProcessNamed(const CString& fileName, const Predicate& 
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return -3;
     std::vector<DWORD> namesakes;
+    const DWORD self = GetCurrentProcessId();
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (fileName.CompareNoCase(entry.szExeFile) == 0) namesakes.push_back(entry.th32ProcessID);
+        if (entry.th32ProcessID != self && fileName.CompareNoCase(entry.szExeFile) == 0)
+            namesakes.push_back(entry.th32ProcessID);
     }
     CloseHandle(snapshot);
     for (DWORD id : namesakes) VisitProcess(id, predicate);

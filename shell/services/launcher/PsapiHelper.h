@@ -24,8 +24,9 @@ public:
     // 0; -1 without the library; -2 when the process list cannot be read. Processes that cannot
     // be opened for query (another user's, protected ones) are skipped.
     int ForEachProcess(const Predicate& predicate);
-    // The same for the processes whose executable has this file name (no case), found in one
-    // snapshot of the process list: only those are opened. -3 when no snapshot can be taken.
+    // The same for the other processes whose executable has this file name (no case), found in
+    // one snapshot of the process list: only those are opened, and never the calling process
+    // (the shell and its quote client share a file name). -3 when no snapshot can be taken.
     int ForEachProcessNamed(const CString& fileName, const Predicate& predicate);
 
     static void TerminateProcessById(DWORD processId, UINT exitCode);

@@ -156,7 +156,8 @@ TEST_F(UpdateHostTest, ProxyOfServerUserIsUsedWithItsProtectedPassword) {
     std::vector<std::string> report = RunHost("check", simFolder.Path());
     EXPECT_EQ(Line(report, "check"), "check 3");
     EXPECT_GE(sim->CountInLog("gate GET http://127.0.0.1:" + std::to_string(sim->Port("a")) + "/update_flag.xml passed"), 2);
-    EXPECT_EQ(sim->CountInLog("407"), sim->CountInLog("gate GET") - sim->CountInLog("passed"));
+    // A refusal ends its line; "407" alone also turns up in ports and times of the log.
+    EXPECT_EQ(sim->CountInLog(" 407\r\n"), sim->CountInLog("gate GET") - sim->CountInLog("passed"));
 
     // "0.0.0.0" means no proxy at all.
     size_t at = userLayer.find("127.0.0.1");

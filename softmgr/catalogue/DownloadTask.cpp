@@ -69,7 +69,7 @@ void CSoftwareEntry::SetStep(int step) {
     percent = speed = 0;
     startBytes = 0;
     startTick = lastProgressTick = GetTickCount();
-    currentFile.clear();
+    SetCurrentFile(std::string());
 }
 
 IFtsTransferJob* CSoftwareEntry::NewJob(int slot) {
@@ -322,7 +322,7 @@ void CSoftwareEntry::OnTransferProgress(int status, const FtsNotifyInfo* notice,
     }
     const uint32_t downloaded = notice ? notice->DownloadedBytes : 0;
     const uint32_t total = notice ? notice->TotalBytes : 0;
-    if (notice) currentFile = notice->FileName.substr(0, 255);
+    if (notice) SetCurrentFile(notice->FileName.substr(0, 255));
     if (step == 1) {
         neededBytes = static_cast<uint32_t>(info->size);
         doneBytes = baseBytes = downloaded;

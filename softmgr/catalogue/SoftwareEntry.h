@@ -75,6 +75,29 @@ private:
     std::shared_ptr<const SoftwareInfo> m_info;
 };
 
+// A text written on one thread and read on another; a copy takes the text it held.
+class LockedText {
+public:
+    LockedText() = default;
+    LockedText(const LockedText& other) : m_text(other.Get()) {}
+    LockedText& operator=(const LockedText& other) {
+        if (this != &other) Set(other.Get());
+        return *this;
+    }
+    std::string Get() const {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_text;
+    }
+    void Set(std::string text) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_text = std::move(text);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::string m_text;
+};
+
 enum SoftwareState {
     STATE_NOT_INSTALLED = 1,
     STATE_NEWER_PUBLISHED = 2,
@@ -178,11 +201,15 @@ public:
     uint32_t startTick = 0;
     uint32_t lastProgressTick = 0;
     uint32_t startBytes = 0;
-    std::string currentFile;
     EntryTransfer transfer;
+
+    // The file of the transfer's last notice: written on the transfer thread, read by the window.
+    std::string CurrentFile() const { return m_currentFile.Get(); }
+    void SetCurrentFile(const std::string& name) { m_currentFile.Set(name); }
 
 private:
     SoftwareInfoHolder m_info;
+    LockedText m_currentFile;
 
     // The setup case: a full setup package rather than an upgrade.
     bool IsSetupCase(const SoftwareInfo& info) const;

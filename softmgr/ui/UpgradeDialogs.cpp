@@ -66,7 +66,7 @@ void CDlgUpgrade::UpdateProgress(int id) {
     CSoftwareEntry* entry = core ? core->GetSoftwareList()->FindSoftware(id) : nullptr;
     if (!entry) return;
     char status[512];
-    snprintf(status, sizeof status, "正在下载%s", entry->currentFile.c_str());
+    snprintf(status, sizeof status, "正在下载%s", entry->CurrentFile().c_str());
     ::SetDlgItemTextA(m_hWnd, IDC_UPGRADE_STATUS, status);
     ::SendDlgItemMessageA(m_hWnd, IDC_UPGRADE_PROGRESS, PBM_SETPOS, entry->percent, 0);
     ::SetDlgItemTextA(m_hWnd, IDC_UPGRADE_SPEED, (FormatSizeText(entry->speed) + "/S").c_str());

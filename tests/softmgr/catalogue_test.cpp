@@ -185,12 +185,41 @@ TEST_F(ProgressTest, ProgressNoticesReachTheWindowAtMostOncePerSecond) {
     entry->OnTransferProgress(FTS_NOTIFY_PROGRESS, &notice, 2);
     EXPECT_EQ(1, progress());
     EXPECT_EQ(30, entry->percent);
-    EXPECT_EQ("a.dat", entry->currentFile);
+    EXPECT_EQ("a.dat", entry->CurrentFile());
     entry->OnTransferProgress(FTS_NOTIFY_FINISHED, &notice, 2);
     EXPECT_EQ(2, progress()) << "the end is always told";
     entry->lastOperation = 2;
     entry->OnTransferProgress(FTS_NOTIFY_FINISHED, &notice, 2);
     EXPECT_EQ(2, progress()) << "nothing while paused";
+}
+
+TEST_F(ProgressTest, TheWindowReadsWholeFileNamesWhileTheTransferNamesOthers) {
+    IK9UnPacker* answer = Rows({{{"soft_id", "4"}, {"soft_name", "行情"}, {"soft_size", "1000"}}});
+    Core()->GetSoftwareList()->OnSoftwareListAnswer(answer);
+    answer->Release();
+    CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(4);
+    entry->taskKind = 1;
+    entry->SetStep(1);
+    // Names of different lengths, so that each change reallocates the text.
+    const std::string shortName = "a.dat", longName = std::string(200, 'b') + ".dat";
+    std::atomic<bool> done{false};
+    std::thread transfer([&] {
+        FtsNotifyInfo notice;
+        notice.TotalBytes = 1000;
+        for (int i = 0; i < 400; ++i) {
+            notice.FileName = i % 2 ? longName : shortName;
+            entry->OnTransferProgress(FTS_NOTIFY_FINISHED, &notice, 2);
+        }
+        done = true;
+    });
+    int reads = 0, torn = 0;
+    while (!done) {
+        const std::string seen = entry->CurrentFile();
+        if (!seen.empty() && seen != shortName && seen != longName) ++torn;
+        ++reads;
+    }
+    transfer.join();
+    EXPECT_EQ(0, torn) << "of " << reads << " reads";
 }
 
 // The round a text was made in: the digits after the marker, -1 when there are none.

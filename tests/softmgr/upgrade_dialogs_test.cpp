@@ -66,7 +66,7 @@ TEST_F(UpgradeDialogsTest, TheUpgradeDialogShowsTheDownloadOfTheMainProgram) {
     EXPECT_EQ("0K/1.00M", TextOf(dialog.m_hWnd, 1031));
 
     CSoftwareEntry* hall = Core()->GetSoftwareList()->FindSoftware(0);
-    hall->currentFile = "Tavlen.exe";
+    hall->SetCurrentFile("Tavlen.exe");
     hall->percent = 42;
     hall->speed = 2048;
     hall->doneBytes = 3 * 1048576;

@@ -159,14 +159,21 @@ TEST_F(CatalogueTest, TheUpgradeCountIsReportedWhenItChanges) {
 
 namespace {
 
-class ProgressTest : public CatalogueTest {};
+class ProgressTest : public CatalogueTest {
+protected:
+    // A catalogue entry with a download task.
+    CSoftwareEntry* ListedEntry() {
+        IK9UnPacker* answer = Rows({{{"soft_id", "4"}, {"soft_name", "行情"}, {"soft_size", "1000"}}});
+        Core()->GetSoftwareList()->OnSoftwareListAnswer(answer);
+        answer->Release();
+        CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(4);
+        entry->taskKind = 1;
+        return entry;
+    }
+};
 
 TEST_F(ProgressTest, ProgressNoticesReachTheWindowAtMostOncePerSecond) {
-    IK9UnPacker* answer = Rows({{{"soft_id", "4"}, {"soft_name", "行情"}, {"soft_size", "1000"}}});
-    Core()->GetSoftwareList()->OnSoftwareListAnswer(answer);
-    answer->Release();
-    CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(4);
-    entry->taskKind = 1;
+    CSoftwareEntry* entry = ListedEntry();
     entry->SetStep(2);
     entry->SetStep(1);
     FtsNotifyInfo notice;
@@ -194,11 +201,7 @@ TEST_F(ProgressTest, ProgressNoticesReachTheWindowAtMostOncePerSecond) {
 }
 
 TEST_F(ProgressTest, TheWindowReadsWholeFileNamesWhileTheTransferNamesOthers) {
-    IK9UnPacker* answer = Rows({{{"soft_id", "4"}, {"soft_name", "行情"}, {"soft_size", "1000"}}});
-    Core()->GetSoftwareList()->OnSoftwareListAnswer(answer);
-    answer->Release();
-    CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(4);
-    entry->taskKind = 1;
+    CSoftwareEntry* entry = ListedEntry();
     entry->SetStep(1);
     // Names of different lengths, so that each change reallocates the text.
     const std::string shortName = "a.dat", longName = std::string(200, 'b') + ".dat";

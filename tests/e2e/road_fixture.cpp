@@ -125,10 +125,7 @@ std::string RoadTest::ServerName() const {
 }
 
 int RoadTest::CountInClientRecord(const std::string& text) const {
-    const std::string record = ClientRecord();
-    int count = 0;
-    for (size_t at = record.find(text); at != std::string::npos; at = record.find(text, at + 1)) ++count;
-    return count;
+    return static_cast<int>(testsupport::CountOf(ClientRecord(), text));
 }
 
 bool RoadTest::CloseShell(testsupport::ChildProcess& shell) {

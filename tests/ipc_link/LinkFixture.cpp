@@ -22,12 +22,6 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-size_t CountOf(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 }  // namespace
 
 bool TestClient::Connect(const CString& serverName) {
@@ -166,16 +160,16 @@ void LinkTest::Settle(TestClient& client) {
     const std::string marker = "marker" + std::to_string(++m_markers);
     // The marker's handling logs its line after the call is recorded: both are waited for.
     const std::string handled = "CDatingIPCAdapter::OnIPCDataReceive 收到行情客户端发起自选股同步操作。";
-    const size_t before = CountOf(NewLog(), handled);
+    const size_t before = testsupport::CountOf(NewLog(), handled);
     CIPCFieldMap fields;
     fields.AddString("self_block", marker.c_str());
     ASSERT_EQ(0, client.Send(1022, fields));
     ASSERT_TRUE(Calls().WaitFor("other.SaveMycode(" + marker + ",1)"));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return CountOf(NewLog(), handled) > before; }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::CountOf(NewLog(), handled) > before; }));
 }
 
 bool LinkTest::WaitForDisconnects(size_t count) {
-    return testsupport::WaitUntil([&] { return CountOf(NewLog(), "断开与服务端的连接") >= count; });
+    return testsupport::WaitUntil([&] { return testsupport::CountOf(NewLog(), "断开与服务端的连接") >= count; });
 }
 
 int LinkTest::ConnectedPeer() {
@@ -194,10 +188,10 @@ int LinkTest::ConnectedPeer() {
 
 int LinkTest::ConnectNewPeer(TestClient& client) {
     const std::string connected = "] 与本服务器进行连接";
-    const size_t before = CountOf(NewLog(), connected);
+    const size_t before = testsupport::CountOf(NewLog(), connected);
     if (!client.Connect(adapter->GetServerName())) return 0;
     // The connect event comes on the module's thread, after Connect returns.
-    if (!testsupport::WaitUntil([&] { return CountOf(NewLog(), connected) > before; })) return 0;
+    if (!testsupport::WaitUntil([&] { return testsupport::CountOf(NewLog(), connected) > before; })) return 0;
     return ConnectedPeer();
 }
 

@@ -47,10 +47,7 @@ bool CMiddlewareSim::WaitForLog(const std::string& text, DWORD timeoutMs) const 
 }
 
 int CMiddlewareSim::CountInLog(const std::string& text) const {
-    std::string log = Log();
-    int count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
-    return count;
+    return static_cast<int>(testsupport::CountOf(Log(), text));
 }
 
 }  // namespace middlewaresim

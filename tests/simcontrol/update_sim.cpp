@@ -62,10 +62,7 @@ bool CUpdateSim::Reconfigure(const std::string& configText) {
 std::string CUpdateSim::Log() const { return testsupport::ReadWholeFile(m_folder + "update-sim.log"); }
 
 int CUpdateSim::CountInLog(const std::string& text) const {
-    std::string log = Log();
-    int count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
-    return count;
+    return static_cast<int>(testsupport::CountOf(Log(), text));
 }
 
 }  // namespace updatesim

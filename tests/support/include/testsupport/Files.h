@@ -32,4 +32,7 @@ bool WaitUntil(Predicate predicate, DWORD timeoutMs = 15000) {
 // Waits up to timeoutMs for the file to contain text.
 bool WaitForFileText(const std::string& path, const std::string& text, DWORD timeoutMs = 15000);
 
+// How many times part stands in text, overlapping ones counted (a log read whole, say).
+size_t CountOf(const std::string& text, const std::string& part);
+
 }  // namespace testsupport

@@ -205,7 +205,7 @@ TEST_F(SplashWindowTest, LeavesTheProgramToTheUpgradeQuestionWhenUpgradeIsRequir
 
 // What the splash waits for says so when it arrives; the check does not wait for its tick.
 TEST_F(SplashWindowTest, ChecksAtOnceWhenToldOfProgress) {
-    face.Write("splash\config.xml", Layout(30000, 2000));
+    face.Write("splash\\config.xml", Layout(30000, 2000));
     StartSplash();
     ASSERT_TRUE(WaitUntil([&] { return objects.other.stateQueries == 0 && IsWindow(splash); }));
     Connect();

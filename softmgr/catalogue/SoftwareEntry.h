@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EntryTransfer.h"
@@ -46,56 +47,41 @@ struct SoftwareInfo {
     double grade = 0;
 };
 
-// Holds the current record; a copy of the holder shares the record it held.
-class SoftwareInfoHolder {
+// A value written on one thread and read on another; a copy takes the value the other held.
+template <class T>
+class LockedValue {
 public:
-    SoftwareInfoHolder() : m_info(std::make_shared<const SoftwareInfo>()) {}
-    SoftwareInfoHolder(const SoftwareInfoHolder& other) : m_info(other.Get()) {}
-    SoftwareInfoHolder& operator=(const SoftwareInfoHolder& other) {
+    LockedValue() = default;
+    explicit LockedValue(T value) : m_value(std::move(value)) {}
+    LockedValue(const LockedValue& other) : m_value(other.Get()) {}
+    LockedValue& operator=(const LockedValue& other) {
         if (this != &other) Set(other.Get());
         return *this;
     }
-    std::shared_ptr<const SoftwareInfo> Get() const {
+    T Get() const {
         std::lock_guard<std::mutex> hold(m_lock);
-        return m_info;
+        return m_value;
     }
-    void Set(std::shared_ptr<const SoftwareInfo> info) {
+    void Set(T value) {
         std::lock_guard<std::mutex> hold(m_lock);
-        m_info = std::move(info);
-    }
-    void Update(const std::function<void(SoftwareInfo&)>& change) {
-        std::lock_guard<std::mutex> hold(m_lock);
-        auto changed = std::make_shared<SoftwareInfo>(*m_info);
-        change(*changed);
-        m_info = std::move(changed);
+        m_value = std::move(value);
     }
 
-private:
+protected:
     mutable std::mutex m_lock;
-    std::shared_ptr<const SoftwareInfo> m_info;
+    T m_value;
 };
 
-// A text written on one thread and read on another; a copy takes the text it held.
-class LockedText {
+// Holds the current record; a copy of the holder shares the record it held.
+class SoftwareInfoHolder : public LockedValue<std::shared_ptr<const SoftwareInfo>> {
 public:
-    LockedText() = default;
-    LockedText(const LockedText& other) : m_text(other.Get()) {}
-    LockedText& operator=(const LockedText& other) {
-        if (this != &other) Set(other.Get());
-        return *this;
-    }
-    std::string Get() const {
+    SoftwareInfoHolder() : LockedValue(std::make_shared<const SoftwareInfo>()) {}
+    void Update(const std::function<void(SoftwareInfo&)>& change) {
         std::lock_guard<std::mutex> hold(m_lock);
-        return m_text;
+        auto changed = std::make_shared<SoftwareInfo>(*m_value);
+        change(*changed);
+        m_value = std::move(changed);
     }
-    void Set(std::string text) {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_text = std::move(text);
-    }
-
-private:
-    mutable std::mutex m_lock;
-    std::string m_text;
 };
 
 enum SoftwareState {
@@ -209,7 +195,7 @@ public:
 
 private:
     SoftwareInfoHolder m_info;
-    LockedText m_currentFile;
+    LockedValue<std::string> m_currentFile;
 
     // The setup case: a full setup package rather than an upgrade.
     bool IsSetupCase(const SoftwareInfo& info) const;

@@ -7,6 +7,7 @@
 #include "HostBinding.h"
 #include "TestHost.h"
 #include "fw/Thread.h"
+#include "testsupport/ActionInLoop.h"
 #include <shellfakes/GdiplusEnvironment.h>
 
 namespace maintest {
@@ -195,37 +196,26 @@ void TrayRecorder::Clear() {
 
 namespace {
 
-struct ModalRun {
-    CMainDlg* dialog;
-    const std::function<void(CMainDlg&)>* action;
-    UINT_PTR timer;
-};
-ModalRun* g_run = nullptr;
-
 bool QuitWaiting() {
     MSG msg;
     return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
 }
 
-void CALLBACK RunAction(HWND, UINT, UINT_PTR, DWORD) {
-    ModalRun* run = g_run;
-    if (!run || !run->timer) return;
-    KillTimer(nullptr, run->timer);
-    run->timer = 0;
-    if (!run->dialog->m_hWnd) return;
-    (*run->action)(*run->dialog);
-    if (run->dialog->m_hWnd && !QuitWaiting()) run->dialog->EndDialog(static_cast<int>(kEndedByTest));
-}
-
 }  // namespace
 
 INT_PTR RunModally(CMainDlgInterfaceImpl& main, const std::function<void(CMainDlg&)>& action, bool* quitLeft) {
-    ModalRun run{main.GetDialog(), &action, 0};
-    g_run = &run;
-    run.timer = SetTimer(nullptr, 0, 10, &RunAction);
-    INT_PTR result = main.RunModal(nullptr);
-    if (run.timer) KillTimer(nullptr, run.timer);
-    g_run = nullptr;
+    CMainDlg* dialog = main.GetDialog();
+    INT_PTR result = 0;
+    {
+        testsupport::ActionInLoop inLoop(
+            [&] {
+                if (!dialog->m_hWnd) return;
+                action(*dialog);
+                if (dialog->m_hWnd && !QuitWaiting()) dialog->EndDialog(static_cast<int>(kEndedByTest));
+            },
+            10);
+        result = main.RunModal(nullptr);
+    }
     bool quit = TakeQuit();
     if (quitLeft) *quitLeft = quit;
     return result;

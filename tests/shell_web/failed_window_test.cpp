@@ -13,6 +13,7 @@
 #include "SoftwareResources.h"
 #include "WebPageDHTMLDialog.h"
 #include "shell/SyncMessages.h"
+#include "testsupport/ActionInLoop.h"
 
 using namespace webtest;
 
@@ -26,19 +27,17 @@ protected:
         WebFixture::TearDown();
     }
 
-    // Runs the dialog modally; it is ended from inside its loop once it stands.
-    static INT_PTR RunAndEnd(CDialog& dialog) {
-        s_ending = &dialog;
-        UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &EndFromTimer);
-        INT_PTR result = dialog.DoModal();
-        ::KillTimer(nullptr, timer);
-        s_ending = nullptr;
-        return result;
+    // Ends the dialog from inside the modal loop it is run in next, once it stands.
+    static std::function<void()> Ending(CDialog& dialog) {
+        return [&dialog] {
+            if (dialog.IsWindow()) dialog.EndDialog(IDCANCEL);
+        };
     }
 
-    static void CALLBACK EndFromTimer(HWND, UINT, UINT_PTR id, DWORD) {
-        ::KillTimer(nullptr, id);
-        if (s_ending && s_ending->IsWindow()) s_ending->EndDialog(IDCANCEL);
+    // Runs the dialog modally; it is ended from inside its loop once it stands.
+    static INT_PTR RunAndEnd(CDialog& dialog) {
+        testsupport::ActionInLoop end(Ending(dialog), 20);
+        return dialog.DoModal();
     }
 
     struct ClassCount {
@@ -66,11 +65,7 @@ protected:
         windowClass.lpszClassName = MIV_SYNC_WINDOW_NAME;
         AfxRegisterClass(&windowClass);
     }
-
-    static CDialog* s_ending;
 };
-
-CDialog* FailedWindowTest::s_ending = nullptr;
 
 }  // namespace
 
@@ -121,12 +116,11 @@ TEST_F(FailedWindowTest, TheModalPopupRunsAndEndsWithoutItsBrowser) {
     WindowRefusal refusal(1000u);
     CModelPopupBrowser* popup = new CModelPopupBrowser(false, nullptr);
     popup->SetUrl(FirmPage("/popup.html").c_str());
-    s_ending = popup;
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &EndFromTimer);
     RECT none = {0, 0, 0, 0};
-    EXPECT_EQ(IDCANCEL, popup->Open(WS_POPUP, 0, none, ParentWnd(), ParentWnd()));
-    ::KillTimer(nullptr, timer);
-    s_ending = nullptr;
+    {
+        testsupport::ActionInLoop end(Ending(*popup), 20);
+        EXPECT_EQ(IDCANCEL, popup->Open(WS_POPUP, 0, none, ParentWnd(), ParentWnd()));
+    }
     EXPECT_EQ(nullptr, popup->GetBrowserControl());
     popup->Release();
     EXPECT_EQ(1, refusal.Refused());

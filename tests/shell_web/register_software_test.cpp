@@ -5,6 +5,7 @@
 #include "RegisterDlg.h"
 #include "ShellFakes.h"
 #include "TestHost.h"
+#include "testsupport/ActionInLoop.h"
 
 using namespace webtest;
 
@@ -16,35 +17,17 @@ protected:
     INT_PTR Run(int mode, std::function<void(CRegisterDHTMLDialog*)> action, CString* title = nullptr) {
         CRegisterDlg dialog(&main, ParentWnd());
         dialog.SetMode(mode);
-        m_action = [&, action] {
-            if (title) *title = dialog.GetWindowText();
-            if (action && dialog.GetBrowserControl()) action(dialog.GetBrowserControl());
-            if (!action) dialog.EndDialog(IDCANCEL);
-        };
         ::PostMessageA(Parent(), WM_NULL, 0, 0);
-        UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &RunAction);
-        s_current = this;
-        INT_PTR result = dialog.DoModal();
-        ::KillTimer(nullptr, timer);
-        s_current = nullptr;
-        return result;
+        testsupport::ActionInLoop inLoop(
+            [&] {
+                if (title) *title = dialog.GetWindowText();
+                if (action && dialog.GetBrowserControl()) action(dialog.GetBrowserControl());
+                if (!action) dialog.EndDialog(IDCANCEL);
+            },
+            10);
+        return dialog.DoModal();
     }
-
-    // Runs the test's action once, from inside the dialog's modal loop.
-    static void CALLBACK RunAction(HWND, UINT, UINT_PTR id, DWORD) {
-        ::KillTimer(nullptr, id);
-        if (s_current && s_current->m_action) {
-            auto action = s_current->m_action;
-            s_current->m_action = nullptr;
-            action();
-        }
-    }
-
-    std::function<void()> m_action;
-    static RegisterTest* s_current;
 };
-
-RegisterTest* RegisterTest::s_current = nullptr;
 
 }  // namespace
 

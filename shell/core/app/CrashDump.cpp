@@ -7,6 +7,7 @@
 #include "HostBinding.h"
 #include "fw/MessageBox.h"
 #include "shell/IMIVGlobalConfig.h"
+#include "shell/common/SystemLibrary.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ CString ExecutablePath() {
 
 // The dump writer of the system folder, by full path.
 MiniDumpWriteDumpProc BindMiniDumpWriteDump() {
-    char system[MAX_PATH] = {};
-    UINT length = GetSystemDirectoryA(system, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    HMODULE dbghelp = LoadLibraryExA(CString(system) + "\\dbghelp.dll", nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!dbghelp) return nullptr;
-    return reinterpret_cast<MiniDumpWriteDumpProc>(reinterpret_cast<void*>(GetProcAddress(dbghelp, "MiniDumpWriteDump")));
+    return BindProc<MiniDumpWriteDumpProc>(LoadSystemLibrary("dbghelp.dll"), "MiniDumpWriteDump");
 }
 
 void OpenFolderInShell(const CString& folder) {

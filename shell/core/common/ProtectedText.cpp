@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/common/SystemLibrary.h"
+
 namespace {
 
 typedef BOOL(WINAPI* ProtectProc)(DATA_BLOB*, LPCWSTR, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD,
@@ -20,16 +22,10 @@ struct Crypt32 {
     UnprotectProc unprotect = nullptr;
 
     Crypt32() {
-        char folder[MAX_PATH] = {};
-        UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) return;
-        std::string path = std::string(folder) + "\\crypt32.dll";
         // Kept for the life of the process: the two entry points are used to the end.
-        HMODULE module = LoadLibraryExA(path.c_str(), nullptr, 0);
-        if (!module) return;
-        protect = reinterpret_cast<ProtectProc>(reinterpret_cast<void*>(GetProcAddress(module, "CryptProtectData")));
-        unprotect =
-            reinterpret_cast<UnprotectProc>(reinterpret_cast<void*>(GetProcAddress(module, "CryptUnprotectData")));
+        HMODULE module = LoadSystemLibrary("crypt32.dll");
+        protect = BindProc<ProtectProc>(module, "CryptProtectData");
+        unprotect = BindProc<UnprotectProc>(module, "CryptUnprotectData");
     }
 };
 

@@ -4,23 +4,9 @@
 
 #include <vector>
 
+#include "shell/common/SystemLibrary.h"
+
 namespace {
-
-// System libraries come from the system folder only, never from the program's or the current folder.
-HMODULE LoadSystemLibrary(const char* name) {
-    char folder[MAX_PATH] = {};
-    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    CString path(folder);
-    if (path.Right(1) != "\\") path += "\\";
-    path += name;
-    return LoadLibraryExA(path, nullptr, 0);
-}
-
-template <class Proc>
-Proc Bind(HMODULE library, const char* name) {
-    return reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
 
 // Enough for any real system: the list is not asked for beyond this many processes.
 const DWORD kMostProcesses = 1 << 20;
@@ -30,10 +16,10 @@ const DWORD kMostProcesses = 1 << 20;
 CPsapiHelper::CPsapiHelper(DWORD firstCapacity) : m_firstCapacity(firstCapacity ? firstCapacity : 1) {
     m_library = LoadSystemLibrary("PSAPI.DLL");
     if (!m_library) return;
-    m_enumProcesses = Bind<EnumProcessesProc>(m_library, "EnumProcesses");
-    m_enumProcessModules = Bind<EnumProcessModulesProc>(m_library, "EnumProcessModules");
-    m_getModuleFileNameExA = Bind<GetModuleFileNameExAProc>(m_library, "GetModuleFileNameExA");
-    m_getModuleFileNameExW = Bind<GetModuleFileNameExWProc>(m_library, "GetModuleFileNameExW");
+    m_enumProcesses = BindProc<EnumProcessesProc>(m_library, "EnumProcesses");
+    m_enumProcessModules = BindProc<EnumProcessModulesProc>(m_library, "EnumProcessModules");
+    m_getModuleFileNameExA = BindProc<GetModuleFileNameExAProc>(m_library, "GetModuleFileNameExA");
+    m_getModuleFileNameExW = BindProc<GetModuleFileNameExWProc>(m_library, "GetModuleFileNameExW");
 }
 
 CPsapiHelper::~CPsapiHelper() {

@@ -1,9 +1,9 @@
 #include "WebRequestHeaders.h"
 
-#include <wininet.h>
-
 #include <cstdio>
 #include <memory>
+
+#include "shell/common/SystemLibrary.h"
 
 namespace {
 
@@ -25,6 +25,15 @@ bool Update(std::map<std::string, std::string>& entries, const char* name, const
     return true;
 }
 
+// wininet is loaded with the first cookie rather than linked: its start-up (cache set-up,
+// registry reads) would otherwise delay every start of the shell before its main window.
+void SetSystemCookie(const char* url, const char* name, const char* value) {
+    typedef BOOL(WINAPI * SetCookieProc)(const char*, const char*, const char*);
+    static const SetCookieProc setCookie =
+        BindProc<SetCookieProc>(LoadSystemLibrary("wininet.dll"), "InternetSetCookieA");  // made once, thread-safe
+    if (setCookie) setCookie(url, name, value);
+}
+
 }  // namespace
 
 CWebRequestHeaders& CWebRequestHeaders::GetInstance() {
@@ -37,9 +46,7 @@ CWebRequestHeaders& CWebRequestHeaders::GetInstance() {
 
 CWebRequestHeaders::CWebRequestHeaders(std::function<HRESULT(GUID*)> makeGuid)
     : m_makeGuid(std::move(makeGuid)),
-      m_cookieWriter([](const char* url, const char* name, const char* value) {
-          InternetSetCookieA(url, name, value);
-      }) {
+      m_cookieWriter(SetSystemCookie) {
     AppendIdLine();
 }
 

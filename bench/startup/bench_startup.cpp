@@ -1,10 +1,17 @@
 // Start-up time of the shell: from starting Tavlen.exe to its main window on screen, in a program
 // folder of its own with the splash, the quote client stand-in and the middleware simulator on
 // loopback, against a bare program that creates and shows one window. Both are started in turns
-// in the same run; each keeps its best round. Prints both times, the ratio and where the shell's
-// time went (splash shown, quote client's window shown, main window shown).
+// in the same run. Prints every round, both medians and their ratio (the figure of record), the
+// best rounds and their ratio, and where the shell's best round went (splash shown, quote
+// client's window shown, main window shown).
+//
+// The ratio is taken between medians: a Wine process start here swings between about 40 and
+// 130 ms from one round to the next, and one lucky round of the bare program (a single start)
+// moves a ratio of best rounds far more than the shell, which is two starts in a row, can
+// follow.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,7 +26,7 @@
 
 namespace {
 
-const int kRounds = 5;
+const int kRounds = 7;
 const DWORD kWaitMs = 60000;
 const char kQuoteTabText[] = "快速行情";
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QVTavlen";
@@ -87,6 +94,12 @@ HWND FindWindowOf(DWORD process, const char* windowClass, HWND parent = nullptr)
         if (owner == process) return window;
     }
     return nullptr;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 bool IsShown(HWND window) { return window && IsWindowVisible(window); }
@@ -189,6 +202,8 @@ int main() {
 
     double bare = -1;
     ShellRound best;
+    std::vector<double> bareRounds;
+    std::vector<double> shellRounds;
     for (int round = 0; round < kRounds; ++round) {
         double bareRound = StartBareWindow();
         ShellRound shellRound = StartShell(program.Path());
@@ -196,15 +211,22 @@ int main() {
             std::printf("a start failed (bare window %.0f ms, shell main window %.0f ms)\n", bareRound, shellRound.main);
             return 1;
         }
+        bareRounds.push_back(bareRound);
+        shellRounds.push_back(shellRound.main);
         if (bare < 0 || bareRound < bare) bare = bareRound;
         if (best.main < 0 || shellRound.main < best.main) best = shellRound;
     }
-    std::printf("best of %d rounds each, from process start to the window on screen\n", kRounds);
-    std::printf("bare program, one window:  %7.1f ms\n", bare);
-    std::printf("shell, main window:        %7.1f ms\n", best.main);
-    std::printf("  on the way: second half of the start-up begun (sync window) %.1f ms, splash shown %.1f ms,\n"
-                "  quote client's window made %.1f ms (the splash then shows the main window)\n",
+    std::printf("%d rounds each, from process start to the window on screen (bare / shell, ms):", kRounds);
+    for (size_t round = 0; round < bareRounds.size(); ++round)
+        std::printf(" %.0f/%.0f", bareRounds[round], shellRounds[round]);
+    std::printf("\nbest rounds: bare %.1f ms, shell %.1f ms, ratio %.2f\n", bare, best.main, best.main / bare);
+    std::printf("  the shell's best round: second half of the start-up begun (sync window) %.1f ms, splash shown\n"
+                "  %.1f ms, quote client's window made %.1f ms (the splash then shows the main window)\n",
                 best.sync, best.splash, best.client);
-    std::printf("ratio (shell / bare): %.2f\n", best.main / bare);
+    const double bareMedian = Median(bareRounds);
+    const double shellMedian = Median(shellRounds);
+    std::printf("bare program, one window:  %7.1f ms (median)\n", bareMedian);
+    std::printf("shell, main window:        %7.1f ms (median)\n", shellMedian);
+    std::printf("ratio (shell / bare): %.2f\n", shellMedian / bareMedian);
     return 0;
 }

@@ -13,13 +13,18 @@ const DWORD kMostProcesses = 1 << 20;
 
 }  // namespace
 
-CPsapiHelper::CPsapiHelper(DWORD firstCapacity) : m_firstCapacity(firstCapacity ? firstCapacity : 1) {
-    m_library = LoadSystemLibrary("PSAPI.DLL");
-    if (!m_library) return;
-    m_enumProcesses = BindProc<EnumProcessesProc>(m_library, "EnumProcesses");
-    m_enumProcessModules = BindProc<EnumProcessModulesProc>(m_library, "EnumProcessModules");
-    m_getModuleFileNameExA = BindProc<GetModuleFileNameExAProc>(m_library, "GetModuleFileNameExA");
-    m_getModuleFileNameExW = BindProc<GetModuleFileNameExWProc>(m_library, "GetModuleFileNameExW");
+CPsapiHelper::CPsapiHelper(DWORD firstCapacity) : m_firstCapacity(firstCapacity ? firstCapacity : 1) {}
+
+bool CPsapiHelper::Bind() {
+    if (!m_bindTried) {
+        m_bindTried = true;
+        m_library = LoadSystemLibrary("PSAPI.DLL");
+        m_enumProcesses = BindProc<EnumProcessesProc>(m_library, "EnumProcesses");
+        m_enumProcessModules = BindProc<EnumProcessModulesProc>(m_library, "EnumProcessModules");
+        m_getModuleFileNameExA = BindProc<GetModuleFileNameExAProc>(m_library, "GetModuleFileNameExA");
+        m_getModuleFileNameExW = BindProc<GetModuleFileNameExWProc>(m_library, "GetModuleFileNameExW");
+    }
+    return m_library && m_enumProcesses && m_enumProcessModules && m_getModuleFileNameExA;
 }
 
 CPsapiHelper::~CPsapiHelper() {
@@ -27,7 +32,7 @@ CPsapiHelper::~CPsapiHelper() {
 }
 
 int CPsapiHelper::ForEachProcess(const Predicate& predicate) {
-    if (!m_library || !m_enumProcesses || !m_enumProcessModules || !m_getModuleFileNameExA) return -1;
+    if (!Bind()) return -1;
 
     // A full buffer may have cut the list short: ask again with more room.
     std::vector<DWORD> ids;
@@ -45,9 +50,9 @@ int CPsapiHelper::ForEachProcess(const Predicate& predicate) {
 }
 
 int CPsapiHelper::ForEachProcessNamed(const CString& fileName, const Predicate& predicate) {
-    if (!m_library || !m_enumProcessModules || !m_getModuleFileNameExA) return -1;
     // Opening every process and reading its modules costs a round through the system each; the
-    // snapshot names them all at once, and only namesakes are looked at closely.
+    // snapshot names them all at once, and only namesakes are looked at closely. The library is
+    // loaded only for a namesake: at a usual start there is none.
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return -3;
     std::vector<DWORD> namesakes;
@@ -59,6 +64,8 @@ int CPsapiHelper::ForEachProcessNamed(const CString& fileName, const Predicate& 
             namesakes.push_back(entry.th32ProcessID);
     }
     CloseHandle(snapshot);
+    if (namesakes.empty()) return 0;
+    if (!Bind()) return -1;
     for (DWORD id : namesakes) VisitProcess(id, predicate);
     return 0;
 }

@@ -14,8 +14,9 @@ public:
     // call), its id and its executable's full path.
     typedef std::function<void(HANDLE process, DWORD processId, const CString& path)> Predicate;
 
-    // Loads PSAPI.DLL from the system folder. firstCapacity: process ids asked for at first; the
-    // list is asked for again, larger, while it fills the buffer.
+    // PSAPI.DLL is loaded from the system folder when first needed. firstCapacity: process ids
+    // asked for at first; the list is asked for again, larger, while it fills the buffer. One
+    // thread at a time.
     explicit CPsapiHelper(DWORD firstCapacity = 1024);
     ~CPsapiHelper();
     CPsapiHelper(const CPsapiHelper&) = delete;
@@ -26,12 +27,15 @@ public:
     int ForEachProcess(const Predicate& predicate);
     // The same for the other processes whose executable has this file name (no case), found in
     // one snapshot of the process list: only those are opened, and never the calling process
-    // (the shell and its quote client share a file name). -3 when no snapshot can be taken.
+    // (the shell and its quote client share a file name). -3 when no snapshot can be taken; -1
+    // when a namesake is found but the library is missing.
     int ForEachProcessNamed(const CString& fileName, const Predicate& predicate);
 
     static void TerminateProcessById(DWORD processId, UINT exitCode);
 
 private:
+    // Loads and binds the library on the first call; whether it is usable.
+    bool Bind();
     // Calls the predicate with the process's executable path when it can be opened and read.
     void VisitProcess(DWORD processId, const Predicate& predicate);
 
@@ -41,6 +45,7 @@ private:
     typedef DWORD(WINAPI* GetModuleFileNameExWProc)(HANDLE, HMODULE, LPWSTR, DWORD);
 
     DWORD m_firstCapacity;
+    bool m_bindTried = false;
     HMODULE m_library = nullptr;
     EnumProcessesProc m_enumProcesses = nullptr;
     EnumProcessModulesProc m_enumProcessModules = nullptr;

@@ -28,8 +28,10 @@ void DrawCell(HDC dc, const SkinPicture& picture, int states, int state, const R
             int sw = sx[column + 1] - sx[column], sh = sy[row + 1] - sy[row];
             int dw = dx[column + 1] - dx[column], dh = dy[row + 1] - dy[row];
             if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
-            AlphaBlend(dc, dest.left + dx[column], dest.top + dy[row], dw, dh, source, left + sx[column], sy[row], sw,
-                       sh, blend);
+            // gdi32's own entry: msimg32's AlphaBlend only forwards to it, and would be one more
+            // module to load with the skin.
+            GdiAlphaBlend(dc, dest.left + dx[column], dest.top + dy[row], dw, dh, source, left + sx[column], sy[row],
+                          sw, sh, blend);
         }
     SelectObject(source, previous);
     DeleteDC(source);

@@ -104,16 +104,15 @@ double Median(std::vector<double> values) {
 
 bool IsShown(HWND window) { return window && IsWindowVisible(window); }
 
-// The main window: a dialog of the shell on screen with the quote tab among its controls.
-bool MainWindowShown(DWORD shell) {
+// The main window: the shell's dialog with the quote tab among its controls, shown or not yet.
+HWND MainDialogOf(DWORD shell) {
     for (HWND dialog = FindWindowExA(nullptr, nullptr, "#32770", nullptr); dialog;
          dialog = FindWindowExA(nullptr, dialog, "#32770", nullptr)) {
         DWORD owner = 0;
         GetWindowThreadProcessId(dialog, &owner);
-        if (owner == shell && IsWindowVisible(dialog) && FindWindowExA(dialog, nullptr, "Button", kQuoteTabText))
-            return true;
+        if (owner == shell && FindWindowExA(dialog, nullptr, "Button", kQuoteTabText)) return dialog;
     }
-    return false;
+    return nullptr;
 }
 
 // Milliseconds from the start of Tavlen.exe to each sighting; negative when it did not come.
@@ -131,17 +130,29 @@ ShellRound StartShell(const std::string& folder) {
     testsupport::ChildProcess shell(folder + "Tavlen.exe");
     if (!shell.Started()) return round;
     const DWORD id = shell.Id();
+    // Each sighting is looked for only until it is made, and a window found hidden is then only
+    // asked whether it is shown: every request of the observer is one more for the Wine server
+    // that the shell starts through, so it asks about as little per millisecond as it does of
+    // the bare program.
+    HWND splash = nullptr;
+    HWND mainDialog = nullptr;
     while (Now() - start < kWaitMs && round.main < 0) {
         // The shell starts its quote client hidden: its window counts once it exists. The hidden
         // sync window is made as the second half of the start-up begins.
-        HWND client = FindWindowA("QuoteClientStandIn", nullptr);
+        bool client = false;
+        if (round.client < 0) {
+            HWND window = FindWindowA("QuoteClientStandIn", nullptr);
+            client = window && window != oldClient;
+        }
         bool sync = round.sync < 0 && FindWindowOf(id, "MIVSyncWindow");
-        bool splash = round.splash < 0 && IsShown(FindWindowOf(id, "MIVSplashWindow"));
-        bool main = MainWindowShown(id);
+        if (round.splash < 0 && !splash) splash = FindWindowOf(id, "MIVSplashWindow");
+        bool splashShown = round.splash < 0 && IsShown(splash);
+        if (!mainDialog) mainDialog = MainDialogOf(id);
+        bool main = IsShown(mainDialog);
         double at = Now() - start;
         if (sync) round.sync = at;
-        if (splash) round.splash = at;
-        if (client && client != oldClient && round.client < 0) round.client = at;
+        if (splashShown) round.splash = at;
+        if (client) round.client = at;
         if (main) round.main = at;
         Sleep(1);
     }

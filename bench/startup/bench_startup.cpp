@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,13 +86,14 @@ bool CopyBuildFolder(const testsupport::ScratchFolder& program, const std::strin
 
 // The observer asks the system only for the windows it waits for, by class: polling every
 // millisecond, a walk over every window and its children would itself load the Wine server that
-// both programs start through, the shell (with more windows) the more.
-HWND FindWindowOf(DWORD process, const char* windowClass, HWND parent = nullptr) {
-    for (HWND window = FindWindowExA(parent, nullptr, windowClass, nullptr); window;
-         window = FindWindowExA(parent, window, windowClass, nullptr)) {
+// both programs start through, the shell (with more windows) the more. The first top-level window
+// of that class and process that accept takes (any, without one).
+HWND FindWindowOf(DWORD process, const char* windowClass, const std::function<bool(HWND)>& accept = nullptr) {
+    for (HWND window = FindWindowExA(nullptr, nullptr, windowClass, nullptr); window;
+         window = FindWindowExA(nullptr, window, windowClass, nullptr)) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if (owner == process) return window;
+        if (owner == process && (!accept || accept(window))) return window;
     }
     return nullptr;
 }
@@ -106,13 +108,8 @@ bool IsShown(HWND window) { return window && IsWindowVisible(window); }
 
 // The main window: the shell's dialog with the quote tab among its controls, shown or not yet.
 HWND MainDialogOf(DWORD shell) {
-    for (HWND dialog = FindWindowExA(nullptr, nullptr, "#32770", nullptr); dialog;
-         dialog = FindWindowExA(nullptr, dialog, "#32770", nullptr)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(dialog, &owner);
-        if (owner == shell && FindWindowExA(dialog, nullptr, "Button", kQuoteTabText)) return dialog;
-    }
-    return nullptr;
+    return FindWindowOf(shell, "#32770",
+                        [](HWND dialog) { return FindWindowExA(dialog, nullptr, "Button", kQuoteTabText) != nullptr; });
 }
 
 // Milliseconds from the start of Tavlen.exe to each sighting; negative when it did not come.

@@ -49,12 +49,6 @@ std::string EncodeFrame(FrameKind kind, int32_t function, int32_t handle, int32_
     return out;
 }
 
-void FrameReader::Append(const char* bytes, size_t length) {
-    if (m_broken || !length) return;
-    memcpy(Room(length), bytes, length);
-    Commit(length);
-}
-
 char* FrameReader::Room(size_t size) {
     // Forget bytes already cut into frames before the buffer grows further.
     if (m_consumed) {

@@ -43,9 +43,8 @@ class FrameReader {
 public:
     enum Outcome { kFrame, kNeedMore, kMalformed };
 
-    void Append(const char* bytes, size_t length);
-    // Room for at least size more bytes, to receive into directly (no copy through a buffer of
-    // the caller's); Commit then counts the bytes that arrived there.
+    // Bytes are received straight into the reader: Room gives space for at least size more bytes,
+    // Commit then counts the bytes that arrived there.
     char* Room(size_t size);
     void Commit(size_t length);
     // The next whole frame into *frame, or whether more bytes are needed or the stream is broken.

@@ -13,6 +13,7 @@ using testsupport::ScratchFolder;
 
 namespace {
 
+HANDLE s_held = INVALID_HANDLE_VALUE;
 const char kOld[] = "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n<setting old=\"1\" />\r\n";
 
 // Names of the files in the folder, sorted by the system, one per line.
@@ -85,6 +86,12 @@ TEST(SafeSaveTest, AFailedSaveKeepsTheOldFileAndTellsTheCaller) {
         {"a read-only file",
          [](const std::string& path) { return files::SaveBytesSafely(path.c_str(), "new", 3); },
          readOnly, writable},
+        {"a file held open without sharing",
+         [](const std::string& path) { return files::SaveBytesSafely(path.c_str(), "new", 3); },
+         [](const std::string& path) {
+             s_held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+         },
+         [](const std::string&) { CloseHandle(s_held); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

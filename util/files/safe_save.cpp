@@ -52,6 +52,12 @@ bool SaveFileSafely(const char* path, const WriteContent& write, bool text) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
+    // Windows refuses to replace a read-only file; say so before writing anything, on every system.
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     char temporary[MAX_PATH];
     if (!GetTempFileNameA(FolderOf(path).c_str(), "sav", 0, temporary)) return false;
 

@@ -71,9 +71,12 @@ std::vector<RecordedEvent> RecordingCallback::Events() {
     return m_events;
 }
 
+// Counted in place: copying every event (a 4 MB answer among them) at each poll costs much on a
+// busy machine.
 int RecordingCallback::Count(const std::string& kind) {
+    std::lock_guard<std::mutex> hold(m_lock);
     int count = 0;
-    for (const RecordedEvent& event : Events()) count += event.kind == kind ? 1 : 0;
+    for (const RecordedEvent& event : m_events) count += event.kind == kind ? 1 : 0;
     return count;
 }
 

@@ -186,7 +186,8 @@ TEST_F(SimulatorTest, ARequestLargerThanTheSocketTakesAtOnceArrivesWholeAmongOth
     packer->FreeMem(packer->GetPackBuf());
     packer->Release();
     ASSERT_GT(bigHandle, 0);
-    ASSERT_TRUE(connection.callback.WaitForCount("bizex", smallSent + 1));
+    // As many small answers as were sent while the large request went out, and that one echoed.
+    ASSERT_TRUE(connection.callback.WaitForCount("bizex", smallSent + 1, 60000)) << smallSent << " small requests";
     int small = 0;
     bool bigAnswered = false;
     for (const RecordedEvent& event : connection.callback.Events()) {

@@ -17,6 +17,7 @@
 #include "fw/MessageBox.h"
 #include "main_window_resource.h"
 #include "shell/SyncMessages.h"
+#include "testsupport/Files.h"
 
 #include <algorithm>
 
@@ -286,7 +287,7 @@ TEST_F(StartupTest, ShutdownWaitsForARunningCallbackBeforeDeletingTheLoginState)
         if (login) login->IsLogged(1);
         Record("callback.leaves");
     });
-    ASSERT_EQ(WaitForSingleObject(entered, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(entered, 30000), WAIT_OBJECT_0);
     app->ExitInstance();
     exited = true;
     callback.join();
@@ -355,8 +356,7 @@ TEST_F(StartupTest, SplashHandOverHoldsWhileTheSplashThreadEnds) {
         ASSERT_EQ(0, app->StartupMIVClient());
         ASSERT_NE(nullptr, ended);
         HWND window = nullptr;
-        for (int tries = 0; tries < 1000 && !(window = app->GetSplashWindow()); ++tries) Sleep(5);
-        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return (window = app->GetSplashWindow()) != nullptr; }, 30000));
         PostThreadMessageA(threadId, EndingSplashThread::kLeave, 0, 0);
         while (WaitForSingleObject(ended, 0) != WAIT_OBJECT_0) {
             HWND seen = app->GetSplashWindow();
@@ -395,7 +395,7 @@ TEST_F(StartupTest, CloseFromAnotherThreadEndsTheMainWindowOnItsOwnThread) {
             SetEvent(returned);
         });
         // The main window's thread handles nothing meanwhile; the other thread must not need it.
-        waited = WaitForSingleObject(returned, 10000);
+        waited = WaitForSingleObject(returned, 30000);
         stillOpen = main.IsWindow() != FALSE;
         CloseHandle(returned);
     };

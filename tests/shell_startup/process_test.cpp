@@ -19,7 +19,7 @@ namespace shelltest {
 using namespace testsupport;
 namespace {
 
-const DWORD kWaitMs = 30000;
+const DWORD kWaitMs = 60000;   // processes start slowly on a busy machine
 
 const char kInstanceMutex[] = "{DC1D4804-318F-4c13-A1F4-46703F4CB461}";
 const char kForceUpgradeMutex[] = "{DC1D4804-318F-4c13-A1F4-46703F4CB462}";

@@ -2,6 +2,7 @@
 // banners, activation and closing, with recording stand-ins for every registry object.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "SplashThread.h"
@@ -11,14 +12,19 @@
 #include "shell/SyncMessages.h"
 #include "shell/common/StartupProgress.h"
 #include "testsupport/Files.h"
+#include "testsupport/PostedMessages.h"
 #include "ui_test_support.h"
 
 namespace {
 
 using uitest::PumpUntil;
+using testsupport::WaitForPostedMessages;
 using testsupport::WaitUntil;
 
 const UINT kShowMainDlg = 4011;   // the main window's "show yourself"
+const UINT_PTR kPollTimer = 4096;
+const UINT_PTR kBannerTimer = 4097;
+const DWORD kWaitMs = 30000;
 
 // The shipped layout with the timeout and banner interval of a test.
 std::string Layout(int timeout, int bannerInterval, const std::string& firstLink = "",
@@ -68,7 +74,7 @@ protected:
         if (thread) {
             // A splash still up goes with its thread.
             PostThreadMessageA(threadId, WM_QUIT, 0, 0);
-            EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 10000));
+            EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, kWaitMs));
             EXPECT_FALSE(IsWindow(splash));
             CloseHandle(thread);
         }
@@ -104,16 +110,17 @@ protected:
     bool IsStarted() { return IsWindow(splash) && Splash()->IsStarted(); }
 
     bool Ended() {
-        bool ended = WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0;
+        bool ended = WaitForSingleObject(thread, kWaitMs) == WAIT_OBJECT_0;
         CloseHandle(thread);
         thread = nullptr;
         return ended;
     }
 
-    // The client is up and the middleware registered without upgrade.
+    // The client is up and the middleware registered without upgrade (in that order for a poll
+    // that sees the client's window).
     void Connect() {
-        objects.ipc.clientWindow = mainWindow.m_hWnd;
         objects.other.versionState = 2;
+        objects.ipc.clientWindow = mainWindow.m_hWnd;
     }
 
     uitest::RegisteredObjects objects;
@@ -196,18 +203,37 @@ TEST_F(SplashWindowTest, LeavesTheProgramToTheUpgradeQuestionWhenUpgradeIsRequir
     // A later word of progress does not take the check up again: the question owns the program.
     objects.other.versionState = 2;
     NotifyStartupProgress();
-    Sleep(300);
+    ASSERT_TRUE(WaitForPostedMessages(threadId));
     PumpUntil([] { return true; });
     EXPECT_EQ(1, objects.other.stateQueries);
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(IsStarted());
 }
 
+// Takes the poll timer's ticks away from the splash thread: what the splash does then, it does
+// without its tick.
+class PollTicksMuted {
+public:
+    explicit PollTicksMuted(DWORD thread) { m_hook = SetWindowsHookExA(WH_GETMESSAGE, &Hook, nullptr, thread); }
+    ~PollTicksMuted() { UnhookWindowsHookEx(m_hook); }
+    bool Active() const { return m_hook != nullptr; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM removal, LPARAM param) {
+        MSG* msg = reinterpret_cast<MSG*>(param);
+        if (code == HC_ACTION && msg->message == WM_TIMER && msg->wParam == kPollTimer) msg->message = WM_NULL;
+        return CallNextHookEx(nullptr, code, removal, param);
+    }
+    HHOOK m_hook;
+};
+
 // What the splash waits for says so when it arrives; the check does not wait for its tick.
 TEST_F(SplashWindowTest, ChecksAtOnceWhenToldOfProgress) {
     face.Write("splash\\config.xml", Layout(30000, 2000));
     StartSplash();
-    ASSERT_TRUE(WaitUntil([&] { return objects.other.stateQueries == 0 && IsWindow(splash); }));
+    PollTicksMuted muted(threadId);
+    ASSERT_TRUE(muted.Active());
+    EXPECT_EQ(0, objects.other.stateQueries);
     Connect();
     NotifyStartupProgress();
     ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }));
@@ -261,7 +287,7 @@ TEST_F(SplashWindowTest, BannersCycleInFileOrderAndAnEmptyLinkDoesNothing) {
     StartSplash();
     EXPECT_EQ(0, Splash()->GetBannerIndex());
     for (int expected : {1, 2, 0, 1}) {
-        SendMessageA(splash, WM_TIMER, 4097, 0);
+        SendMessageA(splash, WM_TIMER, kBannerTimer, 0);
         EXPECT_EQ(expected, Splash()->GetBannerIndex());
     }
     SendMessageA(splash, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 50));
@@ -280,7 +306,7 @@ TEST_F(SplashWindowTest, ABannerLinkOpensOnlyAnHttpAddressInTheSystemBrowser) {
                Layout(30000, 600000, "file:///C:/windows/system32/calc.exe", "https://www.firm.example/a?b=1"));
     StartSplash();
     SendMessageA(splash, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 50));
-    SendMessageA(splash, WM_TIMER, 4097, 0);
+    SendMessageA(splash, WM_TIMER, kBannerTimer, 0);
     SendMessageA(splash, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 50));
     SetSystemBrowserOpener(nullptr);
     std::lock_guard<std::mutex> hold(lock);
@@ -293,7 +319,7 @@ TEST_F(SplashWindowTest, ActivationWithOneBringsTheSplashBack) {
     ShowWindow(splash, SW_HIDE);
     ASSERT_FALSE(IsWindowVisible(splash));
     PostThreadMessageA(threadId, WMU_SPLASH_ACTIVATE, 0, 0);
-    Sleep(300);
+    ASSERT_TRUE(WaitForPostedMessages(threadId));
     EXPECT_FALSE(IsWindowVisible(splash));
     PostThreadMessageA(threadId, WMU_SPLASH_ACTIVATE, 1, 0);
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(splash) != FALSE; }));
@@ -315,23 +341,32 @@ TEST_F(SplashWindowTest, StopsOnTheDestroyMessageOfAFailedStartUp) {
     EXPECT_TRUE(IsWindow(splash));
 }
 
-// Refuses the splash window's creation on one thread.
+// Refuses the splash window's creation on one thread, and says when it has.
 class SplashWindowRefusal {
 public:
-    explicit SplashWindowRefusal(DWORD thread) { m_hook = SetWindowsHookExA(WH_CBT, &Hook, nullptr, thread); }
+    explicit SplashWindowRefusal(DWORD thread) {
+        s_refused = false;
+        m_hook = SetWindowsHookExA(WH_CBT, &Hook, nullptr, thread);
+    }
     ~SplashWindowRefusal() { UnhookWindowsHookEx(m_hook); }
+    bool Refused() const { return s_refused; }
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
         if (code == HCBT_CREATEWND) {
             char name[64] = {};
             GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
-            if (strcmp(name, MIV_SPLASH_WINDOW_CLASS) == 0) return 1;
+            if (strcmp(name, MIV_SPLASH_WINDOW_CLASS) == 0) {
+                s_refused = true;
+                return 1;
+            }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
     HHOOK m_hook;
+    static std::atomic<bool> s_refused;
 };
+std::atomic<bool> SplashWindowRefusal::s_refused{false};
 
 // Without its window the thread waits until it is ended; its object then goes, and the
 // application must not be left holding it.
@@ -343,10 +378,11 @@ TEST_F(SplashWindowTest, ThreadEndingWithoutItsWindowIsForgottenToo) {
                                 DUPLICATE_SAME_ACCESS));
     SplashWindowRefusal refusal(threadId);
     splashThread->ResumeThread();
-    Sleep(200);
+    ASSERT_TRUE(WaitUntil([&] { return refusal.Refused(); }, kWaitMs));
     EXPECT_EQ(nullptr, FindSplash());
     EXPECT_FALSE(objects.log.Has("app.ResetSplashThread"));
-    PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+    // The thread has a message queue once it has tried to make its window.
+    ASSERT_TRUE(WaitUntil([&] { return PostThreadMessageA(threadId, WM_QUIT, 0, 0) != FALSE; }, kWaitMs));
     ASSERT_TRUE(Ended());
     EXPECT_TRUE(objects.log.Has("app.ResetSplashThread"));
 }
@@ -373,7 +409,7 @@ TEST_F(SplashWindowTest, UnusableLayoutStillShowsASplashThatBringsUpTheMainWindo
         GetWindowRect(splash, &rect);
         EXPECT_EQ(480, rect.right - rect.left);
         EXPECT_EQ(300, rect.bottom - rect.top);
-        SendMessageA(splash, WM_TIMER, 4097, 0);   // no banners to turn
+        SendMessageA(splash, WM_TIMER, kBannerTimer, 0);   // no banners to turn
         EXPECT_EQ(0, Splash()->GetBannerIndex());
 
         Connect();

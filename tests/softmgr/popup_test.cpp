@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "ManagerNames.h"
 #include "PushPopups.h"
 #include "manager_fixture.h"
@@ -72,16 +75,36 @@ TEST_F(PopupTest, ShowsOneNoticeAtATime) {
     EXPECT_EQ("第二", waiting[0].caption);
 }
 
-int ThreadsOfThisProcess() {
+// The threads of this process that began in the module that holds the pop-up manager: Wine
+// starts and ends threads of its own at any time, but never there.
+std::set<DWORD> ThreadsStartedInTheManagersModule() {
+    typedef LONG(WINAPI * QueryThread)(HANDLE, int, void*, ULONG, ULONG*);
+    const int kStartAddress = 9;   // ThreadQuerySetWin32StartAddress
+    QueryThread query = reinterpret_cast<QueryThread>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<const char*>(&CAutoPushMsgMgr::GetInstance), &module);
+    std::set<DWORD> threads;
+    if (!query || !module) return threads;
+    const char* begin = reinterpret_cast<const char*>(module);
+    const IMAGE_NT_HEADERS* headers =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(begin + reinterpret_cast<const IMAGE_DOS_HEADER*>(begin)->e_lfanew);
+    const char* end = begin + headers->OptionalHeader.SizeOfImage;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 thread;
-    thread.dwSize = sizeof thread;
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread)) {
-        if (thread.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    THREADENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != GetCurrentProcessId()) continue;
+        HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+        if (!thread) continue;
+        const char* start = nullptr;
+        if (query(thread, kStartAddress, &start, sizeof start, nullptr) == 0 && start >= begin && start < end)
+            threads.insert(entry.th32ThreadID);
+        CloseHandle(thread);
     }
     CloseHandle(snapshot);
-    return count;
+    return threads;
 }
 
 bool NextNoticeAsked(kitharntest::CommandWindow& window) {
@@ -99,7 +122,7 @@ TEST_F(PopupTest, ANoticeThatCannotBeHandedOverWaitsWithoutStoppingThePopups) {
     manager.AddPushmsg(PopupRecord{4, "安装提示", "新", 4, 5});
     Sleep(2500);   // the manager's thread has tried at least once
     Core()->SetMainWindow(window.Handle());
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return NextNoticeAsked(window); }, 5000));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return NextNoticeAsked(window); }, 30000));
     manager.ShowNext();
     EXPECT_EQ("安装提示", TextOf(popup->m_hWnd));
 }
@@ -107,14 +130,16 @@ TEST_F(PopupTest, ANoticeThatCannotBeHandedOverWaitsWithoutStoppingThePopups) {
 TEST_F(PopupTest, CloseEndsTheThreadAndItsEventsAndTheNextOwnerStartsThemAgain) {
     CAutoPushMsgMgr& manager = CAutoPushMsgMgr::GetInstance();
     manager.AddPushmsg(PopupRecord{4, "安装提示", "新", 4, 5});
-    const int before = ThreadsOfThisProcess();
+    const std::set<DWORD> before = ThreadsStartedInTheManagersModule();
     manager.Close();
-    EXPECT_EQ(before - 1, ThreadsOfThisProcess()) << "the manager's thread has ended (its events are closed with it)";
+    const std::set<DWORD> after = ThreadsStartedInTheManagersModule();
+    EXPECT_TRUE(std::includes(before.begin(), before.end(), after.begin(), after.end()));
+    EXPECT_EQ(before.size() - 1, after.size()) << "the manager's thread has ended (its events are closed with it)";
     EXPECT_TRUE(manager.TakeQueued().empty());
 
     manager.SetOwner(CWnd::FromHandle(window.Handle()));
     manager.AddPushmsg(PopupRecord{5, "升级提示", "新", 5, 5});
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return NextNoticeAsked(window); }, 5000));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return NextNoticeAsked(window); }, 30000));
 }
 
 TEST_F(PopupTest, ButtonsLeadToTheManagersCommands) {

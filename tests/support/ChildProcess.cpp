@@ -22,8 +22,10 @@ void ChildProcess::Start(const std::string& program, std::string command, const 
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, workFolder.c_str(),
-                        &startup, &process))
+                        &startup, &process)) {
+        m_startError = GetLastError();
         return;
+    }
     CloseHandle(process.hThread);
     m_process = process.hProcess;
     m_id = process.dwProcessId;

@@ -40,7 +40,7 @@ std::vector<std::string> UpdateHostTest::RunHost(const std::string& steps, const
     std::string report = program.Path() + "host-result.txt";
     DeleteFileA(report.c_str());
     testsupport::ChildProcess host(program.Path() + "UpdateHost.exe", steps, folder);
-    EXPECT_TRUE(host.Started());
+    EXPECT_TRUE(host.Started()) << "error " << host.StartError() << ": " << steps;
     DWORD code = 0;
     EXPECT_TRUE(host.WaitForExit(180000, &code)) << steps;
     std::vector<std::string> lines;

@@ -13,6 +13,8 @@ namespace {
 
 typedef BOOL(WINAPI* MiniDumpWriteDumpProc)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, PMINIDUMP_EXCEPTION_INFORMATION,
                                             PMINIDUMP_USER_STREAM_INFORMATION, PMINIDUMP_CALLBACK_INFORMATION);
+typedef BOOL(WINAPI* SymInitializeProc)(HANDLE, PCSTR, BOOL);
+typedef BOOL(WINAPI* SymCleanupProc)(HANDLE);
 
 CrashFolderOpener g_openFolder;
 
@@ -25,9 +27,17 @@ CString ExecutablePath() {
     return length > 0 && length < sizeof(large) ? CString(large) : CString();
 }
 
-// The dump writer of the system folder, by full path.
-MiniDumpWriteDumpProc BindMiniDumpWriteDump() {
-    return BindProc<MiniDumpWriteDumpProc>(LoadSystemLibrary("dbghelp.dll"), "MiniDumpWriteDump");
+// The dump writer of the system folder, by full path, with the symbol handler's set-up.
+struct DumpWriter {
+    MiniDumpWriteDumpProc writeDump;
+    SymInitializeProc initialize;
+    SymCleanupProc cleanup;
+};
+
+DumpWriter BindDumpWriter() {
+    HMODULE dbghelp = LoadSystemLibrary("dbghelp.dll");
+    return DumpWriter{BindProc<MiniDumpWriteDumpProc>(dbghelp, "MiniDumpWriteDump"),
+                      BindProc<SymInitializeProc>(dbghelp, "SymInitialize"), BindProc<SymCleanupProc>(dbghelp, "SymCleanup")};
 }
 
 void OpenFolderInShell(const CString& folder) {
@@ -52,16 +62,21 @@ CString WriteCrashDump(EXCEPTION_POINTERS* exception) {
     name.Format("%s(%s).dmp", "", stamp);
     CString path = folder + name;
 
-    MiniDumpWriteDumpProc writeDump = BindMiniDumpWriteDump();
-    if (!writeDump) return CString();
+    DumpWriter writer = BindDumpWriter();
+    if (!writer.writeDump) return CString();
     HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return CString();
     MINIDUMP_EXCEPTION_INFORMATION information = {};
     information.ThreadId = GetCurrentThreadId();
     information.ExceptionPointers = exception;
     information.ClientPointers = TRUE;
-    BOOL written = writeDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
-                             exception ? &information : nullptr, nullptr, nullptr);
+    // A dump needs no symbols. Left to itself, the writer may set up the symbol handler by reading
+    // the symbols of every loaded module first, which takes many seconds on a busy machine while
+    // the crashed program hangs; set up without loading modules, it writes at once.
+    BOOL symbols = writer.initialize && writer.cleanup && writer.initialize(GetCurrentProcess(), nullptr, FALSE);
+    BOOL written = writer.writeDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
+                                    exception ? &information : nullptr, nullptr, nullptr);
+    if (symbols) writer.cleanup(GetCurrentProcess());
     CloseHandle(file);
     return written ? path : CString();
 }

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/PostedMessages.h"
 #include "update/UpdateObj.h"
 
 namespace {
@@ -114,7 +115,9 @@ void AnswerDialog(std::string how, DialogSeen* seen, HANDLE finished) {
     HWND dialog = nullptr;
     while (!dialog && WaitForSingleObject(finished, 20) == WAIT_TIMEOUT) EnumWindows(FindAskDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog) return;
-    Sleep(100);   // let the dialog finish its initialisation
+    // Its loop takes messages only once the dialog has been initialised.
+    DWORD dialogThread = GetWindowThreadProcessId(dialog, nullptr);
+    if (!testsupport::WaitForPostedMessages(dialogThread)) return;
     seen->shown = true;
     char text[8192] = {};
     GetDlgItemTextA(dialog, 1007, text, sizeof text);
@@ -122,15 +125,14 @@ void AnswerDialog(std::string how, DialogSeen* seen, HANDLE finished) {
     GetDlgItemTextA(dialog, 1003, text, sizeof text);
     seen->log = text;
     if (how == "yes") {
-        // Enter first: it must not press anything.
+        // Enter first: it must not press anything (the click is taken after it).
         PostMessageA(GetDlgItem(dialog, 1004), WM_KEYDOWN, VK_RETURN, 0);
-        Sleep(100);
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1004, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1004)));
     } else if (how == "no") {
         // Enter and Escape first: neither may answer for the user.
         PostMessageA(GetDlgItem(dialog, 1004), WM_KEYDOWN, VK_RETURN, 0);
         PostMessageA(GetDlgItem(dialog, 1004), WM_KEYDOWN, VK_ESCAPE, 0);
-        Sleep(200);
+        testsupport::WaitForPostedMessages(dialogThread);
         if (!IsWindow(dialog)) return;
         seen->keysIgnored = true;
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1005, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1005)));

@@ -24,6 +24,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return m_process != nullptr; }
+    // Why it did not start (the system's error code), 0 when it did.
+    DWORD StartError() const { return m_startError; }
     DWORD Id() const { return m_id; }
     HANDLE Handle() const { return m_process; }
     // TRUE when it ended within timeoutMs; its exit code in *code.
@@ -36,6 +38,7 @@ private:
 
     HANDLE m_process = nullptr;
     DWORD m_id = 0;
+    DWORD m_startError = 0;
 };
 
 // The top-level window of that class and title that the process owns, waiting up to timeoutMs.

@@ -52,6 +52,13 @@ bool SaveFileSafely(const char* path, const WriteContent& write, bool text) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
+    // A read-only file is not replaced. MoveFileEx refuses it on Windows, but not under Wine run
+    // as root, so the rule is kept here for every system the program meets.
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     char temporary[MAX_PATH];
     if (!GetTempFileNameA(FolderOf(path).c_str(), "sav", 0, temporary)) return false;
 

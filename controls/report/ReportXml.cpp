@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "files/safe_save.h"
+
 namespace {
 
 // Limits on what a file may ask for: beyond them a report cannot be drawn or laid out sensibly.
@@ -361,7 +363,7 @@ BOOL CZebraReport::ExportXml(const char* path) {
             }
         }
         document.InsertEndChild(root);
-        return document.SaveFile(path) ? TRUE : FALSE;
+        return files::SaveXmlSafely(document, path) ? TRUE : FALSE;
     } catch (...) {
         return FALSE;
     }

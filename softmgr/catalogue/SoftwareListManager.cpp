@@ -6,6 +6,7 @@
 #include "ManagerNames.h"
 #include "PushPopups.h"
 #include "SoftwareManagerCore.h"
+#include "files/safe_save.h"
 #include "k9sdk.h"
 #include "tinyxml.h"
 
@@ -90,8 +91,10 @@ int CSoftwareListManager::LoadCatalogue() {
 
 int CSoftwareListManager::SaveCatalogue() {
     std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
-    DeleteFileA(m_path.c_str());
-    if (m_catalogue.empty()) return 0;
+    if (m_catalogue.empty()) {
+        DeleteFileA(m_path.c_str());
+        return 0;
+    }
     TiXmlDocument document;
     document.Parse(kTemplate);
     TiXmlElement* root = document.RootElement();
@@ -110,7 +113,8 @@ int CSoftwareListManager::SaveCatalogue() {
         item.SetAttribute("state", entry->state);
         record->InsertEndChild(item);
     }
-    document.SaveFile(m_path.c_str());
+    // Replaced whole or not at all: the main program reads this file while we write it.
+    if (!files::SaveXmlSafely(document, m_path.c_str())) return 0;
     return static_cast<int>(m_catalogue.size());
 }
 

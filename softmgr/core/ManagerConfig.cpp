@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "ManagerLog.h"
+#include "files/safe_save.h"
 #include "fw/String.h"
 #include "shell/common/ProtectedText.h"
 #include "tinyxml.h"
@@ -276,7 +277,7 @@ int CManagerConfig::SavePrivateConfig() {
         SetChildText(params, "filedir", m_settings.downloadFolder);
         SetChildText(params, "hallconfigno", std::to_string(m_settings.hallConfigNo));
     }
-    if (!document.SaveFile(path.c_str())) return 0;
+    if (!files::SaveXmlSafely(document, path.c_str())) return 0;
     ManagerLog(MLOG_INFO, "保存XML[%s]下载目录[%s]大厅配置编号[%d]成功.", path.c_str(), m_settings.downloadFolder.c_str(),
                m_settings.hallConfigNo);
     return 1;

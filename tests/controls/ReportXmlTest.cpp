@@ -111,6 +111,20 @@ TEST_F(ReportXmlFixture, SavedFileIsExactlyTheKnownForm) {
     EXPECT_FALSE(report->ExportXml(BesideTest("no such folder\\x.xml").c_str()));
 }
 
+TEST_F(ReportXmlFixture, AnExportThatCannotReplaceTheFileKeepsItsBytesAndAnswersFalse) {
+    BuildSample();
+    const std::string kept = BesideTest("report_kept.xml");
+    const std::string old = "<ZebraReport bHeaderVisible=\"0\" />\r\n";
+    WriteFile(kept, old);
+    ASSERT_TRUE(SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(report->ExportXml(kept.c_str()));
+    SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(old, ReadFile(kept));
+    EXPECT_TRUE(report->ExportXml(kept.c_str()));
+    EXPECT_EQ(Golden(), ReadFile(kept));
+    DeleteFileA(kept.c_str());
+}
+
 TEST_F(ReportXmlFixture, ReadingTheFileBackGivesTheSameReport) {
     WriteFile(path, kGolden);
     MakeReport(400, 300, 1);

@@ -1,30 +1,8 @@
 // What the tool object writes to the program's log: its error lines, and never a password.
-#include "LogClient.h"
 #include "ToolFixture.h"
 
 namespace tooltest {
 namespace {
-
-class ToolLogging : public ToolFixture {
-protected:
-    void SetUp() override {
-        ToolFixture::SetUp();
-        logFile = testhost::Folder() + "log\\ShellToolsTest.log";
-        DeleteFileA(logFile.c_str());
-        client.reset(new CLogClient("ShellToolsTest"));
-        before = GetMainLogClient();
-        SetMainLogClient(client.get());
-    }
-    void TearDown() override {
-        SetMainLogClient(before);
-        client.reset();
-        ToolFixture::TearDown();
-    }
-
-    std::string logFile;
-    std::unique_ptr<CLogClient> client;
-    CLogClient* before = nullptr;
-};
 
 TEST_F(ToolLogging, ExitOptionErrorsAreLoggedWithTheirCode) {
     ASSERT_NE(0, client->IsEnabled(LOG_ERROR)) << "Logrion.dll beside the test program";

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "LogClient.h"
 #include "MIVToolInterfaceImpl.h"
 #include "TestHost.h"
 #include "ToolFakes.h"
@@ -49,6 +50,28 @@ protected:
     FakeMainDlg mainDlg;
     FakeIPC ipc;
     std::unique_ptr<CMIVToolInterfaceImpl> tool;
+};
+
+// The same, with the program's log written to a file of the test's own.
+class ToolLogging : public ToolFixture {
+protected:
+    void SetUp() override {
+        ToolFixture::SetUp();
+        logFile = testhost::Folder() + "log\\ShellToolsTest.log";
+        DeleteFileA(logFile.c_str());
+        client.reset(new CLogClient("ShellToolsTest"));
+        before = GetMainLogClient();
+        SetMainLogClient(client.get());
+    }
+    void TearDown() override {
+        SetMainLogClient(before);
+        client.reset();
+        ToolFixture::TearDown();
+    }
+
+    std::string logFile;
+    std::unique_ptr<CLogClient> client;
+    CLogClient* before = nullptr;
 };
 
 }  // namespace tooltest

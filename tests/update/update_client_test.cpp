@@ -86,6 +86,22 @@ TEST_F(UpdateHostTest, NewServerListIsSavedAndCheckedAgain) {
     EXPECT_EQ(sim->CountInLog("GET /b/update_flag.xml"), before + 2);   // one probe, one fetch
 }
 
+TEST_F(UpdateHostTest, ANewServerListThatCannotBeSavedKeepsTheFileAndIsNotCheckedAgain) {
+    StartSim("server a\nserver b\n");
+    WriteLocalVersion("1.0.0");
+    WriteServers({{"a", ""}});
+    const std::string servers = Read("config\\update_server.xml");
+    const std::string path = Program() + "config\\update_server.xml";
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    Serve("update_flag.xml", FlagFile("1.5.0", "<server address=\"127.0.0.1/b\" port=\"" +
+                                                   std::to_string(sim->Port("b")) + "\" />"));
+    // Server a's own answer counts: its version is a minor step up.
+    EXPECT_EQ(Line(RunHost("check"), "check"), "check 2");
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Read("config\\update_server.xml"), servers);
+    EXPECT_EQ(sim->CountInLog("GET /b/update_flag.xml"), 0);
+}
+
 const char kChangeLog[] =
     "$$版本号：5.0.9\r\nold one\r\n"
     "$$版本号：5.1.0\r\n新功能\r\n"

@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "files/safe_save.h"
 #include "shell/common/ProtectedText.h"
 #include "update/UpdateObj.h"
 
@@ -48,7 +49,7 @@ int CUpdateObj::SaveServerConfig(std::vector<UP_SERVER_CFG> servers) {
         entry->SetAttribute("port", server.port);
         root->LinkEndChild(entry);
     }
-    return document.SaveFile(ConfigFile("update_server.xml")) ? 1 : 0;
+    return files::SaveXmlSafely(document, ConfigFile("update_server.xml")) ? 1 : 0;
 }
 
 int CUpdateObj::IsServerListUpdated(std::vector<UP_SERVER_CFG> oldList, std::vector<UP_SERVER_CFG> newList) {

@@ -6,6 +6,7 @@
 
 #include "LogClient.h"
 #include "XmlElements.h"
+#include "files/safe_save.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void CExitOptions::Write(const char* attribute, int value, const char* label) {
         return;
     }
     cfg->SetAttribute(attribute, value);
-    if (!document->SaveFile(m_path.GetString()))
+    // The option stays set for this run; the next set writes it along with its own.
+    if (!files::SaveXmlSafely(*document, m_path.GetString()))
         LogLine(LOG_ERROR, __LINE__, label, "处理退出配置出现未知错误。");
 }

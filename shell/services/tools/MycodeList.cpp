@@ -5,6 +5,7 @@
 
 #include "JsonText.h"
 #include "LogClient.h"
+#include "files/safe_save.h"
 
 namespace {
 
@@ -64,11 +65,10 @@ void CMycodeList::Save(const char* json, BOOL fromClient) {
             }
         }
     }
-    m_codes.swap(codes);
 
     Json::Value list(Json::objectValue);
     Json::Value& entries = list["extend"] = Json::Value(Json::arrayValue);
-    for (const auto& item : m_codes) {
+    for (const auto& item : codes) {
         Json::Value entry(Json::objectValue);  // members come out in name order
         entry["buyprice"] = item.second.buyprice.GetString();
         entry["code"] = item.second.code.GetString();
@@ -76,8 +76,12 @@ void CMycodeList::Save(const char* json, BOOL fromClient) {
         entry["sellprice"] = item.second.sellprice.GetString();
         entries.append(entry);
     }
-    if (!WriteStoredLine(WriteCompactJson(list)))
-        LogLine(LOG_ERROR, __LINE__, "CMycodeList::Save", "code list file cannot be written");
+    // The list in memory follows the file: a list that cannot be stored is not taken.
+    if (!WriteStoredLine(WriteCompactJson(list))) {
+        LogLine(LOG_ERROR, __LINE__, "CMycodeList::Save", "code list file cannot be written; the stored list is kept");
+        return;
+    }
+    m_codes.swap(codes);
 }
 
 void CMycodeList::Fetch(CString& out) {
@@ -100,8 +104,5 @@ CString CMycodeList::ReadStoredLine() const {
 }
 
 bool CMycodeList::WriteStoredLine(const std::string& line) const {
-    FILE* file = fopen(m_path, "wb");
-    if (!file) return false;
-    bool written = fwrite(line.data(), 1, line.size(), file) == line.size();
-    return fclose(file) == 0 && written;
+    return files::SaveBytesSafely(m_path, line.data(), line.size());
 }

@@ -22,7 +22,8 @@ public:
 
     // Replaces the list with the entries of json and writes the file. A list from the quote
     // client (fromClient) carries no prices: stored prices of codes it keeps survive, new codes
-    // get "0". A text that is not such a list changes neither the list nor the file.
+    // get "0". A text that is not such a list, or a list that cannot be written, changes neither
+    // the list nor the file.
     void Save(const char* json, BOOL fromClient);
     // The stored line, or an empty text when there is no file.
     void Fetch(CString& out);

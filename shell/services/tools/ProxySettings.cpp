@@ -7,6 +7,7 @@
 #include <string>
 
 #include "XmlElements.h"
+#include "files/safe_save.h"
 #include "shell/common/ProtectedText.h"
 
 namespace {
@@ -86,5 +87,5 @@ int WriteProxyConfig(const char* path, const ProxyConfig* in) {
     target->SetAttribute("ip", FieldText(in->ip).c_str());
     target->SetAttribute("port", in->port);
     if (!proxy && !server->InsertEndChild(made)) return 0;
-    return document.SaveFile(path) ? 1 : 0;
+    return files::SaveXmlSafely(document, path) ? 1 : 0;
 }

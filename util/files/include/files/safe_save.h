@@ -16,8 +16,8 @@ namespace files {
 using WriteContent = std::function<bool(FILE* stream)>;
 
 // Saves path with what write puts into the stream (opened "w", text mode, when text is true, else
-// "wb"). False when any step fails: then the old file is unchanged, the temporary file is gone and
-// GetLastError tells the first failure.
+// "wb"). False when any step fails, and for a read-only file: then the old file is unchanged, the
+// temporary file is gone and GetLastError tells the first failure.
 bool SaveFileSafely(const char* path, const WriteContent& write, bool text = false);
 
 // Saves path as exactly these bytes.

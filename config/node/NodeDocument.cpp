@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <files/safe_save.h>
+
 #include "LogClient.h"
 
 const char kEmptyRootDocument[] = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n\t<root />";
@@ -30,7 +32,7 @@ BOOL CNodeDocument::LoadXml(const char* text) {
 BOOL CNodeDocument::SaveFile(const CString& path) {
     if (path.IsEmpty()) return FALSE;
     if (!m_keptFile.IsEmpty() && m_keptFile.CompareNoCase(path) == 0) return FALSE;
-    return m_document.SaveFile(path.GetString()) ? TRUE : FALSE;
+    return files::SaveXmlSafely(m_document, path.GetString()) ? TRUE : FALSE;
 }
 
 BOOL CNodeDocument::LoadOrStart(const CString& path) {

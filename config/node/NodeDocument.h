@@ -22,7 +22,8 @@ public:
     // Root element set after every attempt (NULL when the document has no element).
     BOOL LoadFile(const CString& path);
     BOOL LoadXml(const char* text);
-    // FALSE for an empty path and for the file this document must not overwrite.
+    // Replaces the file whole (a failed write leaves the old one); FALSE then, for an empty path
+    // and for the file this document must not overwrite.
     BOOL SaveFile(const CString& path);
     // The file; a missing one is started as an empty "root" document written at once (FALSE
     // when that write fails). A file that exists but does not parse is reported and kept as it

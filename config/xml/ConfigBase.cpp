@@ -37,9 +37,17 @@ bool KeepDamagedFileAside(const CString& path) {
     return false;
 }
 
-bool ExistsAsFile(const CString& path) {
-    DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+// FALSE only when nothing is at path: a file that is there but cannot be looked at (access
+// denied) still counts as there.
+bool SomethingAt(const CString& path) {
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+bool IsFolder(const CString& path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -61,8 +69,16 @@ BOOL CConfigBase::Load(UINT resId, const CString& sysPath, const CString& userPa
 BOOL CConfigBase::OpenUserLayer(const CString& path) {
     if (path.IsEmpty()) return FALSE;
     if (userDoc.LoadFromFile(path)) return TRUE;
+    const DWORD openError = GetLastError();
+    const bool present = SomethingAt(path) && !IsFolder(path);
+    // A file that is there but could not be opened (held by another program, access denied) is
+    // the user's settings all the same: nothing may be saved over it.
+    const bool unopened = present && userDoc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
+    if (unopened)
+        LogToService(LOG_ERROR, "Corvane", "configuration file %s cannot be opened (error %lu); it is not saved over",
+                     path.GetString(), openError);
     // A file that opened but did not parse is damaged, not missing.
-    const bool damaged = ExistsAsFile(path) && userDoc.ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE;
+    const bool damaged = present && !unopened;
     const bool keptAside = damaged && KeepDamagedFileAside(path);
     // No user file yet: an empty one in memory, not marked modified, so nothing is written
     // until something changes.
@@ -71,8 +87,9 @@ BOOL CConfigBase::OpenUserLayer(const CString& path) {
     userDoc.Clear();
     userDoc.ClearError();
     userDoc.Parse(text.GetString(), nullptr, TIXML_DEFAULT_ENCODING);
-    // Where the damaged file could not be moved the layer gets no file name, so no save replaces it.
-    userDoc.SetValue(damaged && !keptAside ? "" : path.GetString());
+    // Where the file could not be opened, or was damaged and could not be moved, the layer gets no
+    // file name, so no save replaces it.
+    userDoc.SetValue(unopened || (damaged && !keptAside) ? "" : path.GetString());
     userDoc.currentNode = nullptr;
     userDoc.loaded = TRUE;
     return TRUE;

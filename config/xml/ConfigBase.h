@@ -26,7 +26,9 @@ public:
 
     // Loads the built-in document resId (0: none), the system file and the user file; an empty
     // userPath derives it from sysPath (config\Keyboard.xml -> config\KeyboardUser.xml). A user
-    // file that does not exist starts as an empty document, written at the first save after a change.
+    // file that does not exist starts as an empty document, written at the first save after a change;
+    // one that is there but cannot be opened, or is damaged and cannot be moved aside, also starts
+    // empty but is never saved over.
     virtual BOOL Load(UINT resId, const CString& sysPath, const CString& userPath);
     // TRUE once Load was called, whatever it found.
     virtual BOOL IsLoaded();

@@ -1,5 +1,6 @@
 #include "MyXmlDocument.h"
 
+#include <files/safe_save.h>
 #include <xpath/XPath.h>
 
 #include "BuiltinSource.h"
@@ -49,7 +50,7 @@ void CMyXmlDocument::Close() {}
 
 BOOL CMyXmlDocument::Save(const char* path) {
     if (!modified) return TRUE;
-    if (!path || !*path || !SaveFile(path)) return FALSE;
+    if (!path || !*path || !files::SaveXmlSafely(*this, path)) return FALSE;
     modified = FALSE;
     return TRUE;
 }

@@ -11,7 +11,18 @@
 
 #include "ConfigBase.h"
 #include "FakeResources.h"
+#include "TestHost.h"
+#include "corvane/IQvColor.h"
+#include "corvane/IQvCommunication.h"
+#include "corvane/IQvFont.h"
+#include "corvane/IQvFormualCfg.h"
+#include "corvane/IQvReportColProp.h"
+#include "corvane/IQvReportTab.h"
+#include "corvane/IQvScrollNews.h"
+#include "corvane/IQvSystemSettings.h"
 #include "corvane_fixture.h"
+#include "earlier_reader.h"
+#include "quote_fixture.h"
 
 namespace corvanetest {
 namespace {
@@ -99,6 +110,29 @@ TEST_F(ConfigFilesTest, AFailedSaveIsReportedAndTriedAgain) {
     EXPECT_NE(ReadWholeFile(userPath).find("mod=\"7\""), std::string::npos);
 }
 
+// A user file held by another program while the layer loads is still the user's: the layer
+// serves from the lower layers, no save writes over the file, and the log says why.
+TEST_F(ConfigFilesTest, AUserFileThatCannotBeOpenedIsNeverSavedOver) {
+    const std::string mine = Xml("<root><Key id=\"1\" code=\"F7\"/><Key id=\"2\" code=\"F8\" mod=\"1\"/></root>");
+    ASSERT_TRUE(testsupport::WriteWholeFile(userPath, mine));
+    const std::string log = testhost::Folder() + "log\\Corvane.log";
+    DeleteFileA(log.c_str());
+    {
+        CConfigBase config;
+        HANDLE held = CreateFileA(userPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(config.Load(0, systemPath.c_str(), ""));
+        CloseHandle(held);
+
+        EXPECT_EQ(std::string(config.GetString("//Key", "code", "", "id", "1", CFG_LAYER_ALL)), "F1");
+        ASSERT_TRUE(config.SetString("//Key", "code", "F12", "id", "2"));
+        EXPECT_FALSE(config.Save(""));
+        EXPECT_TRUE(config.userDoc.modified);
+    }
+    EXPECT_EQ(ReadWholeFile(userPath), mine) << "nor at unload";
+    EXPECT_NE(ReadWholeFile(log).find("KeyboardUser.xml"), std::string::npos);
+}
+
 TEST_F(ConfigFilesTest, ClosingWritesAModifiedUserLayer) {
     {
         CConfigBase untouched;
@@ -128,6 +162,66 @@ TEST_F(ConfigFilesTest, ShippedFilesNeverChange) {
     }
     EXPECT_EQ(ReadWholeFile(systemPath), shipped);
     RemoveBuiltinXml(3042);
+}
+
+class ObjectSaveTest : public QuoteConfigTest {};
+
+// Every quote-side object answers its save. While another program reads its user file, the file
+// cannot be replaced: the reader finds the old file whole, the file keeps its bytes, the object
+// says FALSE and keeps the change, and its next save writes it.
+TEST_F(ObjectSaveTest, EveryObjectReportsAUserFileItCouldNotReplace) {
+    struct Case {
+        const char* object;
+        const char* userFile;
+        ConfigDocumentId document;
+        ICfgBase* (*get)(IQVInterfaceMng& manager);
+    } const cases[] = {
+        {"colours", "config\\ColorFont\\QvColorUser.xml", CFG_DOC_COLOR,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetColorCfg(); }},
+        {"fonts", "config\\ColorFont\\QvFontUser.xml", CFG_DOC_FONT,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetFontCfg(); }},
+        {"column cells", "config\\ReportColumnUser.xml", CFG_DOC_REPORTCOLUMN,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetReportColProp(); }},
+        {"display columns", "config\\DispColumnUser.xml", CFG_DOC_DISPCOLUMN,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetReportColProp(); }},
+        {"report tabs", "config\\ReportTabUser.xml", CFG_DOC_REPORTTAB,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetReportTab(); }},
+        {"formulas", "config\\formula.xml", CFG_DOC_FORMULA,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetFormulaCfg(); }},
+        {"communication", "config\\ServerUser.xml", CFG_DOC_SERVER,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetCommunication(); }},
+        {"quote system", "config\\QvSystemUser.xml", CFG_DOC_QVSYSTEM,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetQuoteSysCfg(); }},
+        {"graph", "config\\QvSystemUser.xml", CFG_DOC_QVSYSTEM,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetGraphCfg(); }},
+        {"information", "config\\QvSystemUser.xml", CFG_DOC_QVSYSTEM,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetInfoCfg(); }},
+        {"miscellany", "config\\QvSystemUser.xml", CFG_DOC_QVSYSTEM,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetMiscellanyCfg(); }},
+        {"scroll news", "config\\QvSystemUser.xml", CFG_DOC_QVSYSTEM,
+         [](IQVInterfaceMng& m) -> ICfgBase* { return m.GetScrollNews(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        const std::string path = WriteXml(c.userFile, "<root><Probe v=\"1\"/></root>");
+        const std::string before = ReadFile(c.userFile);
+        Reload();
+        ICfgBase* object = c.get(Manager());
+        CConfigBase* document = Documents().Get(c.document);
+        ASSERT_TRUE(document->SetInt("//Probe", "v", 2, "", ""));
+        EarlierReader reader(path);
+        ASSERT_TRUE(reader.IsOpen());
+
+        EXPECT_FALSE(object->Save());
+        EXPECT_TRUE(document->userDoc.modified);
+        EXPECT_EQ(reader.ReadAll(), before);
+        EXPECT_EQ(ReadFile(c.userFile), before);
+
+        reader.Close();
+        EXPECT_TRUE(object->Save());
+        EXPECT_NE(ReadFile(c.userFile).find("v=\"2\""), std::string::npos);
+        EXPECT_TRUE(object->Save()) << "nothing left to write";
+    }
 }
 
 TEST(ConfigTextTest, GbkTextRoundTripsThroughTheUserFile) {

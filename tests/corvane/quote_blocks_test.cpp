@@ -4,7 +4,11 @@
 
 #include <cstring>
 
+#include <testsupport/Files.h>
+
+#include "TestHost.h"
 #include "corvane/IBlockManager.h"
+#include "earlier_reader.h"
 #include "quote_fixture.h"
 
 namespace corvanetest {
@@ -159,10 +163,29 @@ TEST_F(QuoteBlocksTest, ABlockWhoseFileCouldNotBeWrittenIsWrittenByTheNextSave) 
     Blocks().AddCodes("自选", &code, 1);
     DeleteFileA((scratch.Path() + "Block\\自选.BLK").c_str());
     scratch.MakeFolder("Block\\自选.BLK");
-    EXPECT_TRUE(Blocks().Save());
+    EXPECT_FALSE(Blocks().Save());
     RemoveDirectoryA((scratch.Path() + "Block\\自选.BLK").c_str());
     EXPECT_TRUE(Blocks().Save());
     EXPECT_EQ(BlockFile("自选"), Marker(888) + Record(1, "A"));
+}
+
+// The quote client reads the block files too. While it holds one, the file cannot be replaced:
+// it reads the old file whole, the save says it failed, and the next save writes the block.
+TEST_F(QuoteBlocksTest, ABlockFileHeldByAReaderIsKeptWholeAndWrittenLater) {
+    const std::string old = Marker(888) + Record(1, "A") + Record(1, "B");
+    const std::string path = scratch.WriteFile("Block\\银行.BLK", old);
+    ASSERT_EQ(Codes("银行"), "A,B");
+    const CodeInfo added = Code(1, "C");
+    ASSERT_EQ(Blocks().AddCodes("银行", &added, 1), 1);
+    EarlierReader reader(path);
+    ASSERT_TRUE(reader.IsOpen());
+
+    EXPECT_FALSE(Blocks().Save());
+    EXPECT_EQ(reader.ReadAll(), old);
+    EXPECT_EQ(BlockFile("银行"), old);
+    reader.Close();
+    EXPECT_TRUE(Blocks().Save());
+    EXPECT_EQ(BlockFile("银行"), old + Record(1, "C"));
 }
 
 // An emptied list is the block's list: it is not read back from the file it replaces.
@@ -193,18 +216,41 @@ TEST_F(QuoteBlocksTest, AnEmptiedBlockStaysEmptyAndIsSavedEmpty) {
     EXPECT_EQ(Codes("地产"), "");
 }
 
-TEST_F(QuoteBlocksTest, AnOwnSelectionCountBeyondAnyUseIsCapped) {
+// Every own-selection block the file names is listed and made, well past a hundred.
+TEST_F(QuoteBlocksTest, AsManyOwnSelectionBlocksAsTheFileNamesAreListedAndMade) {
+    WriteXml("config\\QvSystemUser.xml", "<root><Block><SelfBlockCount value=\"150\"/></Block></root>");
+    Reload();
+    CStringArray own;
+    ASSERT_EQ(Blocks().GetSelfBlockNames(&own), 150);
+    EXPECT_EQ(Blocks().GetSelfBlockCount(), 150);
+    EXPECT_EQ(own[100], "自选100");
+    EXPECT_EQ(own[149], "自选149");
+    for (INT_PTR i = 0; i < own.GetSize(); ++i)
+        EXPECT_TRUE(Exists("Block\\" + std::string(own[i]) + ".BLK")) << own[i];
+
+    const CodeInfo code = Code(4353, "600036");
+    EXPECT_EQ(Blocks().AddCodes("自选149", &code, 1), 1);
+    EXPECT_TRUE(Blocks().Save());
+    Reload();
+    EXPECT_EQ(Codes("自选149"), "600036");
+}
+
+// A count no one could mean is a damaged file: bounded, so that it makes no flood of files.
+TEST_F(QuoteBlocksTest, AnOwnSelectionCountBeyondAnyUseIsBoundedAndLogged) {
+    const std::string log = testhost::Folder() + "log\\Corvane.log";
+    DeleteFileA(log.c_str());
     WriteXml("config\\QvSystemUser.xml", "<root><Block><SelfBlockCount value=\"100000\"/></Block></root>");
     Reload();
     CStringArray own;
-    EXPECT_EQ(Blocks().GetSelfBlockNames(&own), 100);
-    EXPECT_EQ(Blocks().GetSelfBlockCount(), 100);
-    EXPECT_TRUE(Exists("Block\\自选99.BLK"));
-    EXPECT_FALSE(Exists("Block\\自选100.BLK"));
+    EXPECT_EQ(Blocks().GetSelfBlockNames(&own), 1000);
+    EXPECT_EQ(Blocks().GetSelfBlockCount(), 1000);
+    EXPECT_TRUE(Exists("Block\\自选999.BLK"));
+    EXPECT_FALSE(Exists("Block\\自选1000.BLK"));
+    EXPECT_NE(testsupport::ReadWholeFile(log).find("100000"), std::string::npos);
 
     WriteXml("config\\QvSystemUser.xml", "<root><Block><SelfBlockCount value=\"-4\"/></Block></root>");
     Reload();
-    EXPECT_EQ(Blocks().GetSelfBlockNames(&own), 100) << "none added";
+    EXPECT_EQ(Blocks().GetSelfBlockNames(&own), 1000) << "none added";
     EXPECT_EQ(Blocks().GetSelfBlockCount(), 0);
 }
 

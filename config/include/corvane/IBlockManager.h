@@ -22,7 +22,7 @@ struct BlockGroup {
 
 class IBlockManager : public INotify, public ICfgBase {
 public:
-    // 0 Save (ICfgBase): writes the file of every modified block.
+    // 0 Save (ICfgBase): writes the file of every modified block; FALSE when one could not be written.
     virtual int GetAllGroupNames(CStringArray* out) = 0;                              // 1
     virtual int GetGroupNames(CStringArray* out) = 0;                                 // 2
     virtual int GetUserGroupNames(CStringArray* out) = 0;                             // 3

@@ -20,7 +20,7 @@ struct QvColorRecord {
 // Getters answer their own default (noted as R,G,B) when no layer holds the id.
 class IQvColor : public INotify, public ICfgBase {
 public:
-    // 0 Save (ICfgBase): writes the user layer when modified; TRUE.
+    // 0 Save (ICfgBase): writes the user layer when modified; FALSE when it could not be written.
     // 1: any id; white when the id is nowhere.
     virtual COLORREF GetColor(WORD id) = 0;
     virtual COLORREF GetColor3() = 0;             // 2: 0,0,0

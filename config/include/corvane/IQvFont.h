@@ -12,7 +12,7 @@ class CFont;
 // A font id that no layer holds gives the 10-point default font.
 class IQvFont : public INotify, public ICfgBase {
 public:
-    // 0 Save (ICfgBase): writes the user layer when modified; TRUE.
+    // 0 Save (ICfgBase): writes the user layer when modified; FALSE when it could not be written.
     virtual CFont* GetTipTitleFont() = 0;  // 1: font 2018
     virtual CFont* GetTipTextFont() = 0;   // 2: font 2019
     virtual CFont* GetFont2009() = 0;      // 3

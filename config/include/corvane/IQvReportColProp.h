@@ -43,7 +43,7 @@ struct ReportHighlightStyle {
 // Records, arrays and fonts handed out stay the object's.
 class IQvReportColProp : public INotify, public ICfgBase {
 public:
-    // 0 Save (ICfgBase): both user files; TRUE.
+    // 0 Save (ICfgBase): both user files; FALSE when either could not be written.
     virtual TableColProperty* GetColumn(int id) = 0;                                 // 1: NULL when none
     virtual CString GetDefaultDispGroup() = 0;                                       // 2
     virtual CString GetDefaultColumnGroup() = 0;                                     // 3

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include <files/safe_save.h>
+
 namespace {
 
 const int kShortRecord = 8;
@@ -80,11 +82,5 @@ BOOL WriteBlockFile(const CString& path, const CArray<CodeInfo*>& codes) {
         memcpy(record, &codes[i]->codeType, sizeof codes[i]->codeType);
         memcpy(record + 2, codes[i]->code, strnlen(codes[i]->code, sizeof codes[i]->code));
     }
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
-    if (!CloseHandle(file)) ok = FALSE;
-    return ok;
+    return files::SaveBytesSafely(path, bytes.data(), bytes.size()) ? TRUE : FALSE;
 }

@@ -18,5 +18,6 @@ BOOL IsSafeBlockName(const CString& name);
 // Appends the file's securities to out. FALSE when the file cannot be read or is empty; a file
 // shorter than its marker or of another marker reads as no securities.
 BOOL ReadBlockFile(const CString& path, CArray<CodeInfo*>* out);
-// Creates or truncates the file and writes marker 888 and the records; FALSE when any step fails.
+// Replaces the file with marker 888 and the records; FALSE when any step fails, and then the
+// old file is as it was (the quote client reads these files too).
 BOOL WriteBlockFile(const CString& path, const CArray<CodeInfo*>& codes);

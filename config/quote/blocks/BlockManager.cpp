@@ -7,13 +7,14 @@
 #include "HostBinding.h"
 #include "ILangInterface.h"
 #include "LingvarIds.h"
+#include "LogClient.h"
 #include "shell/common/IniFunctions.h"
 
 namespace {
 
-// More own-selection blocks than anyone keeps; a larger count in a user file would create that
-// many files at load.
-const int kMaxSelfBlockCount = 100;
+// Customers keep a few dozen watch lists, some well over a hundred; a count beyond this bound is
+// no one's choice but a damaged file, which must not make that many block files or stall the load.
+const int kMaxSelfBlockCount = 1000;
 
 bool SameSecurity(const CodeInfo& a, const CodeInfo& b) {
     return a.codeType == b.codeType && _strnicmp(a.code, b.code, sizeof a.code) == 0;
@@ -119,7 +120,11 @@ void CBlockManager::Load() {
     if (!m_config) return;
     m_selfBlockCount = m_config->GetInt("//Block/SelfBlockCount", "value", 0, "", "", CFG_LAYER_ALL);
     if (m_selfBlockCount < 0) m_selfBlockCount = 0;
-    if (m_selfBlockCount > kMaxSelfBlockCount) m_selfBlockCount = kMaxSelfBlockCount;
+    if (m_selfBlockCount > kMaxSelfBlockCount) {
+        LogToService(LOG_ERROR, "Corvane", "own-selection block count %d is beyond any use; %d blocks are kept",
+                     m_selfBlockCount, kMaxSelfBlockCount);
+        m_selfBlockCount = kMaxSelfBlockCount;
+    }
     m_selfStockMaxCount = m_config->GetInt("//Block/SelfStockMaxCount", "value", 0, "", "", CFG_LAYER_ALL);
     m_loaded = TRUE;
     ReadGroups(DefinitionPath(FALSE), m_systemGroups);
@@ -144,6 +149,7 @@ void CBlockManager::Load() {
 }
 
 BOOL CBlockManager::Save() {
+    // A block whose file could not be written stays marked, to be written by the next save.
     CMapStringToString failed;
     POSITION at = m_modified.GetStartPosition();
     while (at) {
@@ -152,7 +158,6 @@ BOOL CBlockManager::Save() {
         BlockInfo* block = Record(name);
         if (!block) continue;
         const CString path = BlockPath(name);
-        // A block whose file could not be written stays marked, to be written by the next save.
         if (path.IsEmpty() || !WriteBlockFile(path, block->codes)) failed.SetAt(name, "");
     }
     m_modified.RemoveAll();
@@ -162,7 +167,7 @@ BOOL CBlockManager::Save() {
         failed.GetNextAssoc(at, name, empty);
         MarkModified(name);
     }
-    return TRUE;
+    return failed.IsEmpty() ? TRUE : FALSE;
 }
 
 BlockInfo* CBlockManager::Record(const CString& name) const {

@@ -55,8 +55,7 @@ void CQvColor::Load(CConfigBase* config) {
 }
 
 BOOL CQvColor::Save() {
-    if (m_config) m_config->Save("");
-    return TRUE;
+    return m_config ? m_config->Save("") : TRUE;
 }
 
 QvColorRecord* CQvColor::Record(WORD id) {

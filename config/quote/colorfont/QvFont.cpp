@@ -47,8 +47,7 @@ void CQvFont::Load(CConfigBase* config) {
 }
 
 BOOL CQvFont::Save() {
-    if (m_config) m_config->Save("");
-    return TRUE;
+    return m_config ? m_config->Save("") : TRUE;
 }
 
 QvFontRecord* CQvFont::Record(WORD id) {

@@ -107,8 +107,7 @@ void CQvCommunication::ProtectStoredPassword(const char* path, const char* attri
 }
 
 BOOL CQvCommunication::Save() {
-    if (m_config) m_config->Save("");
-    return TRUE;
+    return m_config ? m_config->Save("") : TRUE;
 }
 
 int CQvCommunication::ReadList(CMapStringToPtr& cache, const CString& key, TiXmlNode* element, int kind,

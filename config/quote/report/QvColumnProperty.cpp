@@ -86,9 +86,10 @@ void CQvColumnProperty::Load(CConfigBase* columnConfig, CConfigBase* dispConfig)
 }
 
 BOOL CQvColumnProperty::Save() {
-    if (m_columnConfig) m_columnConfig->Save("");
-    if (m_dispConfig) m_dispConfig->Save("");
-    return TRUE;
+    // Both files are tried; either failing is reported.
+    const BOOL columns = m_columnConfig ? m_columnConfig->Save("") : TRUE;
+    const BOOL display = m_dispConfig ? m_dispConfig->Save("") : TRUE;
+    return columns && display;
 }
 
 TableColProperty* CQvColumnProperty::ColumnFromItem(TiXmlNode* item) {

@@ -66,8 +66,7 @@ CQvTabCfg::~CQvTabCfg() {
 }
 
 BOOL CQvTabCfg::Save() {
-    if (m_config) m_config->Save("");
-    return TRUE;
+    return m_config ? m_config->Save("") : TRUE;
 }
 
 int CQvTabCfg::FillFromNode(TiXmlElement* node, TabItemArray* items) {

@@ -24,8 +24,7 @@ void CQvScrollNews::Bind(CConfigBase* config, const CString& folder) {
 }
 
 BOOL CQvScrollNews::Save() {
-    if (m_config) m_config->Save("");
-    return TRUE;
+    return m_config ? m_config->Save("") : TRUE;
 }
 
 int CQvScrollNews::ReadInt(const char* suffix) {

@@ -30,8 +30,7 @@ CQvSystemReader::~CQvSystemReader() {
 }
 
 BOOL CQvSystemReader::SaveDocument() {
-    if (m_config) m_config->Save("");
-    return TRUE;
+    return m_config ? m_config->Save("") : TRUE;
 }
 
 int CQvQuoteSys::Support(const char* path) {

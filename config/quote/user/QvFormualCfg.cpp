@@ -12,8 +12,7 @@ const int kNeverSet = 0x7fffffff;
 }  // namespace
 
 BOOL CQvFormualCfg::Save() {
-    if (m_config) m_config->Save("");
-    return TRUE;
+    return m_config ? m_config->Save("") : TRUE;
 }
 
 CString CQvFormualCfg::GetTime() {

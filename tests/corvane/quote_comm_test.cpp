@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "comm/QvCommunication.h"
 #include "corvane/IQvCommunication.h"
 #include "corvane_fixture.h"
 #include "quote_fixture.h"
+#include "FreedMemoryWatch.h"
+#include "RefusedProtection.h"
 #include "shell/common/ProtectedText.h"
 
 namespace corvanetest {
@@ -121,6 +124,48 @@ TEST_F(QuoteCommTest, TheShippedSitesGivenBackAsUserSitesAreCopiedBeforeTheirCac
               "Trade(Cell[id=1](site[name=新一区,IP=127.0.0.1,port=81]))");
 }
 
+// A site of every kind, two where a kind has more, as an operator's settings page shows them.
+const char kEveryKind[] =
+    "<root><Quote><site name=\"行情一\" IP=\"10.1.0.1\" port=\"7001\"/><site name=\"行情二\" IP=\"10.1.0.2\" port=\"7002\"/></Quote>"
+    "<Trade><Cell id=\"1\"><site name=\"交易一\" IP=\"10.3.0.1\" port=\"9001\"/><site name=\"交易二\" IP=\"10.3.0.2\" port=\"9002\"/></Cell></Trade>"
+    "<Level2><site name=\"深度一\" IP=\"10.2.0.1\" port=\"8001\"/><site name=\"深度二\" IP=\"10.2.0.2\" port=\"8002\"/></Level2>"
+    "<Info><site name=\"资讯\" IP=\"10.4.0.1\" port=\"6001\"/></Info>"
+    "<Center><site name=\"中心\" IP=\"10.5.0.1\" port=\"6002\"/></Center>"
+    "<Futures><site name=\"期货一\" IP=\"10.6.0.1\" port=\"6003\"/><site name=\"期货二\" IP=\"10.6.0.2\" port=\"6004\"/></Futures>"
+    "<HK><site name=\"港股\" IP=\"10.7.0.1\" port=\"6005\"/></HK>"
+    "<WP><site name=\"外盘\" IP=\"10.8.0.1\" port=\"6006\"/></WP></root>";
+
+std::string Described(const CommInfoArray& sites) {
+    std::string text;
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i) {
+        const CommInfo* site = sites[i];
+        text += std::to_string(site->kind) + ":" + site->name + "@" + site->ip + ":" + std::to_string(site->port) + " ";
+    }
+    return text;
+}
+
+TEST_F(QuoteCommTest, EveryShippedSiteGivenBackAsTheUserSitesIsStoredExactly) {
+    WriteXml("config\\Server.xml", kEveryKind);
+    std::string expected;
+    {
+        FreedMemoryWatch watch;
+        ASSERT_TRUE(watch.InForce());
+        CommInfoArray shipped;
+        ASSERT_EQ(Comm().GetAllSiteLists(&shipped, 1), 12);
+        expected = Described(shipped);  // the records go with their cached lists
+        Comm().SetAllUserSiteLists(&shipped, 1);
+        EXPECT_EQ(watch.FreedUses(), 0) << "a record was read after its list was freed";
+    }
+
+    CommInfoArray stored;
+    EXPECT_EQ(Comm().GetAllUserSiteLists(&stored, 1), 12);
+    EXPECT_EQ(Described(stored), expected);
+    Reload();
+    CommInfoArray reloaded;
+    EXPECT_EQ(Comm().GetAllUserSiteLists(&reloaded, 1), 12);
+    EXPECT_EQ(Described(reloaded), expected);
+}
+
 TEST_F(QuoteCommTest, DefaultSitesAreWrittenOnlyWhenTheChoiceChanges) {
     CommInfo kept = Site(SERVER_KIND_QUOTE, "主站", 1);
     CommInfo chosen = Site(SERVER_KIND_QUOTE, "备站", 1);
@@ -181,6 +226,42 @@ TEST_F(QuoteCommTest, APlainPasswordWrittenByHandIsReadAndStoredProtectedAtTheNe
     EXPECT_EQ(file.find("plain-secret"), std::string::npos);
     EXPECT_EQ(file.find("other-secret"), std::string::npos);
     EXPECT_EQ(UnprotectText(UserAttribute("//Proxy/addr", "userpwd").c_str()), "plain-secret");
+}
+
+TEST_F(QuoteCommTest, APasswordTheSystemWillNotProtectLeavesTheStoredSettingsAsTheyWere) {
+    const ProxyConfig stored = Proxy("旧口令");
+    ASSERT_TRUE(Comm().SetProxy(&stored));
+    Comm().SetLevel2Account("二级", "旧二级口令");
+    Comm().Save();
+    const std::string before = ReadFile("config\\ServerUser.xml");
+    {
+        RefusedProtection refused;
+        ASSERT_TRUE(refused.InForce());
+        ProxyConfig changed = Proxy("新口令");
+        changed.port = 9090;
+        EXPECT_FALSE(Comm().SetProxy(&changed)) << "not stored: the caller must not take it as saved";
+        Comm().SetLevel2Account("新二级", "新二级口令");
+    }
+    ProxyConfig proxy;
+    memset(&proxy, 0, sizeof proxy);
+    EXPECT_TRUE(Comm().GetProxy(&proxy));
+    EXPECT_STREQ(proxy.user_pswd, "旧口令");
+    EXPECT_EQ(proxy.port, 8080);
+    CString name, password;
+    EXPECT_TRUE(Comm().GetLevel2Account(name, password));
+    EXPECT_EQ(name, "二级");
+    EXPECT_EQ(password, "旧二级口令");
+    Unload();
+    EXPECT_EQ(ReadFile("config\\ServerUser.xml"), before);
+
+    // An empty password needs no protection and is stored as the empty text.
+    Reload();
+    RefusedProtection refused;
+    const ProxyConfig withoutPassword = Proxy("");
+    EXPECT_TRUE(Comm().SetProxy(&withoutPassword));
+    memset(&proxy, 0, sizeof proxy);
+    EXPECT_TRUE(Comm().GetProxy(&proxy));
+    EXPECT_STREQ(proxy.user_pswd, "");
 }
 
 TEST_F(QuoteCommTest, AProxyElementWithoutAddressSetsOnlyTheSwitches) {

@@ -75,6 +75,37 @@ TEST_F(QuoteKLineTest, TheMultiDayLineIsWrittenOnlyWhenItChanges) {
     EXPECT_NE(again.find("Param[type=1,value=11,max_value=1000]"), std::string::npos);
 }
 
+// The value set is written where the next run reads it: a parameter of a type stands for its
+// 16-bit type, and a later one of the same type replaces an earlier one.
+TEST_F(QuoteKLineTest, AMultiDayLineSetInTheUserFileLastsAfterARestart) {
+    struct Case {
+        const char* what;
+        const char* userFile;
+    } const cases[] = {
+        {"the type twice", "<root><MultiDayLine type=\"1\"><Param type=\"1\" value=\"10\" max_value=\"1000\"/>"
+                           "<Param type=\"2\" value=\"2\" max_value=\"0\"/><Param type=\"2\" value=\"4\" max_value=\"0\"/>"
+                           "</MultiDayLine></root>"},
+        {"a type past 16 bits", "<root><MultiDayLine type=\"1\"><Param type=\"1\" value=\"10\" max_value=\"1000\"/>"
+                                "<Param type=\"65538\" value=\"3\" max_value=\"9\"/></MultiDayLine></root>"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        WriteXml("config\\TechKLineUser.xml", test.userFile);
+        Reload();
+        const int two = 2, thirty = 30;
+        Manager().GetKLineTab()->SetMultiDayLine(&two, &thirty);
+        Reload();
+        int type = 0, value = 0;
+        Manager().GetKLineTab()->GetMultiDayLine(&type, &value);
+        EXPECT_EQ(type, 2);
+        EXPECT_EQ(value, 30);
+        const short asked = 1;
+        int maxValue = 0;
+        EXPECT_TRUE(Manager().GetKLineTab()->GetMultiDayLineParam(&asked, &value, &maxValue));
+        EXPECT_EQ(value, 10) << "the other type untouched";
+    }
+}
+
 TEST_F(QuoteKLineTest, CostDataIsWrittenExactlyAsGiven) {
     IQVCostData* cost = Manager().GetCostData();
     CArray<int> hys, hyd;

@@ -54,6 +54,26 @@ TEST_F(QuotePyjcTest, APackedBufferSizeIsNeverWrittenPast) {
     EXPECT_EQ(Initials(text, length), std::string("XZGYHZ") + std::string(10, '#'));
 }
 
+// A caller that packs its buffer size into the upper half of length has the text read up to
+// the whole length (to its end, in practice), and its buffer written no further than that size.
+TEST_F(QuotePyjcTest, APackedLengthReadsTheWholeName) {
+    scratch.WriteFile("Setting\\pyjc.ini", kTables);
+    struct Case {
+        int length;
+        std::string expected;
+    } const cases[] = {
+        {(8 << 16) | 2, std::string("ZGYXZGYH") + std::string(8, '#')},
+        {(4 << 16) | 0, std::string("ZGYX") + std::string(12, '#')},
+        {(16 << 16) | 1, std::string("ZGYXZGYH") + std::string(8, '\0')},
+        {(2 << 16) | 8, std::string("ZG") + std::string(14, '#')},
+        {3, std::string("ZG") + std::string(14, '\0')},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.length);
+        EXPECT_EQ(Initials("中国银行", test.length), test.expected);
+    }
+}
+
 TEST_F(QuotePyjcTest, CharactersAreReadOneOrTwoBytesAtATime) {
     scratch.WriteFile("Setting\\pyjc.ini", kTables);
     IQvPyjcMgr* pyjc = Manager().GetPyjcMgr();

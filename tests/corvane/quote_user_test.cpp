@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "corvane/IQvDockMng.h"
 #include "corvane/IQvFormualCfg.h"
@@ -123,6 +124,31 @@ TEST_F(QuoteUserTest, TextAndBlockMarksComeBackAsTheyWereSet) {
     }
 }
 
+TEST_F(QuoteUserTest, NotesComeBackExactlyAsTheyWereWritten) {
+    const char* const notes[] = {"  two  spaces\tand tab ", "   ", "末尾 ", " 开头", "多行\n  缩进", "<&>\"' 符号  ",
+                                 "尾]] ", "你好", "one space", "一行\r\n二行", "a]]>b"};
+    IQvUserDataCfg* marks = Manager().GetUserDataCfg();
+    for (size_t i = 0; i < sizeof notes / sizeof notes[0]; ++i) {
+        const std::string code = "1101" + std::to_string(600000 + i);
+        const QvCodeMark note = Mark(code.c_str(), -1, notes[i]);
+        marks->SetMark(&note);
+    }
+    for (int round = 0; round < 2; ++round) {
+        Reload();
+        marks = Manager().GetUserDataCfg();
+        for (size_t i = 0; i < sizeof notes / sizeof notes[0]; ++i) {
+            const std::string code = "1101" + std::to_string(600000 + i);
+            const QvCodeMark* back = marks->GetMark(code.c_str());
+            ASSERT_NE(back, nullptr) << code;
+            EXPECT_EQ(std::string(back->text.GetString()), notes[i]) << "round " << round;
+        }
+        marks->Save();
+    }
+    Unload();
+    // A note that any reader takes as it stands is written as plain text, as before.
+    EXPECT_NE(ReadFile("config\\QvCodeMarkUser.xml").find(">你好</mark>"), std::string::npos);
+}
+
 const char kDock[] =
     "<root><DockGroup name=\"交易\"><UserWnd name=\"持仓\" panelName=\"p1\" id=\"1\" ActiveGroup=\"2\" AccountKey=\"k1\"/>"
     "<UserWnd name=\"委托\" panelName=\"p2\" ActiveGroup=\"3\"/></DockGroup><DefaultGroup name=\"交易\"/></root>";
@@ -162,6 +188,26 @@ TEST_F(QuoteUserTest, DockGroupsAreReadThroughTheDefaultGroupAndWrittenToTheUser
     EXPECT_EQ(Saved("config\\DockManagerUser.xml"),
               "DockGroup[name=交易](UserWnd[name=持仓,panelName=p1,id=1,ActiveGroup=9,AccountKey=短] "
               "UserWnd[name=委托,panelName=p2,id=0,ActiveGroup=3,AccountKey=]) DefaultGroup[name=交易]");
+}
+
+TEST_F(QuoteUserTest, AWindowChangeInAShippedGroupLastsAfterARestart) {
+    WriteXml("config\\DockManager.xml", kDock);
+    IQvDockMng* dock = Manager().GetDockMng();
+    const int one = 1, zero = 0, five = 5;
+    EXPECT_TRUE(dock->SetActiveGroup(&one, &five, ""));
+    EXPECT_TRUE(dock->SetAccountKey(&zero, "新账户", "交易"));
+    Reload();
+    dock = Manager().GetDockMng();
+    EXPECT_EQ(dock->GetActiveGroup(&one, ""), 5);
+    EXPECT_EQ(dock->GetAccountKey(&zero, "交易"), "新账户");
+    EXPECT_EQ(dock->GetAccountKey(&one, "交易"), "k1") << "the rest of the group comes along";
+    EXPECT_EQ(dock->GetActiveGroup(&zero, "交易"), 3);
+    CArray<DockWndInfo*> windows;
+    EXPECT_EQ(dock->GetGroupWindows("交易", &windows), 2);
+    Unload();
+    EXPECT_EQ(Saved("config\\DockManagerUser.xml"),
+              "DockGroup[name=交易](UserWnd[name=持仓,panelName=p1,id=1,ActiveGroup=5,AccountKey=k1] "
+              "UserWnd[name=委托,panelName=p2,ActiveGroup=3,AccountKey=新账户])");
 }
 
 TEST_F(QuoteUserTest, ADefaultGroupNoLayerHoldsIsNotWritten) {

@@ -48,11 +48,13 @@ void AppendSite(TiXmlNode* parent, const CommInfo& site) {
     element->SetAttribute("port", site.port);
 }
 
-// The stored form, or the empty text when the system refuses to protect it.
-CString StoredPassword(const char* plain) {
-    CString stored;
-    ProtectText(plain ? plain : "", stored);
-    return stored;
+
+// Copies of the records, taken before any cached list is freed: the caller may hold its records.
+std::vector<CommInfo> CopySites(const CommInfoArray& sites) {
+    std::vector<CommInfo> copies;
+    for (INT_PTR i = 0; i < sites.GetSize(); ++i)
+        if (const CommInfo* site = sites.GetAt(i)) copies.push_back(*site);
+    return copies;
 }
 
 bool SameProxy(const ProxyConfig& a, const ProxyConfig& b) {
@@ -176,13 +178,12 @@ int CQvCommunication::GetAllUserSiteLists(CommInfoArray* out, int cellId) {
 }
 
 void CQvCommunication::SetUserSiteList(int kind, const CommInfoArray* sites, int cellId) {
-    if (ListKey(kind, cellId).IsEmpty() || !sites || !m_config) return;
-    // Copies, taken before the cached system list is freed: the caller may hold its records.
-    std::vector<CommInfo> chosen;
-    for (INT_PTR i = 0; i < sites->GetSize(); ++i) {
-        const CommInfo* site = sites->GetAt(i);
-        if (site && site->kind == kind) chosen.push_back(*site);
-    }
+    if (!sites) return;
+    WriteUserSites(kind, CopySites(*sites), cellId);
+}
+
+void CQvCommunication::WriteUserSites(int kind, const std::vector<CommInfo>& sites, int cellId) {
+    if (ListKey(kind, cellId).IsEmpty() || !m_config) return;
     DropSiteListCache(kind, cellId);
 
     TiXmlNode* element = nullptr;
@@ -200,12 +201,17 @@ void CQvCommunication::SetUserSiteList(int kind, const CommInfoArray* sites, int
             element = AppendElement(m_config->GetCurrentNode(CFG_LAYER_USER), ServerKindName(kind));
     }
     if (!element) return;
-    for (const CommInfo& site : chosen) AppendSite(element, site);
+    for (const CommInfo& site : sites)
+        if (site.kind == kind) AppendSite(element, site);
     MarkUserModified(m_config);
 }
 
 void CQvCommunication::SetAllUserSiteLists(const CommInfoArray* sites, int cellId) {
-    for (int kind : kAllKinds) SetUserSiteList(kind, sites, cellId);
+    if (!sites) return;
+    // One copy for every pass: each pass frees the cached system list of its kind, and the
+    // caller's array may hold records of those lists (it is often what GetAllSiteLists gave).
+    const std::vector<CommInfo> copies = CopySites(*sites);
+    for (int kind : kAllKinds) WriteUserSites(kind, copies, cellId);
 }
 
 BOOL CQvCommunication::GetProxy(ProxyConfig* out) {
@@ -231,6 +237,10 @@ BOOL CQvCommunication::SetProxy(const ProxyConfig* in) {
     memset(&current, 0, sizeof current);
     GetProxy(&current);
     if (SameProxy(current, *in)) return TRUE;
+    // A password the system will not protect is not stored at all: an empty one in its place
+    // would lose it for the update client too.
+    CString password;
+    if (!ProtectText(Bounded(in->user_pswd, sizeof in->user_pswd), password)) return FALSE;
     TiXmlNode* proxy = m_config->FindNode("//Proxy", CFG_LAYER_USER);
     if (!proxy) proxy = AppendElement(m_config->GetCurrentNode(CFG_LAYER_USER), "Proxy");
     if (!proxy) return FALSE;
@@ -243,7 +253,7 @@ BOOL CQvCommunication::SetProxy(const ProxyConfig* in) {
     addr->SetAttribute("IP", Bounded(in->ip, sizeof in->ip).GetString());
     addr->SetAttribute("port", in->port);
     addr->SetAttribute("username", Bounded(in->user_name, sizeof in->user_name).GetString());
-    addr->SetAttribute("userpwd", StoredPassword(Bounded(in->user_pswd, sizeof in->user_pswd)).GetString());
+    addr->SetAttribute("userpwd", password.GetString());
     MarkUserModified(m_config);
     return TRUE;
 }
@@ -375,12 +385,15 @@ TiXmlNode* CQvCommunication::UserAccount() {
 }
 
 void CQvCommunication::SetLevel2Account(const CString& name, const CString& pwd) {
+    // The account stays as it was when its password cannot be stored protected.
+    CString password;
+    if (!ProtectText(pwd, password)) return;
     TiXmlNode* account = UserAccount();
     if (!account) return;
     TiXmlElement* level2 = account->FirstChildElement("Level2Acc");
     if (!level2) level2 = AppendElement(account, "Level2Acc");
     level2->SetAttribute("name", name.GetString());
-    level2->SetAttribute("pwd", StoredPassword(pwd).GetString());
+    level2->SetAttribute("pwd", password.GetString());
     MarkUserModified(m_config);
 }
 

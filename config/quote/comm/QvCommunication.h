@@ -2,6 +2,8 @@
 // The user file's Proxy element is also read by the update client, so its layout is fixed.
 #pragma once
 
+#include <vector>
+
 #include "corvane/IQvCommunication.h"
 
 class CConfigBase;
@@ -58,6 +60,8 @@ public:
 private:
     int ReadList(CMapStringToPtr& cache, const CString& key, TiXmlNode* element, int kind, CommInfoArray* out);
     void DropList(CMapStringToPtr& cache, int kind, int cellId);
+    // Replaces the user-layer sites of kind with the records of that kind among sites.
+    void WriteUserSites(int kind, const std::vector<CommInfo>& sites, int cellId);
     // The user layer's Account element, copied up from a lower layer when missing.
     TiXmlNode* UserAccount();
     // Rewrites a plain password attribute of the user layer in the protected form.

@@ -152,11 +152,17 @@ void CQvKLineTab::SetMultiDayLine(const int* type, const int* value) {
 
     if (TiXmlNode* own = m_config->FindNode("//MultiDayLine", CFG_LAYER_USER)) {
         own->ToElement()->SetAttribute("type", *type);
-        for (TiXmlElement* child = FirstChildElement(own, "Param"); child; child = NextElement(child, "Param")) {
-            if (AttributeInt(child, "type", 0) == *type) {
-                child->SetAttribute("value", *value);
-                break;
-            }
+        // The value goes where the next load takes it from: the last parameter of the same 16-bit
+        // type; a new parameter when the user's element has none, or the type alone would be kept.
+        TiXmlElement* read = nullptr;
+        for (TiXmlElement* child = FirstChildElement(own, "Param"); child; child = NextElement(child, "Param"))
+            if (static_cast<short>(AttributeInt(child, "type", 0)) == static_cast<short>(*type)) read = child;
+        if (read) {
+            read->SetAttribute("value", *value);
+        } else if (TiXmlElement* added = AppendElement(own, "Param")) {
+            added->SetAttribute("type", *type);
+            added->SetAttribute("value", *value);
+            added->SetAttribute("max_value", param.max_value);
         }
     } else {
         CString typeText;

@@ -38,17 +38,18 @@ void CQvPyjcMgr::ReleaseInitials(CStringArray* array) { delete array; }
 void CQvPyjcMgr::GetInitials(const char* text, char* out, int length) {
     if (!out) return;
     // A caller that packs its buffer size into the upper half gets exactly that many bytes
-    // touched; one that passes the plain length has the 16-byte buffer of the contract.
+    // touched; one that passes the plain length has the 16-byte buffer of the contract. The
+    // text is read while the consumed count is below the whole length, so a packed length reads
+    // to the terminating zero.
     const short packedSize = static_cast<short>(static_cast<unsigned>(length) >> 16);
     const int outSize = packedSize > 0 ? packedSize : kPlainOutSize;
-    const int textLimit = packedSize > 0 ? (length & 0xFFFF) : length;
     memset(out, 0, static_cast<size_t>(outSize));
     if (!text) return;
 
     std::vector<CStringArray*> characters;
     const char* cursor = text;
     int consumed = 0;
-    while (consumed < textLimit && *cursor) characters.push_back(GetCharInitials(&cursor, &consumed));
+    while (consumed < length && *cursor) characters.push_back(GetCharInitials(&cursor, &consumed));
 
     int position = 0;
     bool several = false;

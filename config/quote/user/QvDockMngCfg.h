@@ -37,7 +37,10 @@ private:
     DockWindows* Windows(const CString& group);
     DockWndInfo* Window(const int* id, const CString& group);
     CString GroupOrDefault(const CString& group);
-    // The user layer's window element id of group; NULL when the user layer lacks it.
+    // The user layer's group element, copied in whole from the system or built-in layer when the
+    // user layer lacks it (a change kept only in the record would be gone after a restart).
+    TiXmlNode* UserGroup(const CString& group);
+    // The window element id of the user layer's group (copied in as above); NULL when none.
     TiXmlElement* UserWindowElement(const CString& group, int id);
 
     CConfigBase* m_config;

@@ -21,6 +21,25 @@ CString CodeOf(const QvCodeMark* mark) {
     return CString(mark->code, static_cast<int>(strnlen(mark->code, sizeof mark->code)));
 }
 
+// TRUE when a reader that condenses white space (as TinyXML does by default) reads the note back
+// unchanged from plain text: no space at either end and no two in a row. Other white space is
+// written as a character reference, which no reader condenses.
+bool SurvivesCondensing(const CString& note) {
+    const int length = note.GetLength();
+    if (length == 0) return true;
+    if (note[0] == ' ' || note[length - 1] == ' ') return false;
+    return note.Find("  ") < 0;
+}
+
+// The note as the mark's text. Where plain text would lose spaces it goes into a CDATA section,
+// which every XML reader takes as it stands. A section cannot hold "]]>", and a carriage return
+// in it would come back as a line feed: such a note stays plain text.
+TiXmlText* NoteText(const CString& note) {
+    TiXmlText* text = new TiXmlText(note.GetString());
+    if (!SurvivesCondensing(note) && note.Find("]]>") < 0 && note.Find('\r') < 0) text->SetCDATA(true);
+    return text;
+}
+
 }  // namespace
 
 CQvUserDataCfg::CQvUserDataCfg() : m_bound(FALSE), m_modified(FALSE), m_config(nullptr) { m_marks.InitHashTable(10); }
@@ -76,7 +95,7 @@ BOOL CQvUserDataCfg::Save() {
         element->SetAttribute("market", IsBlockCode(code) ? kBlockMarket : code.Left(kMarketLength).GetString());
         element->SetAttribute("code", code.GetLength() > marketLength ? code.Mid(marketLength).GetString() : "");
         element->SetAttribute("type", mark->type);
-        if (mark->type == -1) element->LinkEndChild(new TiXmlText(mark->text.GetString()));
+        if (mark->type == -1) element->LinkEndChild(NoteText(mark->text));
     }
     MarkUserModified(m_config);
     m_modified = FALSE;

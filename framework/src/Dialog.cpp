@@ -25,21 +25,27 @@ CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_nIDTemplate(templateId), m_pParentWnd(parent), m_inModalRun(false), m_continueModal(false),
       m_modalResult(-1), m_endPosted(false), m_postedResult(0) {}
 
-bool CDialog::CreateFromTemplate(HWND owner) {
-    if (m_hWnd) return false;
+CDialog::Creation CDialog::CreateFromTemplate(HWND owner) {
     // Set before the window exists: its initialisation may already start threads that end it.
     HandleMessage(PostedEndMessage(), [this](WPARAM, LPARAM) { return OnPostedEnd(); });
     m_endPosted = false;
     FwCreateHookScope hook(this);
-    return ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner, DialogProcedure, 0) !=
-           nullptr;
+    HWND made = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner, DialogProcedure, 0);
+    // A window destroyed by its own initialisation may still come back as a handle: only a window
+    // that stands counts. Either way this object is not touched here: it may have gone with it.
+    return Creation{hook.Fired(), made != nullptr, made != nullptr && ::IsWindow(made) != FALSE};
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    if (m_hWnd) return FALSE;
     m_nIDTemplate = templateId;
     if (parent) m_pParentWnd = parent;
     CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    return CreateFromTemplate(owner ? owner->m_hWnd : nullptr);
+    Creation creation = CreateFromTemplate(owner ? owner->m_hWnd : nullptr);
+    // As for CreateEx: a window that failed after it existed has had its PostNcDestroy already;
+    // one that never existed gets it here, so a dialog that owns itself goes away either way.
+    if (!creation.taken) PostNcDestroy();
+    return creation.standing;
 }
 
 INT_PTR CDialog::DoModal() { return RunModal(true); }
@@ -62,7 +68,7 @@ INT_PTR CDialog::RunModal(bool showWhenIdle) {
     m_inModalRun = true;
     m_continueModal = true;
     m_modalResult = -1;
-    if (!CreateFromTemplate(owner)) {
+    if (!CreateFromTemplate(owner).answered) {
         m_inModalRun = false;
         return -1;
     }

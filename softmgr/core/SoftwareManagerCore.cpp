@@ -1,6 +1,7 @@
 #include "SoftwareManagerCore.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "ManagerCallback.h"
 #include "ManagerLog.h"
@@ -83,21 +84,35 @@ void CSoftwareManagerCore::SetVersion(const char* text) {
 
 // ---------------------------------------------------------------- commands to the main dialog
 
+void CSoftwareManagerCore::QueueCommand(int code, LPARAM argument) {
+    std::lock_guard<std::mutex> hold(m_commandLock);
+    m_commands.emplace_back(code, argument);
+}
+
 BOOL CSoftwareManagerCore::PostCommand(int code, LPARAM argument) {
     if (!MainWindowExists()) return 0;
-    {
-        std::lock_guard<std::mutex> hold(m_commandLock);
-        m_commands.emplace_back(code, argument);
-    }
+    QueueCommand(code, argument);
     return PostMessageA(m_mainWindow, WMU_SOFTWARE_MANAGER_QUEUED, 0, 0);
+}
+
+BOOL CSoftwareManagerCore::PostCommandOrTakeBack(int code, LPARAM argument) {
+    if (!MainWindowExists()) return FALSE;
+    QueueCommand(code, argument);
+    if (PostMessageA(m_mainWindow, WMU_SOFTWARE_MANAGER_QUEUED, 0, 0)) return TRUE;
+    // Equal commands are alike: taking back the newest one undoes this post.
+    std::lock_guard<std::mutex> hold(m_commandLock);
+    for (auto queued = m_commands.rbegin(); queued != m_commands.rend(); ++queued) {
+        if (queued->first == code && queued->second == argument) {
+            m_commands.erase(std::next(queued).base());
+            return FALSE;
+        }
+    }
+    return TRUE;   // the main dialog took it with the commands of another post
 }
 
 LRESULT CSoftwareManagerCore::SendCommand(int code, LPARAM argument) {
     if (!MainWindowExists()) return 0;
-    {
-        std::lock_guard<std::mutex> hold(m_commandLock);
-        m_commands.emplace_back(code, argument);
-    }
+    QueueCommand(code, argument);
     return SendMessageA(m_mainWindow, WMU_SOFTWARE_MANAGER_QUEUED, 0, 0);
 }
 

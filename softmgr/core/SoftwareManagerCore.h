@@ -51,6 +51,10 @@ public:
     BOOL PostCommand(int code, LPARAM argument);
     // The same, waiting until the main dialog has carried it out.
     LRESULT SendCommand(int code, LPARAM argument);
+    // PostCommand for a command that is to run once or not at all: when the post fails, the command
+    // queued for it is taken back. TRUE when the main dialog will run it: posted, or taken by the
+    // main dialog before it could be taken back.
+    BOOL PostCommandOrTakeBack(int code, LPARAM argument);
     // The commands queued for the main dialog, oldest first (called on its thread).
     std::vector<std::pair<int, LPARAM>> TakeCommands();
     // Posts the count to the main dialog, which relays it to the main program.
@@ -106,6 +110,7 @@ private:
     // Packs and sends one request of text fields ('S') and one integer field ('I').
     int SendFields(int function, const std::vector<std::pair<std::string, std::string>>& texts,
                    const char* intName = nullptr, int intValue = 0);
+    void QueueCommand(int code, LPARAM argument);
 
     std::string m_programFolder;
     CManagerConfig m_config;

@@ -91,10 +91,11 @@ void CAutoPushMsgMgr::HandOver() {
         }
     }
     // The window belongs to the UI thread: the notice is shown there. A hand-over that does not
-    // reach it leaves the notice queued and the pop-ups free, to be tried again.
+    // reach it leaves the notice queued and the pop-ups free, to be tried again; its command is
+    // taken back, or a later drain would show one notice more than was handed over.
     SetUIBusy(true);
     CSoftwareManagerCore* core = Core();
-    if (!core || !core->PostCommand(SMC_NEXT_PUSH_MSG, 0)) SetUIBusy(false);
+    if (!core || !core->PostCommandOrTakeBack(SMC_NEXT_PUSH_MSG, 0)) SetUIBusy(false);
 }
 
 void CAutoPushMsgMgr::AddPushmsg(const PopupRecord& record) {
@@ -115,10 +116,8 @@ void CAutoPushMsgMgr::SetOwner(CWnd* owner) {
     m_owner = owner;
     if (m_window || !owner) return;
     CAutoPushMsgDlg* window = new CAutoPushMsgDlg(owner);
-    if (!window->Create(IDD_PUSH_POPUP, owner)) {
-        delete window;
-        return;
-    }
+    // A pop-up whose window cannot be made has deleted itself (PostNcDestroy).
+    if (!window->Create(IDD_PUSH_POPUP, owner)) return;
     std::lock_guard<std::mutex> hold(m_lock);
     m_window = window;
 }

@@ -37,7 +37,53 @@ public:
     std::function<void(TestDialog&)> onInit;
 };
 
+// A modeless dialog that owns itself: it deletes itself when its window goes.
+class SelfDeletingDialog : public CDialog {
+public:
+    SelfDeletingDialog(int* deletes, bool destroyWhileInitialising)
+        : m_deletes(deletes), m_destroyWhileInitialising(destroyWhileInitialising) {}
+    ~SelfDeletingDialog() override { ++*m_deletes; }
+
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (m_destroyWhileInitialising) DestroyWindow();   // this object is gone from here on
+        return TRUE;
+    }
+
+protected:
+    void PostNcDestroy() override { delete this; }
+
+private:
+    int* m_deletes;
+    bool m_destroyWhileInitialising;
+};
+
 }  // namespace
+
+TEST(Dialog, ASelfDeletingDialogThatCannotBeMadeIsGoneOnceCreateFails) {
+    const struct {
+        const char* why;
+        UINT templateId;
+        bool destroyWhileInitialising;
+    } cases[] = {
+        {"a control of a class nobody registers", IDD_FW_BROKEN, false},
+        {"no such template", IDD_FW_MISSING, false},
+        {"an initialisation that destroys the window", IDD_FW_HIDDEN, true},
+    };
+    for (const auto& c : cases) {
+        int deletes = 0;
+        SelfDeletingDialog* dialog = new SelfDeletingDialog(&deletes, c.destroyWhileInitialising);
+        EXPECT_FALSE(dialog->Create(c.templateId)) << c.why;
+        EXPECT_EQ(1, deletes) << c.why << ": the caller must not delete it again";
+    }
+
+    int deletes = 0;
+    SelfDeletingDialog* dialog = new SelfDeletingDialog(&deletes, false);
+    ASSERT_TRUE(dialog->Create(IDD_FW_HIDDEN));
+    EXPECT_EQ(0, deletes) << "a dialog that stands stays until its window goes";
+    dialog->DestroyWindow();
+    EXPECT_EQ(1, deletes);
+}
 
 TEST(Dialog, ModelessDialogHasItsTemplatesControlsAndChineseCaption) {
     TestDialog dialog;

@@ -3,6 +3,8 @@
 // never deletes it again; the window that would have shown it carries on without it.
 #include <functional>
 
+#include "AutoPushMsgDlg.h"
+#include "AutoPushMsgMgr.h"
 #include "AutoPushShowDlg.h"
 #include "DlgSoftwareList.h"
 #include "FailedWindows.h"
@@ -147,6 +149,35 @@ TEST_F(FailedWindowTest, ThePushDetailShowsWithoutItsBrowser) {
     delete detail;
     EXPECT_EQ(1, refusal.Refused());
     EXPECT_EQ(0, watch.DoubleDeletes());
+}
+
+TEST_F(FailedWindowTest, APushToastThatCannotBeMadeIsDeletedOnceAndTheNextNoticeMakesOne) {
+    PushManagerHooks hooks;
+    hooks.sleep = [](DWORD) { ::Sleep(5); };
+    hooks.postSync = [](UINT) {};
+    CAutoPushMsgMgr manager(hooks);
+    PushRecord* first = new PushRecord;
+    first->biz_type = 1;
+    first->msg_id = 1;
+    manager.AddPushmsg(first);
+    {
+        DeleteWatch watch;
+        WindowRefusal refusal("#32770");
+        manager.UI_ProcessPushmsg();
+        EXPECT_EQ(1, refusal.Refused());
+        EXPECT_EQ(0, watch.DoubleDeletes());
+    }
+    EXPECT_EQ(nullptr, manager.GetToast());
+    EXPECT_EQ(0u, manager.QueueLength()) << "the notice was taken without a toast to show it";
+
+    PushRecord* second = new PushRecord(*first);
+    second->msg_id = 2;
+    manager.AddPushmsg(second);
+    manager.UI_ProcessPushmsg();
+    ASSERT_NE(nullptr, manager.GetToast());
+    ASSERT_NE(nullptr, manager.GetToast()->GetPushRecord());
+    EXPECT_EQ(2, manager.GetToast()->GetPushRecord()->msg_id);
+    manager.DestroyWindows();
 }
 
 TEST_F(FailedWindowTest, TheRegistrationWindowRunsWithoutItsBrowser) {

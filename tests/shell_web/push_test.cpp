@@ -225,15 +225,52 @@ TEST_F(PushTest, TheDetailIsShownTheWayTheNoticeThatAskedForItSays) {
     EXPECT_EQ(2, manager.GetDetailDialog()->GetShownOptype());
     EXPECT_EQ("Navigate2(https://www.firm.example/detail?id=41|)", browser.calls.back());
 
-    const char* notWeb[] = {"www.firm.example/x", "javascript:alert(1)", "file:///C:/a.html"};
-    for (const char* text : notWeb) {
-        browser.calls.clear();
-        manager.GetDetailDialog()->ShowDetail(2, text);
-        EXPECT_TRUE(browser.calls.empty()) << text;
-    }
     manager.GetDetailDialog()->ShowDetail(1, "文字内容");
     char shown[64] = "";
     ::GetDlgItemTextA(manager.GetDetailDialog()->GetSafeHwnd(), IDC_PUSH_DETAIL_TEXT, shown, sizeof(shown));
     EXPECT_STREQ("文字内容", shown);
+    manager.DestroyWindows();
+}
+
+TEST_F(PushTest, AWebPageDetailOpensOnlyAnHttpAddress) {
+    main.window = Parent();
+    PushManagerHooks hooks;
+    hooks.sleep = [](DWORD) { ::Sleep(5); };
+    hooks.postSync = [](UINT) {};
+    CAutoPushMsgMgr manager(hooks);
+    manager.SetPushmsgDetail("");
+    manager.UI_ShowPushmsgDetail();
+    CAutoPushShowDlg* detail = manager.GetDetailDialog();
+    ASSERT_NE(nullptr, detail);
+    const struct {
+        const char* text;
+        const char* opened;   // nullptr: nothing is opened or shown
+    } cases[] = {
+        {"http://www.firm.example/notice/1", "http://www.firm.example/notice/1"},
+        {"HTTPS://www.firm.example/notice/2", "HTTPS://www.firm.example/notice/2"},
+        {"www.firm.com/notice/1", "http://www.firm.com/notice/1"},
+        {"www3.firm.com/notice/3", "http://www3.firm.com/notice/3"},
+        {"WWW.Firm.com", "http://WWW.Firm.com"},
+        {"javascript:alert('http://www.firm.com')", nullptr},
+        {"file:///C:/a.html", nullptr},
+        {"ftp://www.firm.com/a", nullptr},
+        {"wwwfirm.com", nullptr},
+        {"请看 www.firm.com", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        browser.calls.clear();
+        detail->ShowWindow(SW_HIDE);
+        detail->ShowDetail(2, c.text);
+        std::vector<std::string> navigations;
+        for (const std::string& call : browser.calls) {
+            if (call.compare(0, 8, "Navigate") == 0) navigations.push_back(call);
+        }
+        std::vector<std::string> expected;
+        if (c.opened) expected.push_back("Navigate2(" + std::string(c.opened) + "|)");
+        EXPECT_EQ(expected, navigations) << c.text;
+        EXPECT_EQ(c.opened != nullptr, detail->IsWindowVisible() != FALSE) << c.text;
+        EXPECT_EQ(CString(c.opened ? c.opened : ""), PushDetailAddress(c.text)) << c.text;
+    }
     manager.DestroyWindows();
 }

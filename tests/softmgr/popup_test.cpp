@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <set>
 
 #include "ManagerNames.h"
@@ -125,6 +127,97 @@ TEST_F(PopupTest, ANoticeThatCannotBeHandedOverWaitsWithoutStoppingThePopups) {
     EXPECT_TRUE(testsupport::WaitUntil([&] { return NextNoticeAsked(window); }, 30000));
     manager.ShowNext();
     EXPECT_EQ("安装提示", TextOf(popup->m_hWnd));
+}
+
+// Makes this program's posts of the manager's command message fail, as posts to a full message
+// queue do (Wine's queues take any number, so the program's import of PostMessageA is replaced).
+class FailingCommandPosts {
+public:
+    explicit FailingCommandPosts(int failures) {
+        s_failuresLeft = failures;
+        m_slot = ImportSlot("user32.dll", "PostMessageA");
+        if (!m_slot) return;
+        s_post = reinterpret_cast<PostFunction>(*m_slot);
+        Replace(reinterpret_cast<void*>(&FailingPost));
+    }
+    ~FailingCommandPosts() {
+        if (m_slot) Replace(reinterpret_cast<void*>(s_post));
+    }
+    bool Installed() const { return m_slot != nullptr; }
+    static int FailuresLeft() { return s_failuresLeft; }
+
+private:
+    typedef BOOL(WINAPI* PostFunction)(HWND, UINT, WPARAM, LPARAM);
+
+    static BOOL WINAPI FailingPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WMU_SOFTWARE_MANAGER_QUEUED && s_failuresLeft > 0) {
+            --s_failuresLeft;
+            SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+            return FALSE;
+        }
+        return s_post(window, message, wParam, lParam);
+    }
+
+    // The import address slot of dll!function in this program's import table.
+    static void** ImportSlot(const char* dll, const char* function) {
+        BYTE* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+        const IMAGE_NT_HEADERS* headers =
+            reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* module = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
+             ++module) {
+            if (lstrcmpiA(reinterpret_cast<const char*>(base + module->Name), dll) != 0) continue;
+            auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+                auto* named = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (strcmp(reinterpret_cast<const char*>(named->Name), function) == 0)
+                    return reinterpret_cast<void**>(&slots->u1.Function);
+            }
+        }
+        return nullptr;
+    }
+
+    void Replace(void* function) {
+        DWORD old = 0;
+        VirtualProtect(m_slot, sizeof *m_slot, PAGE_READWRITE, &old);
+        *m_slot = function;
+        VirtualProtect(m_slot, sizeof *m_slot, old, &old);
+    }
+
+    void** m_slot = nullptr;
+    static std::atomic<int> s_failuresLeft;
+    static PostFunction s_post;
+};
+std::atomic<int> FailingCommandPosts::s_failuresLeft{0};
+FailingCommandPosts::PostFunction FailingCommandPosts::s_post = nullptr;
+
+TEST_F(PopupTest, AHandOverWhosePostFailedIsNotShownByALaterOne) {
+    CAutoPushMsgMgr& manager = CAutoPushMsgMgr::GetInstance();
+    std::vector<std::pair<int, LPARAM>> commands;
+    {
+        FailingCommandPosts failing(1);
+        ASSERT_TRUE(failing.Installed());
+        manager.AddPushmsg(PopupRecord{4, "第一", "一", 4, 5});
+        manager.AddPushmsg(PopupRecord{5, "第二", "二", 5, 5});
+        // The first hand-over fails; the manager's thread tries again and that one gets through.
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [&] { return FailingCommandPosts::FailuresLeft() == 0 && NextNoticeAsked(window); }, 15000));
+        commands = window.Commands(200);
+    }
+    // The main dialog shows a notice for every command it drains.
+    int asked = 0;
+    for (const auto& command : commands) {
+        if (command.first != SMC_NEXT_PUSH_MSG) continue;
+        ++asked;
+        manager.ShowNext();
+    }
+    EXPECT_EQ(1, asked) << "one notice handed over";
+    EXPECT_EQ("第一", TextOf(popup->m_hWnd));
+    std::vector<PopupRecord> waiting = manager.TakeQueued();
+    ASSERT_EQ(1u, waiting.size()) << "the second notice waits for the first to close";
+    EXPECT_EQ("第二", waiting[0].caption);
 }
 
 TEST_F(PopupTest, CloseEndsTheThreadAndItsEventsAndTheNextOwnerStartsThemAgain) {

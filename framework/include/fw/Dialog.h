@@ -16,6 +16,10 @@ public:
     explicit CDialog(UINT templateId = 0, CWnd* parent = nullptr);
 
     // Modeless: the window exists (visible when its template says so) when this returns TRUE.
+    // FALSE when it could not be made (no template, a control that cannot be made, an
+    // initialisation that destroyed it): PostNcDestroy has then run, whether or not the window
+    // ever existed, so a dialog that deletes itself there is gone and its caller must not touch
+    // it again. FALSE also, without PostNcDestroy, when this object already has a window.
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     // Modal: disables the owner, shows the dialog once its queue first goes idle, runs its message
     // loop and returns the code given to EndDialog. -1 when the window could not be made, or when
@@ -46,7 +50,15 @@ protected:
     INT_PTR RunModal(bool showWhenIdle);
 
 private:
-    bool CreateFromTemplate(HWND owner);
+    // Whether the window was taken over (its PostNcDestroy then runs when it goes), whether the
+    // system answered a handle, and whether that window still stood: taken but not standing, this
+    // object may be gone.
+    struct Creation {
+        bool taken;
+        bool answered;
+        bool standing;
+    };
+    Creation CreateFromTemplate(HWND owner);
     // Runs an end posted by PostEndDialog; a message that no PostEndDialog sent does nothing.
     LRESULT OnPostedEnd();
     void RunModalLoop(HWND owner, bool showWhenIdle);

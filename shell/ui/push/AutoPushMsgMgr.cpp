@@ -135,10 +135,8 @@ void CAutoPushMsgMgr::UI_ProcessPushmsg() {
     static const char kLabel[] = "CAutoPushMsgMgr::UI_ProcessPushmsg";
     if (!m_toast && HostGetObject("MainDlgObj", "")) {
         CAutoPushMsgDlg* toast = new CAutoPushMsgDlg(this);
-        if (toast->Create(IDD_PUSH_TOAST, CWnd::FromHandle(::GetDesktopWindow())))
-            m_toast = toast;
-        else
-            delete toast;
+        // A toast whose window cannot be made has deleted itself (PostNcDestroy).
+        if (toast->Create(IDD_PUSH_TOAST, CWnd::FromHandle(::GetDesktopWindow()))) m_toast = toast;
     }
     PushRecord* record = TakeNext();
     if (!record) return;

@@ -20,6 +20,21 @@ void CAutoPushDHTMLDialog::OnDestroy() {
     CWebControl::OnDestroy();
 }
 
+namespace {
+
+bool StartsWithNoCase(const CString& text, const char* prefix) {
+    return text.Left(lstrlenA(prefix)).CompareNoCase(prefix) == 0;
+}
+
+}  // namespace
+
+CString PushDetailAddress(const CString& text) {
+    if (StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://")) return text;
+    // Notices often give their page by host alone.
+    if (StartsWithNoCase(text, "www.") || StartsWithNoCase(text, "www3.")) return "http://" + text;
+    return CString();
+}
+
 CAutoPushShowDlg::CAutoPushShowDlg() : CDialog(IDD_PUSH_DETAIL), m_browser(nullptr), m_shownOptype(0) {}
 
 BOOL CAutoPushShowDlg::OnInitDialog() {
@@ -54,11 +69,11 @@ void CAutoPushShowDlg::ShowDetail(int optype, const CString& text) {
     } else if (optype == 2) {
         ::ShowWindow(staticText, SW_HIDE);
         // Only a web address is opened; any other text shows nothing.
-        bool web = text.Left(7).CompareNoCase("http://") == 0 || text.Left(8).CompareNoCase("https://") == 0;
-        if (!web) return;
+        CString address = PushDetailAddress(text);
+        if (address.IsEmpty()) return;
         if (m_browser) {
             m_browser->ShowWindow(SW_SHOW);
-            m_browser->Navigate2(text);
+            m_browser->Navigate2(address);
         }
         ShowWindow(SW_SHOW);
         BringWindowToTop();

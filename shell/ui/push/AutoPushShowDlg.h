@@ -17,12 +17,17 @@ protected:
     void PostNcDestroy() override { delete this; }
 };
 
+// The address a web-page detail opens: the text itself when it is an http or https address,
+// the text after "http://" when it starts with a host "www." or "www3."; empty for any other
+// text, so that no other scheme (script, local file) is ever opened.
+CString PushDetailAddress(const CString& text);
+
 class CAutoPushShowDlg : public CDialog {
 public:
     CAutoPushShowDlg();
 
     BOOL OnInitDialog() override;
-    // Optype 1 shows the text; optype 2 opens the text when it is an http or https address.
+    // Optype 1 shows the text; optype 2 opens the text's web address (PushDetailAddress), if any.
     void ShowDetail(int optype, const CString& text);
     int GetShownOptype() const { return m_shownOptype; }
     CAutoPushDHTMLDialog* GetBrowserControl() const { return m_browser; }

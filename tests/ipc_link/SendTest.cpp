@@ -157,6 +157,27 @@ TEST_F(SendTest, EachPacketCarriesItsFields) {
     EXPECT_NE(std::string::npos, log.find("调用2.5登录模块，type=1009, bSucessed=0 End.."));
 }
 
+TEST_F(SendTest, AFundOrdersBalanceGoesOutAsTheDoubleItWasGiven) {
+    TestClient client(module);
+    ConnectAsClient(client);
+    const double balances[] = {300000.01, 123456789.12};
+    for (double balance : balances) adapter->SendToClientByIPC_1017Double(2, "F100", "000001", 1, "T9", balance);
+    // The float slot of outside callers sends its value widened.
+    adapter->SendToClientByIPC_1017(2, "F100", "000001", 1, "T9", 300000.01f);
+    ASSERT_TRUE(client.WaitForPackets(3));
+    const std::vector<std::string> packets = client.Packets();
+    const double expected[] = {300000.01, 123456789.12, static_cast<double>(300000.01f)};
+    for (size_t i = 0; i < 3; ++i) {
+        CIPCFieldMap fields;
+        ASSERT_EQ(1017, ReadPacket(packets[i], fields));
+        const auto found = fields.GetFields().find("balance");
+        ASSERT_NE(fields.GetFields().end(), found);
+        ASSERT_EQ(IPC_FIELD_DOUBLE, found->second.type);
+        EXPECT_EQ(expected[i], found->second.doubleValue) << i;
+        EXPECT_EQ(1, Int(fields, "business_type"));
+    }
+}
+
 TEST_F(SendTest, WithoutMainWindowObjectLoginRequestsCarryNoWindow) {
     TestClient client(module);
     ConnectAsClient(client);

@@ -161,6 +161,21 @@ TEST_F(SoftwareMenuTest, IdsOutsideTheMenuRangeGetNoItem) {
     EXPECT_EQ((std::vector<std::string>{"6000 末位", "5003 行情宝"}), Items(menus.Menus()[0]));
 }
 
+TEST_F(SoftwareMenuTest, WithoutAnEntryOfTheMenuRangeOneItemOpensTheSoftwareManager) {
+    software.WriteCatalogue(
+        "<item id=\"-3985\" name=\"关闭\" state=\"3\" ico=\"a.png\"/>"
+        "<item id=\"1001\" name=\"过界\" state=\"3\" ico=\"a.png\"/>");
+    MenuRecorder menus;
+    menus.Answer(0);
+    RunModally(*main, [&](CMainDlg& dialog) {
+        Click(dialog.m_hWnd, IDC_RADIO_MOREFUNCTION);
+        maintest::PumpFor(30);
+        EXPECT_EQ(2u, dialog.GetSoftwareEntries().size());   // read, but neither can be an item
+    });
+    ASSERT_EQ(1u, menus.Menus().size());
+    EXPECT_EQ(std::vector<std::string>{"5000 更多功能"}, Items(menus.Menus()[0]));
+}
+
 TEST_F(SoftwareMenuTest, ALaterMissingOrBrokenCatalogueKeepsTheLastEntries) {
     software.WriteCatalogue("<item id=\"3\" name=\"行情宝\" state=\"3\" ico=\"quote.png\"/>");
     RunModally(*main, [&](CMainDlg& dialog) {

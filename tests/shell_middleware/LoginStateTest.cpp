@@ -229,6 +229,22 @@ TEST_F(LoginState, WaitingOrderGoesOutOnceItsRecordExists) {
     EXPECT_TRUE(Calls().Calls().empty()) << "the order went";
 }
 
+TEST_F(LoginState, AWaitingOrdersBalanceGoesOutAsItsWholeDouble) {
+    // A float would make the first 300000.0 and lose the cents (and whole yuan above 2^24) of the second.
+    login->SetRecordFields(1, 2, "880001", "p", "");
+    for (double balance : {300000.01, 123456789.12}) {
+        PendingFundOrder* order = new PendingFundOrder;
+        order->business_type = 2;
+        order->balance = balance;
+        login->SetPending(order);
+        Calls().Clear();
+        login->ProcessPending();
+        ASSERT_EQ(2u, Calls().Calls().size());
+        EXPECT_EQ(0u, Calls().Calls()[1].find("ipc.1017(")) << Calls().Calls()[1];
+        EXPECT_EQ(balance, ipc.lastBalance);
+    }
+}
+
 TEST_F(LoginState, MissingObjectsSkipTheirSteps) {
     for (const char* name : {"IIPCInterface", "MainDlgObj", "MIVMessageSync"}) testhost::SetObject(name, nullptr);
     login->OnLoginEx(1, "13800000001", "", "hall-pass", "");

@@ -17,12 +17,29 @@ std::string Hex(const BYTE* bytes, int count) {
     return text;
 }
 
+namespace {
+
+void Record1017(const char* name, int businessType, CString account, CString code, int direct, CString transcode,
+                double balance) {
+    char text[256];
+    sprintf(text, "%s(%d,%s,%s,%d,%s,%.2f)", name, businessType, account.GetString(), code.GetString(), direct,
+            transcode.GetString(), balance);
+    Calls().Add(text);
+}
+
+}  // namespace
+
 int FakeIPC::SendToClientByIPC_1017(int businessType, CString account, CString code, int direct, CString transcode,
                                    float balance) {
-    char text[256];
-    sprintf(text, "ipc.1017(%d,%s,%s,%d,%s,%.2f)", businessType, account.GetString(), code.GetString(), direct,
-            transcode.GetString(), static_cast<double>(balance));
-    Calls().Add(text);
+    Record1017("ipc.1017f", businessType, account, code, direct, transcode, balance);
+    lastBalance = balance;
+    return 0;
+}
+
+int FakeIPC::SendToClientByIPC_1017Double(int businessType, CString account, CString code, int direct,
+                                          CString transcode, double balance) {
+    Record1017("ipc.1017", businessType, account, code, direct, transcode, balance);
+    lastBalance = balance;
     return 0;
 }
 

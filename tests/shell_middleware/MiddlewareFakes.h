@@ -28,8 +28,13 @@ std::string Hex(const BYTE* bytes, int count);
 
 class FakeIPC : public shellfakes::NullIPC {
 public:
+    // "ipc.1017(...)" with the balance to two places, the whole double kept in lastBalance; the
+    // float slot, which the login state never takes, records "ipc.1017f(...)".
     int SendToClientByIPC_1017(int businessType, CString account, CString code, int direct, CString transcode,
                                float balance) override;
+    int SendToClientByIPC_1017Double(int businessType, CString account, CString code, int direct,
+                                     CString transcode, double balance) override;
+    double lastBalance = 0;
     // "ipc.<id>(success,message,type,account)"
     int SendToClientByIPC_Login(int functionId, int success, CString message, int businessType,
                                 CString account) override;

@@ -81,7 +81,9 @@ public:
         Record("login.OnLoginEx(" + std::to_string(type) + "," + account.GetString() + "," + extra.GetString() + "," +
                password.GetString() + "," + clientId.GetString() + ")");
     }
+    double pendingBalance = 0;   // the last waiting order's balance
     void SetPending(PendingFundOrder* order) override {
+        pendingBalance = order->balance;
         char text[256];
         snprintf(text, sizeof(text), "login.SetPending(%d,%d,%.2f,%s,%s,%s)", order->business_type, order->direct,
                  order->balance, order->func_account.GetString(), order->code.GetString(),
@@ -111,12 +113,23 @@ public:
         Record("ipc.1012(" + std::to_string(type) + "," + account.GetString() + ")");
         return 0;
     }
+    double lastBalance = 0;   // the last 1017's balance as it was handed over
+    // The float slot is for outside callers: the shell's own orders never take it ("1017f").
     int SendToClientByIPC_1017(int type, CString account, CString code, int direct, CString transcode,
                                float balance) override {
+        return Record1017("ipc.1017f", type, account, code, direct, transcode, balance);
+    }
+    int SendToClientByIPC_1017Double(int type, CString account, CString code, int direct, CString transcode,
+                                     double balance) override {
+        return Record1017("ipc.1017", type, account, code, direct, transcode, balance);
+    }
+    int Record1017(const char* name, int type, CString account, CString code, int direct, CString transcode,
+                   double balance) {
         char text[256];
-        snprintf(text, sizeof(text), "ipc.1017(%d,%s,%s,%d,%s,%.2f)", type, account.GetString(), code.GetString(),
+        snprintf(text, sizeof(text), "%s(%d,%s,%s,%d,%s,%.2f)", name, type, account.GetString(), code.GetString(),
                  direct, transcode.GetString(), balance);
         Record(text);
+        lastBalance = balance;
         return 0;
     }
     int SendToClientByIPC_1011(int market, CString code, int direction, float price, int hands) override {

@@ -117,6 +117,49 @@ TEST_F(PopupTest, TheModalPopupEndsWithThePagesResult) {
     owner.DestroyWindow();
 }
 
+TEST_F(PopupTest, TheResultReportReadsNullAsNoResultAndOtherShapesAsFailures) {
+    OwnerWindow owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    CModelessPopupBrowser* popup = new CModelessPopupBrowser;
+    RECT rect = {0, 0, 200, 100};
+    ASSERT_EQ(TRUE, popup->Open(WS_CHILD, 5, rect, ParentWnd(), &owner));
+    const struct {
+        const char* json;
+        const char* answer;
+        bool reported;   // (1, value) reached the owner
+        LPARAM value;
+    } table[] = {
+        {"null", "{\"result\":0}\n", true, 0},   // an object without "result"
+        {"{}", "{\"result\":0}\n", true, 0},
+        {"{\"result\":null}", "{\"result\":0}\n", true, 0},
+        {"{\"result\":7}", "{\"result\":0}\n", true, 7},
+        {"[1]", "{\"result\":-1000}\n", false, 0},
+        {"5", "{\"result\":-1000}\n", false, 0},
+        {"\"5\"", "{\"result\":-1000}\n", false, 0},
+        {"true", "{\"result\":-1000}\n", false, 0},
+        {"{\"result\":\"5\"}", "{\"result\":-1000}\n", false, 0},
+        {"{\"result\":2.5}", "{\"result\":-1000}\n", false, 0},
+        {"{\"result\":true}", "{\"result\":-1000}\n", false, 0},
+        {"{\"result\":[1]}", "{\"result\":-1000}\n", false, 0},
+        {"{not json", "{\"result\":-1}\n", false, 0},
+    };
+    for (const auto& row : table) {
+        owner.results.clear();
+        std::string answer;
+        EXPECT_EQ(S_OK, CallExternal(*popup, "MivCallbackFunction", {Int(1001), Text(row.json)}, &answer));
+        EXPECT_EQ(row.answer, answer) << row.json;
+        if (row.reported) {
+            ASSERT_EQ(1u, owner.results.size()) << row.json;
+            EXPECT_EQ(1u, owner.results[0].first);
+            EXPECT_EQ(row.value, owner.results[0].second) << row.json;
+        } else {
+            EXPECT_TRUE(owner.results.empty()) << row.json;
+        }
+    }
+    popup->DestroyWindow();
+    owner.DestroyWindow();
+}
+
 TEST_F(PopupTest, PopupLinksShareOneWindowWhoseTitleFollowsThePage) {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = ::DefWindowProcA;

@@ -221,6 +221,26 @@ TEST_F(WebControlTest, ANavigationErrorWithoutSinkEndsOnTheLocalErrorPage) {
     EXPECT_EQ(-1, CWebSafeMon::GetInstance()->OnNavigateError(404, nullptr, nullptr));
 }
 
+TEST_F(WebControlTest, TheErrorPagesOwnFailureIsLeftToTheBrowser) {
+    CWebControl control;
+    MakeControl(control);
+    testhost::SetObject("MivWebSafeMon", static_cast<IWebSafeMon*>(CWebSafeMon::GetInstance()));
+    std::string path = testhost::Folder() + "webpage\\errorpage\\webpage_error.html";
+    std::string url = "file:///" + path;
+    for (char& ch : url)
+        if (ch == '\\') ch = '/';
+    std::string upper = url;
+    for (char& ch : upper) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    for (const std::string& failing : {path, url, upper}) {
+        size_t before = browser.calls.size();
+        EXPECT_FALSE(browser.NavigateError(failing, 404)) << failing;
+        EXPECT_EQ(before, browser.calls.size()) << failing;
+    }
+    // Any other local page still ends on the error page.
+    EXPECT_TRUE(browser.NavigateError("file:///" + testhost::Folder() + "webpage/errorpage/other.html", 404));
+    EXPECT_EQ("Navigate2(" + path + "|)", browser.calls.back());
+}
+
 TEST_F(WebControlTest, OnExecHandlesOnlyTheScriptErrorCommandOfTheDocHostGroup) {
     const GUID docHost = {0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18, 0x00, 0xc0, 0x4f, 0xc2, 0xc8, 0x36}};
     const GUID other = {0x12345678, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};

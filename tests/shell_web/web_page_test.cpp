@@ -59,6 +59,9 @@ TEST(RandkeyRule, AddsOrRenewsOnlyTheRandkeyParameter) {
         {"https://h/a.html?miv_reflash=1", "https://h/a.html?miv_reflash=1&randkey=42"},
         {"https://h/a.html#part", "https://h/a.html?randkey=42#part"},   // never glued onto the fragment
         {"https://h/a.html?miv_reflash=1#p", "https://h/a.html?miv_reflash=1&randkey=42#p"},
+        // The reload mark outside a query: there is no query to renew, the parameter is added.
+        {"http://h/a;miv_reflash=1", "http://h/a;miv_reflash=1?randkey=42"},
+        {"http://h/a;miv_reflash=1#p", "http://h/a;miv_reflash=1?randkey=42#p"},
     };
     for (const auto& row : table) EXPECT_STREQ(row.expected, BuildRandkeyUrl(row.url, 42)) << row.url;
 }
@@ -71,6 +74,34 @@ TEST_F(WebPageTest, ReflashCutsAtTheFirstHashAndFallsBackToTheTabsAddress) {
     page->SetCurrentUrl("");
     page->ReflashPage();
     EXPECT_TRUE(std::regex_match(LastNavigation(), std::regex(".*/tab1\\?randkey=\\d+"))) << LastNavigation();
+}
+
+TEST_F(WebPageTest, FollowingTheLoginStateOpensTheTabsAddressOnlyFromAVisitorsPage) {
+    // Index has a visitor page; news has none, so every address of its own counts as a visitor's.
+    const std::string given = FirmPage("/given.html");
+    const struct {
+        int tab;
+        std::string current;
+        bool logged;
+        std::string opened;   // the navigation's address up to its randkey
+    } table[] = {
+        {MAINTAB_INDEX, FirmPage("/index.html?miv_reflash=1"), true, FirmPage("/index.html?miv_reflash=1&")},
+        {MAINTAB_INDEX, FirmPage("/visitor/index.html?miv_reflash=1"), true, given + "?"},
+        {MAINTAB_INDEX, FirmPage("/visitor/index.html?miv_reflash=1"), false,
+         FirmPage("/visitor/index.html?miv_reflash=1&")},
+        {MAINTAB_ZIXUN, FirmPage("/news.html?miv_reflash=1"), true, given + "?"},
+        {MAINTAB_ZIXUN, FirmPage("/news.html?miv_reflash=1"), false, FirmPage("/news.html?miv_reflash=1&")},
+    };
+    for (const auto& row : table) {
+        login.records.clear();
+        if (row.logged) login.AddRecord(3, 1, "770001", "pw", "c");
+        page->SetPageId(row.tab);
+        page->SetCurrentUrl(row.current.c_str());
+        browser.calls.clear();
+        page->UpdateForLoginState(given.c_str());
+        const std::string opened = LastNavigation();
+        EXPECT_EQ(0u, opened.find(row.opened + "randkey=")) << row.tab << " " << row.current << " -> " << opened;
+    }
 }
 
 TEST_F(WebPageTest, DecidesWhereEachLinkOpensBeforeTheNavigation) {
@@ -147,6 +178,27 @@ TEST_F(WebPageTest, AFundOrderWaitsForTheTradeLoginOrGoesOutAtOnce) {
     std::vector<std::string> expected = {"login.SetPending(2,1,1000.50,F01,000001,022)", "ipc.1005(0,)",
                                          "tool.SelectTab(3)", "ipc.1017(2,880001,000001,0,022,0.00)"};
     EXPECT_EQ(expected, Calls());
+}
+
+TEST_F(WebPageTest, AFundOrdersBalanceKeepsEveryDigitOfThePagesText) {
+    // A float would make the first 300000.0 and lose the cents (and whole yuan above 2^24) of the second.
+    const struct {
+        const char* text;
+        double balance;
+    } table[] = {{"300000.01", 300000.01}, {"123456789.12", 123456789.12}};
+    for (const auto& row : table) {
+        login.records.clear();
+        EXPECT_EQ(S_OK, CallExternal(*page, "callDating_BuyOpenFund",
+                                     {Int(2), Text("F01"), Text("000001"), Text("1"), Text("022"), Text(row.text)}));
+        EXPECT_EQ(row.balance, login.pendingBalance) << row.text;
+        login.AddRecord(2, 1, "880001", "pw", "c");
+        Calls().clear();
+        EXPECT_EQ(S_OK, CallExternal(*page, "callDating_BuyOpenFund",
+                                     {Int(2), Text("F01"), Text("000001"), Text("1"), Text("022"), Text(row.text)}));
+        ASSERT_EQ(2u, Calls().size());
+        EXPECT_EQ(0u, Calls()[1].find("ipc.1017(")) << Calls()[1];
+        EXPECT_EQ(row.balance, ipc.lastBalance) << row.text;
+    }
 }
 
 TEST_F(WebPageTest, FuncAdapterRunsTheLocalFunctions) {

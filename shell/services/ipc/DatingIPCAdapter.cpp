@@ -403,13 +403,18 @@ int CDatingIPCAdapter::SendToClientByIPC_1001() {
 
 int CDatingIPCAdapter::SendToClientByIPC_1017(int businessType, CString account, CString code, int direct,
                                               CString transcode, float balance) {
+    return SendToClientByIPC_1017Double(businessType, account, code, direct, transcode, static_cast<double>(balance));
+}
+
+int CDatingIPCAdapter::SendToClientByIPC_1017Double(int businessType, CString account, CString code, int direct,
+                                                    CString transcode, double balance) {
     CIPCFieldMap fields;
     fields.AddInt("business_type", ClientBusinessType(businessType));
     fields.AddString("func_account", account);
     fields.AddString("code", code);
     fields.AddInt("direct", direct);
     fields.AddString("transcode", transcode);
-    fields.AddDouble("balance", static_cast<double>(balance));
+    fields.AddDouble("balance", balance);
     return Send(1017, fields);
 }
 

@@ -51,6 +51,8 @@ public:
     int SendToClientByIPC_1024(int businessType, CString account, int market, CString code, int direction,
                                float price, int hands) override;
     int SendToClientByIPC_1026(CString params) override;
+    int SendToClientByIPC_1017Double(int businessType, CString account, CString code, int direct, CString transcode,
+                                     double balance) override;
 
     // Starts the server: TRUE when it runs (or already ran); FALSE after the error log of the
     // failed step (-1 load, -2 initialise, -3 create, -4 custom data, -5 name, -6 callback, -7 start).

@@ -308,8 +308,8 @@ void CLoginInterfaceImpl::ProcessPending() {
     }
     if (IMainDlg* main = Lookup<IMainDlg>("MainDlgObj")) main->ShowTabPage(MAINTAB_TRADE);
     if (IIPCInterface* ipc = Lookup<IIPCInterface>("IIPCInterface")) {
-        ipc->SendToClientByIPC_1017(order->business_type, account, order->code, order->direct, order->transcode,
-                                    static_cast<float>(order->balance));
+        ipc->SendToClientByIPC_1017Double(order->business_type, account, order->code, order->direct,
+                                          order->transcode, order->balance);
     }
     delete order;
 }

@@ -209,24 +209,24 @@ void CMainDlg::ShowMoreFunctionMenu() {
     GetSoftwareInfo();
     CMenu menu;
     menu.CreatePopupMenu();
-    if (m_softwareEntries.empty()) {
-        menu.AppendMenu(MF_STRING, ID_SOFTWARE_FIRST, "更多功能");
-    } else {
-        CString resources = SoftwareResourceFolder();
-        for (const SoftwareEntry& entry : m_softwareEntries) {
-            // The catalogue comes from outside: an id beyond the menu's range would become
-            // another command of the window (a negative one even the close button).
-            if (entry.id <= 0 || entry.id > ID_SOFTWARE_LAST - ID_SOFTWARE_FIRST) continue;
-            UINT id = ID_SOFTWARE_FIRST + entry.id;
-            menu.AppendMenu(MF_STRING, id, entry.name);
-            CString icon = SoftwareIconPath(resources, entry.ico);
-            CString copy = MenuIconCopyPath(icon);
-            if (!WriteMenuIconCopy(icon, copy)) continue;
-            CString itemId;
-            itemId.Format("%u", id);
-            SkinSE_Menu_SetItemImage(itemId, copy, 0);
-        }
+    CString resources = SoftwareResourceFolder();
+    bool listed = false;
+    for (const SoftwareEntry& entry : m_softwareEntries) {
+        // The catalogue comes from outside: an id beyond the menu's range would become
+        // another command of the window (a negative one even the close button).
+        if (entry.id <= 0 || entry.id > ID_SOFTWARE_LAST - ID_SOFTWARE_FIRST) continue;
+        UINT id = ID_SOFTWARE_FIRST + entry.id;
+        menu.AppendMenu(MF_STRING, id, entry.name);
+        listed = true;
+        CString icon = SoftwareIconPath(resources, entry.ico);
+        CString copy = MenuIconCopyPath(icon);
+        if (!WriteMenuIconCopy(icon, copy)) continue;
+        CString itemId;
+        itemId.Format("%u", id);
+        SkinSE_Menu_SetItemImage(itemId, copy, 0);
     }
+    // Nothing to list (no entry, or none with an id of the menu's range): the software manager itself.
+    if (!listed) menu.AppendMenu(MF_STRING, ID_SOFTWARE_FIRST, "更多功能");
     RECT button;
     ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_RADIO_MOREFUNCTION), &button);
     menu.TrackPopupMenu(TPM_LEFTALIGN, button.left, button.bottom, this);

@@ -67,8 +67,12 @@ CString CModelessPopupBrowser::OnCustomFunction(int id, const char* json) {
 
 int CModelessPopupBrowser::ReportResult(const char* json) {
     Json::Value root;
-    if (!ParseJsonText(json, root) || !root.isObject()) return -1;
+    if (!ParseJsonText(json, root)) return -1;
+    // JSON null reads as an object without members; any other value that is no object, and a
+    // result that is no integer, are failures without a code of their own.
+    if (!root.isNull() && !root.isObject()) return -1000;
     const Json::Value& result = root["result"];
+    if (!result.isNull() && !result.isInt()) return -1000;
     SendResultToOwner(1, result.isNull() ? 0 : result.asInt());
     return 0;
 }

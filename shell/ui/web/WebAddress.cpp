@@ -79,6 +79,8 @@ std::function<void(const CString&)> g_opener;
 
 }  // namespace
 
+CString LocalPathOfUrl(const char* url) { return CString(LocalPathOf(url).c_str()); }
+
 bool ParseWebAddress(const char* url, WebAddress& address) {
     address = WebAddress();
     if (!url || HasUnsafeCharacter(url)) return false;

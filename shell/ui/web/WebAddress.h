@@ -27,6 +27,9 @@ bool ParseWebAddress(const char* url, WebAddress& address);
 // Scheme, host and path only: what a log line may carry of an address. Text that does not parse
 // as an address is cut at the first "?" or "#".
 CString LoggableUrl(const char* url);
+// A file address ("file:///C:/x/y.html", "file://C:\x") or a plain path as a path: %XX decoded,
+// forward slashes turned back, query and fragment cut off.
+CString LocalPathOfUrl(const char* url);
 
 // The firm's pages: the addresses named in config\WebPagecfg.xml (read once from the program
 // folder). Their hosts get the run's header and cookies; their origins (scheme, host and port, as

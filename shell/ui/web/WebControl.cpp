@@ -8,6 +8,7 @@
 #include "ScriptErrors.h"
 #include "WebAddress.h"
 #include "WebRequestHeaders.h"
+#include "WebSafeMon.h"
 #include "shell/IMIVDebugConfig.h"
 
 namespace {
@@ -252,7 +253,8 @@ void CWebControl::OnNavigateError(const char* url, const char* frame, DWORD stat
         return;
     }
     IWebSafeMon* hook = static_cast<IWebSafeMon*>(HostGetObject("MivWebSafeMon", ""));
-    if (!hook || hook->OnNavigateError(statusCode, this, cancel) != 0)
+    // The error page's own failure is the browser's to show: the hook would send it there again.
+    if (!hook || CWebSafeMon::IsErrorPage(url) || hook->OnNavigateError(statusCode, this, cancel) != 0)
         CHtmlView::OnNavigateError(url, frame, statusCode, cancel);
 }
 

@@ -1,5 +1,6 @@
 #include "WebSafeMon.h"
 
+#include "WebAddress.h"
 #include "fw/HtmlView.h"
 #include "shell/common/AppFolders.h"
 
@@ -12,6 +13,10 @@ CString CWebSafeMon::ErrorPagePath() {
     CString path;
     path.Format("%swebpage\\errorpage\\webpage_error.html", GetAppFolder().GetString());
     return path;
+}
+
+bool CWebSafeMon::IsErrorPage(const char* url) {
+    return url && *url && LocalPathOfUrl(url).CompareNoCase(ErrorPagePath()) == 0;
 }
 
 int CWebSafeMon::OnNavigateError(DWORD, CHtmlView* view, BOOL* cancel) {

@@ -15,4 +15,7 @@ public:
     int OnNavigateError(DWORD status, CHtmlView* view, BOOL* cancel) override;
     // "<program folder>webpage\errorpage\webpage_error.html".
     static CString ErrorPagePath();
+    // TRUE when url (a path or a file address) names the error page. Its own failure must not be
+    // sent to it again: the error would come back at once, without end.
+    static bool IsErrorPage(const char* url);
 };

@@ -127,14 +127,14 @@ CString BuildRandkeyUrl(const CString& url, int randomNumber) {
     }
     char key[32];
     snprintf(key, sizeof(key), "randkey=%d", randomNumber);
-    if (text.find("miv_reflash=1") == std::string::npos) {
-        if (text.find('?') == std::string::npos)
-            text += std::string("?") + key;
-        else if (text.find("randkey=") == std::string::npos)
-            text += std::string("&") + key;
+    size_t question = text.find('?');
+    if (question == std::string::npos) {
+        // Without a query there is no parameter to keep or renew, reload mark or not.
+        text += std::string("?") + key;
+    } else if (text.find("miv_reflash=1") == std::string::npos) {
+        if (text.find("randkey=") == std::string::npos) text += std::string("&") + key;
     } else {
         // Only the randkey parameter is renewed; every other parameter stays.
-        size_t question = text.find('?');
         std::string base = text.substr(0, question);
         std::string rebuilt;
         for (const std::string& parameter : SplitParameters(text.substr(question + 1))) {
@@ -263,7 +263,8 @@ bool CWebPageDHTMLDialog::IsVisitorUrl(const CString& url) {
     IDlgMgrInterface* pages = Lookup<IDlgMgrInterface>("IDlgMgrInterface");
     const char* key = PageKeyOf(m_pageId);
     WebPageConfig* config = pages && key ? pages->GetWebPageConfig(key) : nullptr;
-    return config && !config->visitorpage.IsEmpty() && url.Find(config->visitorpage) >= 0;
+    // A tab without a visitor page has no address of its own for visitors: every address counts.
+    return config && url.Find(config->visitorpage) >= 0;
 }
 
 void CWebPageDHTMLDialog::OpenInOwnerTab(const char* url) {
@@ -272,9 +273,13 @@ void CWebPageDHTMLDialog::OpenInOwnerTab(const char* url) {
 
 // ---------------------------------------------------------------- navigation
 
-void CWebPageDHTMLDialog::NavigateImpl(const CString& url, bool byRefresh) {
+CString CWebPageDHTMLDialog::WithFreshRandkey(const CString& url) {
     srand(static_cast<unsigned>(time(nullptr)));
-    CString target = BuildRandkeyUrl(url, rand());
+    return BuildRandkeyUrl(url, rand());
+}
+
+void CWebPageDHTMLDialog::NavigateImpl(const CString& url, bool byRefresh) {
+    CString target = WithFreshRandkey(url);
     LogLine(LOG_INFO, __LINE__, "CWebPageDHTMLDialog::NavigateImpl", "发起页面[%s]访问动作， %s刷新发起。",
             LoggableUrl(target).GetString(), byRefresh ? "是" : "不是");
     Navigate(target, 0, nullptr, nullptr, 0);
@@ -301,8 +306,7 @@ void CWebPageDHTMLDialog::ReflashPage() {
     if (url.IsEmpty() && m_tabUrl && IsWebTab(m_pageId)) url = m_tabUrl(m_pageId);
     int hash = url.Find('#');
     if (hash >= 0) url = url.Left(hash);
-    srand(static_cast<unsigned>(time(nullptr)));
-    Navigate(BuildRandkeyUrl(url, rand()), 0, nullptr, nullptr, 0);
+    Navigate(WithFreshRandkey(url), 0, nullptr, nullptr, 0);
     CompleteWithoutBrowser();
 }
 
@@ -496,8 +500,7 @@ void CWebPageDHTMLDialog::BuyOpenFund(unsigned int type, const char* funcAccount
             if (LoginRecord* record = login ? login->GetRecord(businessType) : nullptr) account = record->account;
         }
         if (IIPCInterface* ipc = Lookup<IIPCInterface>("IIPCInterface"))
-            ipc->SendToClientByIPC_1017(businessType, account, code, atoi(direct), transcode,
-                                        static_cast<float>(atof(balance)));
+            ipc->SendToClientByIPC_1017Double(businessType, account, code, atoi(direct), transcode, atof(balance));
         return;
     }
     if (IMIVLoginInterface* login = Lookup<IMIVLoginInterface>("ILoginInterface")) {

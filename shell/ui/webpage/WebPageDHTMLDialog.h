@@ -92,6 +92,8 @@ public:
 
 protected:
     void NavigateImpl(const CString& url, bool byRefresh);
+    // The randkey rule with a number drawn from a generator seeded with the time.
+    static CString WithFreshRandkey(const CString& url);
     // Without a browser a navigation completes at once: the page shows its panel in its tab.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
@@ -111,9 +113,9 @@ private:
     std::function<CString(int)> m_tabUrl;
 };
 
-// The randkey rule: an address without "miv_reflash=1" gets "randkey=<n>" unless it holds one;
-// one with "miv_reflash=1" gets its randkey parameter replaced. The parameter goes before any
-// fragment.
+// The randkey rule: an address without a query gets "?randkey=<n>"; one with a query but without
+// "miv_reflash=1" gets "&randkey=<n>" unless it holds one; one with both gets its randkey
+// parameter replaced. The parameter goes before any fragment.
 CString BuildRandkeyUrl(const CString& url, int randomNumber);
 
 // Makes the tab pages of the main window (its TabPageFactory); tabUrl gives a tab's address.

@@ -37,6 +37,11 @@ public:
                                        int direction, float price, int hands) = 0;
     virtual int SendToClientByIPC_1026(CString params) = 0;
     virtual ~IIPCInterface() {}
+    // 1017 with the balance as exact as the packet carries it: a float keeps about seven digits,
+    // too few for fund amounts. Added after the slots above so that none of them moves; the float
+    // slot stays for callers built against it and sends its value widened.
+    virtual int SendToClientByIPC_1017Double(int businessType, CString account, CString code, int direct,
+                                             CString transcode, double balance) = 0;
 };
 
 // What the application, which creates, starts, stops and deletes the adapter, calls on it.

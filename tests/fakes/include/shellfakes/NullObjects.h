@@ -38,6 +38,7 @@ public:
     int SendToClientByIPC_4005(int, CString) override { return 0; }
     int SendToClientByIPC_1024(int, CString, int, CString, int, float, int) override { return 0; }
     int SendToClientByIPC_1026(CString) override { return 0; }
+    int SendToClientByIPC_1017Double(int, CString, CString, int, CString, double) override { return 0; }
 };
 
 class NullMainDlg : public IMainDlg {

@@ -266,7 +266,7 @@ TEST_F(DownloadTest, ANewJobRightAfterACancelDownloadsTheSameFileWhole) {
 
     Notice end = Download(server.Servers(), {Record("a.bin", "a.srv", bytes.size(), Crc32Of(bytes))});
     EXPECT_EQ(FTS_NOTIFY_FINISHED, end.status);
-    EXPECT_EQ(bytes, ReadWholeFile(m_local.Path() + "a.bin"));
+    EXPECT_TRUE(bytes == ReadWholeFile(m_local.Path() + "a.bin"));
     EXPECT_EQ(1u, cancelled.Notices().size());
     option->Release();
 }

@@ -137,6 +137,24 @@ BOOL CTreePropSheet::SetActivePage(int index) {
     return TRUE;
 }
 
+void CTreePropSheet::SelectTreeItem(int index) {
+    HWND tree = ::GetDlgItem(m_hWnd, IDC_PAGE_TREE);
+    if (!tree) return;
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    while (item) {
+        TVITEMA data = {};
+        data.mask = TVIF_PARAM;
+        data.hItem = item;
+        if (::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&data)) && data.lParam == index) {
+            // The tree's change notice shows the same page again, which changes nothing.
+            ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+            return;
+        }
+        item = reinterpret_cast<HTREEITEM>(
+            ::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+    }
+}
+
 INT_PTR CTreePropSheet::DoModal() {
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     if (!MakeWindow(m_pParentWnd, WS_POPUP | WS_CAPTION | WS_SYSMENU)) return -1;
@@ -179,6 +197,7 @@ BOOL CTreePropSheet::ApplyPages() {
         if (!page->m_hWnd) continue;
         if (!page->OnApply()) {
             SetActivePage(static_cast<int>(i));
+            SelectTreeItem(static_cast<int>(i));
             return FALSE;
         }
         page->SetModified(FALSE);

@@ -154,9 +154,10 @@ LRESULT CSecretComBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HBRUSH CSecretComBox::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
-    if (kind == CTLCOLOR_EDIT && !m_edit.m_hWnd && control && control->m_hWnd) {
-        m_edit.SubclassWindow(control->m_hWnd);
-        if (RecalcText() == 1) m_edit.OnShow();
+    if (kind == CTLCOLOR_EDIT) {
+        if (!m_edit.m_hWnd && control && control->m_hWnd) m_edit.SubclassWindow(control->m_hWnd);
+        // A selection made without ShowText is handed over at the next repaint of the edit.
+        if (m_edit.m_hWnd && RecalcText() == 1) m_edit.OnShow();
     }
     return CComboBox::OnCtlColor(dc, control, kind);
 }

@@ -113,6 +113,9 @@ int K9TransferJob::Cancel() {
     WriteLog(FTS_LOG_INFO, "JOBID=%d, 任务被取消\n", m_jobId);
     m_callback = nullptr;
     m_state = FTS_JOB_CANCELLED;
+    // A new job for the same file deletes the partial file at once; the thread would close it
+    // only at the end of its receive wait.
+    ClosePartialFile();
     return 0;
 }
 

@@ -78,6 +78,7 @@ private:
     // -1 failure, 0 more to fetch, 1 every file is in place.
     int WriteChunk(IK9UnPacker* answer);
     // Closes the file the current chunks go to; false when its last bytes could not be written.
+    // The caller holds the lock.
     bool ClosePartialFile();
     // FTS_NOTIFY_FAILED, unless the job was cancelled.
     void ReportFailure(const std::string& fileName);
@@ -99,7 +100,7 @@ private:
     uint32_t m_downloaded = 0;
     std::string m_currentName;
     // The current file's partial download, open from its first chunk to its last: opening it
-    // for every chunk cost more than writing the chunk.
+    // for every chunk cost more than writing the chunk. Used only under the lock.
     FILE* m_partial = nullptr;
     K9FtsCallbackInterface* m_callbackObject = nullptr;
     int m_jobId = -1;

@@ -13,8 +13,8 @@ namespace ferrix {
 
 bool CrcSizeFits(int64_t size) { return size >= 0 && size <= 0x7fffffff; }
 
-uint32_t BufferCrc32(const void* bytes, size_t length) {
-    return ACE::crc32(bytes, length, 0);
+uint32_t BufferCrc32(const void* bytes, size_t length, uint32_t crc) {
+    return ACE::crc32(bytes, length, crc);
 }
 
 int CalcFileCrc32(const char* path, uint32_t* crc) {
@@ -29,21 +29,24 @@ int CalcFileCrc32(const char* path, uint32_t* crc) {
 
     FILE* stream = fopen(path, "rb");
     if (!stream) return -1;
-    size_t length = static_cast<size_t>(size.QuadPart);
-    char* buffer = static_cast<char*>(malloc(length > 0 ? length : 1));
-    if (!buffer) {
+    char* piece = static_cast<char*>(malloc(kCrcPieceBytes));
+    if (!piece) {
         fclose(stream);
         return 1;
     }
-    size_t read = fread(buffer, 1, length, stream);
-    fclose(stream);
-    // A file that shrank while it was read has no CRC worth reporting.
-    if (read != length) {
-        free(buffer);
-        return -1;
+    size_t left = static_cast<size_t>(size.QuadPart);
+    uint32_t sum = 0;
+    while (left > 0) {
+        size_t want = left < kCrcPieceBytes ? left : kCrcPieceBytes;
+        if (fread(piece, 1, want, stream) != want) break;
+        sum = BufferCrc32(piece, want, sum);
+        left -= want;
     }
-    *crc = BufferCrc32(buffer, length);
-    free(buffer);
+    fclose(stream);
+    free(piece);
+    // A file that shrank while it was read has no CRC worth reporting.
+    if (left > 0) return -1;
+    *crc = sum;
     return 0;
 }
 

@@ -6,9 +6,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "file_crc32.h"
+#include "files/safe_save.h"
 #include "library_state.h"
 #include "lzma_tool.h"
 
@@ -66,18 +68,19 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
     return whole;
 }
 
-// Writes the decoded bytes as the finished file; a file that cannot be written whole is removed.
+// The system's text for an error number, without its line end.
+std::string ErrorText(DWORD error) {
+    char text[256] = {};
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                                  sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) text[--length] = '\0';
+    return length > 0 ? std::string(text) : std::to_string(static_cast<unsigned>(error));
+}
+
+// Writes the decoded bytes as the finished file; a write that fails leaves what was there before.
 int WriteFinished(const std::string& path, const unsigned char* bytes, unsigned int length) {
-    FILE* stream = fopen(path.c_str(), "wb");
-    if (!stream) {
-        WriteLog(FTS_LOG_ERROR, "文件%s, fopen错误:%s", path.c_str(), strerror(errno));
-        return -1;
-    }
-    bool written = length == 0 || fwrite(bytes, 1, length, stream) == length;
-    if (fclose(stream) != 0) written = false;
-    if (!written) {
-        WriteLog(FTS_LOG_ERROR, "文件%s写入错误，错误:%s", path.c_str(), strerror(errno));
-        DeleteFileA(path.c_str());
+    if (!files::SaveBytesSafely(path.c_str(), bytes, length)) {
+        WriteLog(FTS_LOG_ERROR, "文件%s写入错误，错误:%s", path.c_str(), ErrorText(GetLastError()).c_str());
         return -1;
     }
     return 0;

@@ -47,6 +47,7 @@ std::string ErrorTextOfRows(IK9UnPacker* rows) {
 
 int K9TransferJob::svc() {
     int result = Run();
+    ACE_GUARD_RETURN(ACE_Recursive_Thread_Mutex, hold, m_lock, result);
     ClosePartialFile();
     return result;
 }

@@ -7,6 +7,8 @@
 #include "ControlsSupport.h"
 #include "wexgrid/TreePropSheet.h"
 
+#include <commctrl.h>
+
 namespace {
 
 // A page that renames the sheet's buttons while it is made, as pages of other kits do.
@@ -119,6 +121,32 @@ TEST_F(TwoPageSheet, APageThatRefusesKeepsTheSheetOpenOnThatPage) {
     EXPECT_EQ("A:apply;A:ok;B:apply;", log);
     EXPECT_TRUE(::IsWindowVisible(sheet.m_hWnd));
     EXPECT_EQ(1, sheet.GetActiveIndex());
+}
+
+// The page that refused is shown and highlighted in the tree, whichever page the user had chosen
+// there, for OK and for Apply alike.
+TEST_F(TwoPageSheet, TheTreeHighlightsThePageThatRefused) {
+    Make(true);
+    second.accept = false;
+    HWND tree = ::GetDlgItem(sheet.m_hWnd, CTreePropSheet::IDC_PAGE_TREE);
+    ASSERT_NE(nullptr, tree);
+    auto selectedPage = [&]() -> LPARAM {
+        TVITEMA item = {};
+        item.mask = TVIF_PARAM;
+        item.hItem = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        if (!item.hItem || !::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return -1;
+        return item.lParam;
+    };
+    for (int button : {IDOK, static_cast<int>(CTreePropSheet::ID_APPLY_NOW)}) {
+        HTREEITEM first = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
+        ASSERT_EQ(0, sheet.GetActiveIndex()) << button;
+        ASSERT_EQ(0, selectedPage()) << button;
+        Press(button);
+        EXPECT_EQ(1, sheet.GetActiveIndex()) << button;
+        EXPECT_EQ(1, selectedPage()) << button;
+        EXPECT_TRUE(::IsWindowVisible(sheet.m_hWnd)) << button;
+    }
 }
 
 TEST_F(TwoPageSheet, CancelAndTheCloseBoxLetEveryPageDropItsChanges) {

@@ -67,6 +67,26 @@ TEST_F(SecretComboTest, HandsTheSelectedAccountToItsEdit) {
     EXPECT_EQ(0, combo.RecalcText());   // already handed over
 }
 
+// A selection made by the program without ShowText reaches the edit at its next repaint: the edit
+// holds the account, not the whole entry that the list put into it.
+TEST_F(SecretComboTest, ARepaintHandsOverTheAccountOfASelectionMadeWithoutShowText) {
+    combo.AddString("A-1234567");
+    combo.AddString("B-7654321");
+    auto repaint = [&] {
+        ::RedrawWindow(combo.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpMessages();
+    };
+    repaint();
+    ASSERT_NE(nullptr, combo.Edit());
+    for (int index : {0, 1}) {
+        combo.SetCurSel(index);
+        repaint();
+        const char* account = index == 0 ? "1234567" : "7654321";
+        EXPECT_STREQ(account, combo.GetEditText().GetString()) << index;
+        EXPECT_STREQ(account, CWnd::FromHandle(combo.Edit())->GetWindowText().GetString()) << index;
+    }
+}
+
 TEST_F(SecretComboTest, WheelAndArrowKeysStepThroughTheEntriesWithoutNotifying) {
     for (const char* entry : {"A-1", "B-2", "C-3"}) combo.AddString(entry);
     combo.SetCurSel(1);

@@ -245,6 +245,32 @@ TEST_F(DownloadTest, CancelledJobEndsWithoutNotice) {
     EXPECT_FALSE(FileExists(m_local.Path() + "a.bin"));
 }
 
+// Pausing a download and going on at once, as the software manager does: the cancelled job is
+// still waiting for its second answer when the new job starts the same file afresh.
+TEST_F(DownloadTest, ANewJobRightAfterACancelDownloadsTheSameFileWhole) {
+    std::string bytes = Pattern(307200 + 4321);
+    // Each link's first answer comes at once, the later ones only after the wait.
+    FileServer server("delay_ms=\"3000\" delay_from=\"1\"");
+    server.Put("a.srv", bytes);
+    IFtsOption* option = m_ferrix->NewFtsOption();
+    option->SetOption("", "", 0, "", "", server.Servers().c_str());
+    IFtsTransferJob* job = m_ferrix->CreateTransferInstance(option);
+    job->AddRef();
+    NoticeRecorder& cancelled = NewRecorder();
+    job->SetCallBack(&cancelled);
+    job->AddFile(Record("a.bin", "a.srv", bytes.size(), Crc32Of(bytes)));
+    ASSERT_EQ(0, job->Start());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return cancelled.Count(FTS_NOTIFY_PROGRESS) == 1; }, 30000));
+    EXPECT_EQ(0, job->Cancel());
+    job->Release();
+
+    Notice end = Download(server.Servers(), {Record("a.bin", "a.srv", bytes.size(), Crc32Of(bytes))});
+    EXPECT_EQ(FTS_NOTIFY_FINISHED, end.status);
+    EXPECT_TRUE(bytes == ReadWholeFile(m_local.Path() + "a.bin"));
+    EXPECT_EQ(1u, cancelled.Notices().size());
+    option->Release();
+}
+
 TEST_F(DownloadTest, UnreachableServerGivesOneFailure) {
     Notice end = Download("127.0.0.1:1", {Record("a.bin", "a.srv", 10)});
     EXPECT_EQ(FTS_NOTIFY_FAILED, end.status);

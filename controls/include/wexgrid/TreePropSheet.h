@@ -76,6 +76,8 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     BOOL MakeWindow(CWnd* parent, DWORD style);
+    // Highlights the page's item in the tree, for a page shown without a click there.
+    void SelectTreeItem(int index);
 
     CString m_strCaption;
     CWnd* m_pParentWnd;

@@ -1,14 +1,11 @@
 #include "ManagerCrashDump.h"
 
-#include <dbghelp.h>
-
 #include <ctime>
 #include <string>
 
-namespace {
+#include "shell/common/MiniDump.h"
 
-typedef BOOL(WINAPI* MiniDumpWriteDumpProc)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, PMINIDUMP_EXCEPTION_INFORMATION,
-                                            PMINIDUMP_USER_STREAM_INFORMATION, PMINIDUMP_CALLBACK_INFORMATION);
+namespace {
 
 std::string ExecutableFolder() {
     char small[260] = {};
@@ -34,24 +31,6 @@ LONG WINAPI ManagerCrashDumpFilter(EXCEPTION_POINTERS* exception) {
     time_t now = time(nullptr);
     if (struct tm* local = localtime(&now)) strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", local);
     const std::string path = folder + "(" + stamp + ").dmp";
-    char system[MAX_PATH] = {};
-    UINT length = GetSystemDirectoryA(system, MAX_PATH);
-    HMODULE dbghelp = length && length < MAX_PATH
-                          ? LoadLibraryExA((std::string(system) + "\\dbghelp.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
-                          : nullptr;
-    MiniDumpWriteDumpProc writeDump =
-        dbghelp ? reinterpret_cast<MiniDumpWriteDumpProc>(reinterpret_cast<void*>(GetProcAddress(dbghelp, "MiniDumpWriteDump")))
-                : nullptr;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        if (writeDump) {
-            MINIDUMP_EXCEPTION_INFORMATION information;
-            information.ThreadId = GetCurrentThreadId();
-            information.ExceptionPointers = exception;
-            information.ClientPointers = TRUE;
-            writeDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, &information, nullptr, nullptr);
-        }
-        CloseHandle(file);
-    }
+    WriteMiniDump(path.c_str(), exception);
     return EXCEPTION_EXECUTE_HANDLER;
 }

@@ -1,20 +1,13 @@
 #include "CrashDump.h"
 
-#include <dbghelp.h>
-
 #include <ctime>
 
 #include "HostBinding.h"
 #include "fw/MessageBox.h"
 #include "shell/IMIVGlobalConfig.h"
-#include "shell/common/SystemLibrary.h"
+#include "shell/common/MiniDump.h"
 
 namespace {
-
-typedef BOOL(WINAPI* MiniDumpWriteDumpProc)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, PMINIDUMP_EXCEPTION_INFORMATION,
-                                            PMINIDUMP_USER_STREAM_INFORMATION, PMINIDUMP_CALLBACK_INFORMATION);
-typedef BOOL(WINAPI* SymInitializeProc)(HANDLE, PCSTR, BOOL);
-typedef BOOL(WINAPI* SymCleanupProc)(HANDLE);
 
 CrashFolderOpener g_openFolder;
 
@@ -25,19 +18,6 @@ CString ExecutablePath() {
     char large[1024] = {};
     length = GetModuleFileNameA(nullptr, large, sizeof(large));
     return length > 0 && length < sizeof(large) ? CString(large) : CString();
-}
-
-// The dump writer of the system folder, by full path, with the symbol handler's set-up.
-struct DumpWriter {
-    MiniDumpWriteDumpProc writeDump;
-    SymInitializeProc initialize;
-    SymCleanupProc cleanup;
-};
-
-DumpWriter BindDumpWriter() {
-    HMODULE dbghelp = LoadSystemLibrary("dbghelp.dll");
-    return DumpWriter{BindProc<MiniDumpWriteDumpProc>(dbghelp, "MiniDumpWriteDump"),
-                      BindProc<SymInitializeProc>(dbghelp, "SymInitialize"), BindProc<SymCleanupProc>(dbghelp, "SymCleanup")};
 }
 
 void OpenFolderInShell(const CString& folder) {
@@ -62,22 +42,7 @@ CString WriteCrashDump(EXCEPTION_POINTERS* exception) {
     name.Format("%s(%s).dmp", "", stamp);
     CString path = folder + name;
 
-    DumpWriter writer = BindDumpWriter();
-    if (!writer.writeDump) return CString();
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return CString();
-    MINIDUMP_EXCEPTION_INFORMATION information = {};
-    information.ThreadId = GetCurrentThreadId();
-    information.ExceptionPointers = exception;
-    information.ClientPointers = TRUE;
-    // A dump needs no symbols. Left to itself, the writer may set up the symbol handler by reading
-    // the symbols of every loaded module first, which takes many seconds on a busy machine while
-    // the crashed program hangs; set up without loading modules, it writes at once.
-    BOOL symbols = writer.initialize && writer.cleanup && writer.initialize(GetCurrentProcess(), nullptr, FALSE);
-    BOOL written = writer.writeDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
-                                    exception ? &information : nullptr, nullptr, nullptr);
-    if (symbols) writer.cleanup(GetCurrentProcess());
-    CloseHandle(file);
+    bool written = WriteMiniDump(path, exception);
     return written ? path : CString();
 }
 

@@ -64,15 +64,7 @@ TEST(FileCrc32Test, ALargeFileIsCheckedWithoutHoldingItInMemory) {
     const long long kSize = 256LL * 1024 * 1024 + 4321;
     testsupport::ScratchFolder folder;
     std::string path = folder.Path() + "package.bin";
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    DWORD returned = 0;
-    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-    LARGE_INTEGER end;
-    end.QuadPart = kSize;
-    bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    CloseHandle(file);
-    ASSERT_TRUE(sized);
+    ASSERT_TRUE(testsupport::MakeSparseFile(path, kSize));
 
     std::vector<char> zeros(1024 * 1024, '\0');
     uint32_t expected = 0;

@@ -114,15 +114,7 @@ TEST(FerrixLibraryTest, CalcCrc32RefusesFilesOfTwoGigabytesAndMore) {
     // Sparse files: only their size is real. 4 GB + 9 has the low 32 bits of a 9-byte file.
     for (long long size : {0x80000000LL, 0x100000000LL + 9}) {
         std::string path = folder.Path() + "huge-" + std::to_string(size) + ".bin";
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, file);
-        DWORD returned = 0;
-        DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
-        LARGE_INTEGER end;
-        end.QuadPart = size;
-        bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-        CloseHandle(file);
-        if (!sized) GTEST_SKIP() << "no sparse file of " << size << " bytes here";
+        if (!testsupport::MakeSparseFile(path, size)) GTEST_SKIP() << "no sparse file of " << size << " bytes here";
         uint32_t crc = 0x5555u;
         EXPECT_EQ(-1, ferrix.CalcCrc32(path.c_str(), &crc)) << size;
         EXPECT_EQ(0x5555u, crc) << size;

@@ -17,6 +17,8 @@ void RemoveTree(const std::string& folder);
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
+// Makes a sparse file of that size (only its length is real); false when it cannot be made.
+bool MakeSparseFile(const std::string& path, long long size);
 
 // Polls until the predicate holds or the time is up; the result of the last test.
 template <typename Predicate>

@@ -37,17 +37,13 @@ bool KeepDamagedFileAside(const CString& path) {
     return false;
 }
 
-// FALSE only when nothing is at path: a file that is there but cannot be looked at (access
-// denied) still counts as there.
-bool SomethingAt(const CString& path) {
-    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return true;
+// Whether a file (not a folder) is at path: one that is there but cannot be looked at (access
+// denied) counts as there; only "not found" means absent.
+bool FileAt(const CString& path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     const DWORD error = GetLastError();
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
-}
-
-bool IsFolder(const CString& path) {
-    const DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -70,7 +66,7 @@ BOOL CConfigBase::OpenUserLayer(const CString& path) {
     if (path.IsEmpty()) return FALSE;
     if (userDoc.LoadFromFile(path)) return TRUE;
     const DWORD openError = GetLastError();
-    const bool present = SomethingAt(path) && !IsFolder(path);
+    const bool present = FileAt(path);
     // A file that is there but could not be opened (held by another program, access denied) is
     // the user's settings all the same: nothing may be saved over it.
     const bool unopened = present && userDoc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
@@ -144,6 +140,15 @@ TiXmlElement* CConfigBase::AddNode(const CString& path, const CString& attrName,
     TiXmlElement* element = new TiXmlElement(sourceElement->Value());
     if (!attrName.IsEmpty()) element->SetAttribute(attrName.GetString(), attrValue.GetString());
     return CopyToUserLayer(sourceElement, element, path, attrName, attrValue);
+}
+
+TiXmlElement* CConfigBase::AddWholeNode(const CString& path, const CString& keyName, const CString& keyValue) {
+    if (path.IsEmpty()) return nullptr;
+    if (TiXmlNode* own = userDoc.FindNode(path, keyName, keyValue)) return own->ToElement();
+    TiXmlNode* source = FindBelowUser(path, keyName, keyValue);
+    TiXmlElement* sourceElement = source ? source->ToElement() : nullptr;
+    if (!sourceElement) return nullptr;
+    return CopyToUserLayer(sourceElement, sourceElement->Clone()->ToElement(), path, keyName, keyValue);
 }
 
 BOOL CConfigBase::DeleteNode(const CString& path, const CString& attrName, const CString& attrValue) {

@@ -44,6 +44,9 @@ public:
     // The user layer's element for (path, attrName = attrValue), copied in from a lower layer
     // (with that one attribute) when the user layer lacks it; NULL when no layer has path.
     virtual TiXmlElement* AddNode(const CString& path, const CString& attrName, const CString& attrValue);
+    // The same, but the element is copied in whole, with its attributes and children, so that the
+    // user layer's copy hides nothing of the lower layer's.
+    TiXmlElement* AddWholeNode(const CString& path, const CString& keyName, const CString& keyValue);
     // Removes the node from the user layer only; FALSE when the user layer lacks it.
     virtual BOOL DeleteNode(const CString& path, const CString& attrName, const CString& attrValue);
     // Deletes node and its children (a node without a parent is only emptied).

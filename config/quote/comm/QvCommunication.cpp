@@ -48,7 +48,6 @@ void AppendSite(TiXmlNode* parent, const CommInfo& site) {
     element->SetAttribute("port", site.port);
 }
 
-
 // Copies of the records, taken before any cached list is freed: the caller may hold its records.
 std::vector<CommInfo> CopySites(const CommInfoArray& sites) {
     std::vector<CommInfo> copies;

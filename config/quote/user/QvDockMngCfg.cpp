@@ -144,20 +144,9 @@ DockWndInfo* CQVDockMngCfg::Window(const int* id, const CString& group) {
     return nullptr;
 }
 
-TiXmlNode* CQVDockMngCfg::UserGroup(const CString& group) {
-    if (TiXmlNode* own = m_config->FindNode("//DockGroup", "name", group, CFG_LAYER_USER)) return own;
-    // The whole group, so that its other windows are not hidden behind a partial copy.
-    TiXmlNode* shipped = m_config->FindNode("//DockGroup", "name", group, CFG_LAYER_SYSTEM);
-    if (!shipped) shipped = m_config->FindNode("//DockGroup", "name", group, CFG_LAYER_BUILTIN);
-    TiXmlNode* parent = m_config->GetCurrentNode(CFG_LAYER_USER);
-    if (!shipped || !parent) return nullptr;
-    TiXmlNode* copy = parent->LinkEndChild(shipped->Clone());
-    if (copy) MarkUserModified(m_config);
-    return copy;
-}
-
 TiXmlElement* CQVDockMngCfg::UserWindowElement(const CString& group, int id) {
-    TiXmlNode* element = UserGroup(group);
+    // The whole group, so that its other windows are not hidden behind a partial copy.
+    TiXmlNode* element = m_config->AddWholeNode("//DockGroup", "name", group);
     for (TiXmlElement* child = FirstChildElement(element); child; child = NextElement(child))
         if (AttributeInt(child, "id", 0) == id) return child;
     return nullptr;

@@ -37,10 +37,9 @@ private:
     DockWindows* Windows(const CString& group);
     DockWndInfo* Window(const int* id, const CString& group);
     CString GroupOrDefault(const CString& group);
-    // The user layer's group element, copied in whole from the system or built-in layer when the
-    // user layer lacks it (a change kept only in the record would be gone after a restart).
-    TiXmlNode* UserGroup(const CString& group);
-    // The window element id of the user layer's group (copied in as above); NULL when none.
+    // The window element id of the user layer's group, the group copied in whole from a lower
+    // layer when the user layer lacks it (a change kept only in the record would be gone after a
+    // restart); NULL when none.
     TiXmlElement* UserWindowElement(const CString& group, int id);
 
     CConfigBase* m_config;

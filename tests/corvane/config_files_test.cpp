@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include <testsupport/EarlierReader.h>
 #include <testsupport/Files.h>
 #include <testsupport/ScratchFolder.h>
 
@@ -21,12 +22,12 @@
 #include "corvane/IQvScrollNews.h"
 #include "corvane/IQvSystemSettings.h"
 #include "corvane_fixture.h"
-#include "earlier_reader.h"
 #include "quote_fixture.h"
 
 namespace corvanetest {
 namespace {
 
+using testsupport::EarlierReader;
 using testsupport::FileExists;
 using testsupport::ReadWholeFile;
 using testsupport::ScratchFolder;

@@ -4,15 +4,17 @@
 
 #include <cstring>
 
+#include <testsupport/EarlierReader.h>
 #include <testsupport/Files.h>
 
 #include "TestHost.h"
 #include "corvane/IBlockManager.h"
-#include "earlier_reader.h"
 #include "quote_fixture.h"
 
 namespace corvanetest {
 namespace {
+
+using testsupport::EarlierReader;
 
 CodeInfo Code(uint16_t type, const char* text) {
     CodeInfo code;

@@ -8,13 +8,13 @@
 
 #include "TradeConfigObj.h"
 #include "corvane/ITradeArbitrage.h"
-#include "earlier_reader.h"
+#include "testsupport/EarlierReader.h"
 #include "trade_fixture.h"
 
 namespace tradetest {
 namespace {
 
-using corvanetest::EarlierReader;
+using testsupport::EarlierReader;
 
 struct Writer {
     const char* what;

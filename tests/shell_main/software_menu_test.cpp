@@ -144,36 +144,37 @@ TEST_F(SoftwareMenuTest, InstalledProgramsBecomeItemsWithTheirScaledIcons) {
     EXPECT_NE(std::string::npos, software.Starts().find("Kitharn.exe\" -softid 7"));
 }
 
+// The catalogue comes from outside: 5000 - 3985 is the close button's id, 5000 + 1001 lies past
+// the range of the menu. Such entries are read but get no item; with none left, the single item
+// opens the software manager.
 TEST_F(SoftwareMenuTest, IdsOutsideTheMenuRangeGetNoItem) {
-    // 5000 - 3985 is the close button's id; 5000 + 1001 lies past the range of the menu.
-    software.WriteCatalogue(
-        "<item id=\"-3985\" name=\"关闭\" state=\"3\" ico=\"a.png\"/>"
-        "<item id=\"1001\" name=\"过界\" state=\"3\" ico=\"a.png\"/>"
-        "<item id=\"1000\" name=\"末位\" state=\"3\" ico=\"a.png\"/>"
-        "<item id=\"3\" name=\"行情宝\" state=\"3\" ico=\"a.png\"/>");
-    MenuRecorder menus;
-    menus.Answer(0);
-    RunModally(*main, [&](CMainDlg& dialog) {
-        Click(dialog.m_hWnd, IDC_RADIO_MOREFUNCTION);
-        maintest::PumpFor(30);
-    });
-    ASSERT_EQ(1u, menus.Menus().size());
-    EXPECT_EQ((std::vector<std::string>{"6000 末位", "5003 行情宝"}), Items(menus.Menus()[0]));
-}
-
-TEST_F(SoftwareMenuTest, WithoutAnEntryOfTheMenuRangeOneItemOpensTheSoftwareManager) {
-    software.WriteCatalogue(
-        "<item id=\"-3985\" name=\"关闭\" state=\"3\" ico=\"a.png\"/>"
-        "<item id=\"1001\" name=\"过界\" state=\"3\" ico=\"a.png\"/>");
-    MenuRecorder menus;
-    menus.Answer(0);
-    RunModally(*main, [&](CMainDlg& dialog) {
-        Click(dialog.m_hWnd, IDC_RADIO_MOREFUNCTION);
-        maintest::PumpFor(30);
-        EXPECT_EQ(2u, dialog.GetSoftwareEntries().size());   // read, but neither can be an item
-    });
-    ASSERT_EQ(1u, menus.Menus().size());
-    EXPECT_EQ(std::vector<std::string>{"5000 更多功能"}, Items(menus.Menus()[0]));
+    const struct {
+        const char* catalogue;
+        size_t entries;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"<item id=\"-3985\" name=\"关闭\" state=\"3\" ico=\"a.png\"/>"
+         "<item id=\"1001\" name=\"过界\" state=\"3\" ico=\"a.png\"/>"
+         "<item id=\"1000\" name=\"末位\" state=\"3\" ico=\"a.png\"/>"
+         "<item id=\"3\" name=\"行情宝\" state=\"3\" ico=\"a.png\"/>",
+         4, {"6000 末位", "5003 行情宝"}},
+        {"<item id=\"-3985\" name=\"关闭\" state=\"3\" ico=\"a.png\"/>"
+         "<item id=\"1001\" name=\"过界\" state=\"3\" ico=\"a.png\"/>",
+         2, {"5000 更多功能"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.catalogue);
+        software.WriteCatalogue(c.catalogue);
+        MenuRecorder menus;
+        menus.Answer(0);
+        RunModally(*main, [&](CMainDlg& dialog) {
+            Click(dialog.m_hWnd, IDC_RADIO_MOREFUNCTION);
+            maintest::PumpFor(30);
+            EXPECT_EQ(c.entries, dialog.GetSoftwareEntries().size());
+        });
+        ASSERT_EQ(1u, menus.Menus().size());
+        EXPECT_EQ(c.items, Items(menus.Menus()[0]));
+    }
 }
 
 TEST_F(SoftwareMenuTest, ALaterMissingOrBrokenCatalogueKeepsTheLastEntries) {

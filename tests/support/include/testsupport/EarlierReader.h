@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace corvanetest {
+namespace testsupport {
 
 class EarlierReader {
 public:
@@ -39,4 +39,4 @@ private:
     HANDLE m_file;
 };
 
-}  // namespace corvanetest
+}  // namespace testsupport

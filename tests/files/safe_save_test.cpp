@@ -3,11 +3,15 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "files/path_parts.h"
 #include "files/safe_save.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchFolder.h"
 
+using testsupport::FileExists;
 using testsupport::ReadWholeFile;
 using testsupport::ScratchFolder;
 
@@ -114,6 +118,148 @@ TEST(SafeSaveTest, AFolderThatDoesNotExistFailsWithoutMakingIt) {
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folder.Path() + "missing").c_str()));
     EXPECT_FALSE(files::SaveBytesSafely("", "x", 1));
     EXPECT_FALSE(files::SaveBytesSafely(nullptr, "x", 1));
+}
+
+// Over a hundred GBK characters end in the byte of '\' (運 is DF 5C): such a name is no folder.
+TEST(SafeSaveTest, SavesFilesAndFoldersWhoseNamesEndInTheSeparatorByte) {
+    ScratchFolder folder("海運");
+    for (const char* relative : {"海運.BLK", "Block\\海運", "誠\\錦\\淺.xml"}) {
+        SCOPED_TRACE(relative);
+        const std::string path = folder.WriteFile(relative, kOld);
+        ASSERT_EQ(kOld, ReadWholeFile(path));
+        ASSERT_TRUE(files::SaveBytesSafely(path.c_str(), "new", 3)) << GetLastError();
+        EXPECT_EQ("new", ReadWholeFile(path));
+        EXPECT_EQ(files::NamePart(path) + "\n", FilesIn(files::FolderPart(path)));
+    }
+}
+
+// The temporary file lies beside the file it replaces and says whose it is, at a drive's root too,
+// whatever the current folder of that drive.
+TEST(SafeSaveTest, TheTemporaryFileLiesBesideTheFileItReplaces) {
+    ScratchFolder folder;
+    folder.MakeFolder("elsewhere");
+    const std::string target = folder.Path().substr(0, folder.Path().size() - 1);
+    char drive[] = "Q:";
+    for (; drive[0] > 'K'; --drive[0])
+        if (GetDriveTypeA((std::string(drive) + "\\").c_str()) == DRIVE_NO_ROOT_DIR && DefineDosDeviceA(0, drive, target.c_str()))
+            break;
+    ASSERT_GT(drive[0], 'K') << "no free drive letter to map";
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, current);
+    // The drive's own current folder becomes "elsewhere"; the process's goes back to where it was.
+    ASSERT_TRUE(SetCurrentDirectoryA((std::string(drive) + "\\elsewhere").c_str()));
+    SetCurrentDirectoryA(current);
+
+    for (const std::string& path : {std::string(drive) + "\\r.xml", folder.Path() + "用户.xml"}) {
+        SCOPED_TRACE(path);
+        std::string beside;
+        ASSERT_TRUE(files::SaveFileSafely(path.c_str(), [&](FILE* stream) {
+            beside = FilesIn(files::FolderPart(path));
+            return fputs("new", stream) >= 0;
+        })) << GetLastError();
+        const std::string name = files::NamePart(path);
+        const size_t temporary = beside.find(name + ".~");
+        ASSERT_NE(std::string::npos, temporary) << beside;
+        EXPECT_EQ(temporary + name.size() + 6, beside.find(".tmp\n", temporary)) << beside;
+        EXPECT_EQ("new", ReadWholeFile(path));
+    }
+    EXPECT_EQ("", FilesIn(folder.Path() + "elsewhere\\"));
+    DefineDosDeviceA(DDD_REMOVE_DEFINITION, drive, nullptr);
+}
+
+// Makes a folder of exactly length characters below base (each part under 100 characters);
+// the wide road passes the ANSI functions' limit on folders.
+std::string MakeLongFolder(const std::string& base, size_t length) {
+    std::string folder = base;
+    while (folder.size() + 1 < length) {
+        const size_t part = std::min<size_t>(99, length - folder.size() - 1);
+        folder += std::string(part, 'd') + "\\";
+        wchar_t wide[1024] = L"\\\\?\\";
+        MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide + 4, 1000);
+        CreateDirectoryW(wide, nullptr);
+    }
+    return folder;
+}
+
+// Every path a plain write can open still saves: the temporary name gives way to a long folder.
+TEST(SafeSaveTest, SavesInFoldersUpToTheLongestAPlainWriteCanUse) {
+    ScratchFolder scratch;
+    struct Case {
+        size_t folderLength;  // with its closing separator
+        const char* name;
+    };
+    for (const Case& c : {Case{240, "setting.xml"}, Case{248, "set.xml"}, Case{252, "海運.xml"}, Case{256, "ab"},
+                          Case{258, "a"}}) {
+        SCOPED_TRACE(c.folderLength);
+        const std::string folder = MakeLongFolder(scratch.Path(), c.folderLength);
+        ASSERT_EQ(c.folderLength, folder.size());
+        const std::string path = folder + c.name;
+        ASSERT_LE(path.size(), static_cast<size_t>(MAX_PATH - 1));
+        FILE* plain = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, plain) << "a plain write opens it";
+        fclose(plain);
+        ASSERT_TRUE(files::SaveBytesSafely(path.c_str(), "new", 3)) << GetLastError();
+        EXPECT_EQ("new", ReadWholeFile(path));
+        EXPECT_EQ(std::string(c.name) + "\n", FilesIn(folder));
+    }
+}
+
+// A reader that opened the old file as fopen does (no delete sharing) holds the replace up: the
+// save waits for it a while, then gives up and keeps the old file.
+TEST(SafeSaveTest, WaitsForAReaderThatHoldsTheOldFile) {
+    for (DWORD held : {DWORD(400), DWORD(files::kReplaceWaitMs + 1500)}) {
+        SCOPED_TRACE(held);
+        ScratchFolder folder;
+        const std::string path = folder.WriteFile("setting.xml", kOld);
+        HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, reader);
+        std::thread closer([reader, held] {
+            Sleep(held);
+            CloseHandle(reader);
+        });
+        const bool saved = files::SaveBytesSafely(path.c_str(), "new", 3);
+        closer.join();
+        if (held < files::kReplaceWaitMs) {
+            EXPECT_TRUE(saved) << GetLastError();
+            EXPECT_EQ("new", ReadWholeFile(path));
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(kOld, ReadWholeFile(path));
+        }
+        EXPECT_EQ("setting.xml\n", FilesIn(folder.Path()));
+    }
+}
+
+void MakeOld(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER then;
+    then.LowPart = now.dwLowDateTime;
+    then.HighPart = now.dwHighDateTime;
+    then.QuadPart -= 2ull * 3600 * 10000000;  // two hours ago
+    FILETIME old = {then.LowPart, then.HighPart};
+    SetFileTime(file, nullptr, nullptr, &old);
+    CloseHandle(file);
+}
+
+// A program that ended mid-save left its temporary file: the file's next save removes it, but not
+// one that may belong to a save still under way, nor another file's, nor anything else.
+TEST(SafeSaveTest, ASuccessfulSaveRemovesTheFilesOwnOldLeftovers) {
+    ScratchFolder folder;
+    const std::string path = folder.WriteFile("setting.xml", kOld);
+    const char* removed[] = {"setting.xml.~1a2b.tmp", "setting.xml.~FFFF.TMP"};
+    const char* kept[] = {"setting.xml.~abcd.tmp", "other.xml.~1a2b.tmp", "setting.xml.~1a2x.tmp",
+                          "setting.xml.~1a2b.tmp.bak"};
+    for (const char* name : removed) MakeOld(folder.WriteFile(name, "half"));
+    for (const char* name : kept) {
+        const std::string leftover = folder.WriteFile(name, "half");
+        if (std::string(name) != "setting.xml.~abcd.tmp") MakeOld(leftover);  // that one is fresh
+    }
+    ASSERT_TRUE(files::SaveBytesSafely(path.c_str(), "new", 3));
+    for (const char* name : removed) EXPECT_FALSE(FileExists(folder.Path() + name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(FileExists(folder.Path() + name)) << name;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "testsupport/Files.h"
 
+#include "files/path_parts.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -8,8 +10,7 @@ namespace testsupport {
 std::string ProgramFolder() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string file = path;
-    return file.substr(0, file.find_last_of('\\') + 1);
+    return files::FolderPart(path);
 }
 
 void RemoveTree(const std::string& folder) {

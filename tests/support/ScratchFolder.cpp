@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "files/path_parts.h"
 #include "testsupport/Files.h"
 
 namespace testsupport {
@@ -23,7 +24,7 @@ std::string ScratchFolder::MakeFolder(const std::string& relative) const {
     std::string folder = m_path;
     size_t start = 0;
     while (start < relative.size()) {
-        size_t end = relative.find_first_of("\\/", start);
+        size_t end = files::NextSeparator(relative, start);
         if (end == std::string::npos) end = relative.size();
         if (end > start) {
             folder += relative.substr(start, end - start) + "\\";
@@ -35,17 +36,14 @@ std::string ScratchFolder::MakeFolder(const std::string& relative) const {
 }
 
 std::string ScratchFolder::WriteFile(const std::string& relative, const std::string& content) const {
-    size_t slash = relative.find_last_of("\\/");
-    std::string folder = slash == std::string::npos ? m_path : MakeFolder(relative.substr(0, slash));
-    std::string path = folder + (slash == std::string::npos ? relative : relative.substr(slash + 1));
+    std::string path = MakeFolder(files::FolderPart(relative)) + files::NamePart(relative);
     WriteWholeFile(path, content);
     return path;
 }
 
 bool ScratchFolder::CopyIn(const std::string& sourceFolder, const std::string& name, const std::string& folder) const {
     std::string target = folder.empty() ? m_path : folder;
-    size_t slash = name.find_last_of('\\');
-    if (slash != std::string::npos && folder.empty()) MakeFolder(name.substr(0, slash));
+    if (folder.empty()) MakeFolder(files::FolderPart(name));
     return CopyFileA((sourceFolder + name).c_str(), (target + name).c_str(), FALSE) != 0;
 }
 

@@ -1,26 +1,103 @@
 #include "files/safe_save.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <atomic>
 #include <string>
+
+#include "files/path_parts.h"
 
 namespace files {
 
 namespace {
 
-std::string FolderOf(const char* path) {
-    std::string folder(path);
-    size_t slash = folder.find_last_of("\\/");
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return folder.substr(0, 1);
-    return folder.substr(0, slash);
-}
+const char kTemporaryMark[] = ".~";
+const char kTemporaryEnd[] = ".tmp";
+const size_t kNumberDigits = 4;
+const size_t kTagLength = sizeof kTemporaryMark - 1 + kNumberDigits + sizeof kTemporaryEnd - 1;
+// A leftover younger than this may be another save of the same file on its way to the replace.
+const ULONGLONG kLeftoverAgeMs = 60 * 1000;
 
 // The error of the first failed step, or of a stream function that left none of its own.
 DWORD FailureCode() {
     DWORD error = GetLastError();
     return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
+}
+
+// How the temporary files of one file are named: its name, cut where the folder leaves no room,
+// then the tag. A folder so long that not even the tag fits leaves a bare number of as many hex
+// digits as there is room for.
+struct TemporaryNaming {
+    std::string folder;
+    std::string front;    // the name's front part; empty for bare numbers
+    size_t digits = 0;    // hex digits of the number
+
+    TemporaryNaming(const std::string& path) : folder(FolderPart(path)) {
+        const std::string name = NamePart(path);
+        const size_t room = folder.size() < MAX_PATH - 1 ? MAX_PATH - 1 - folder.size() : 0;
+        if (room > kTagLength) {
+            front = FrontOf(name, room - kTagLength);
+            digits = kNumberDigits;
+        } else {
+            digits = room < 8 ? room : 8;
+        }
+    }
+    bool Tagged() const { return !front.empty(); }
+    // How many different names there are.
+    unsigned long long Count() const { return 1ull << (4 * digits); }
+    std::string Name(unsigned long long number) const {
+        char text[16];
+        snprintf(text, sizeof text, "%0*llx", static_cast<int>(digits), number & (Count() - 1));
+        return Tagged() ? front + kTemporaryMark + text + kTemporaryEnd : std::string(text);
+    }
+    // Whether a name found in the folder is one of these files' tagged names.
+    bool IsTaggedName(const std::string& name) const {
+        if (!Tagged() || name.size() != front.size() + kTagLength || name.compare(0, front.size(), front) != 0)
+            return false;
+        const std::string tag = name.substr(front.size());
+        if (tag.compare(0, 2, kTemporaryMark) != 0 || _stricmp(tag.c_str() + 2 + kNumberDigits, kTemporaryEnd) != 0)
+            return false;
+        for (size_t at = 2; at < 2 + kNumberDigits; ++at)
+            if (!isxdigit(static_cast<unsigned char>(tag[at]))) return false;
+        return true;
+    }
+};
+
+// Makes a new temporary file beside the target (never one that is there) and opens it as a stream.
+FILE* CreateTemporary(const TemporaryNaming& naming, bool text, std::string* made) {
+    static std::atomic<unsigned long long> s_next(GetTickCount() ^ (GetCurrentProcessId() << 4));
+    if (naming.digits == 0) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return nullptr;
+    }
+    const unsigned long long first = s_next.fetch_add(1);
+    for (unsigned long long tried = 0; tried < naming.Count(); ++tried) {
+        const std::string path = naming.folder + naming.Name(first + tried);
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                               (error == ERROR_ACCESS_DENIED && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+            if (taken) continue;
+            SetLastError(error);
+            return nullptr;
+        }
+        const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), text ? _O_TEXT : _O_BINARY);
+        FILE* stream = descriptor == -1 ? nullptr : _fdopen(descriptor, text ? "w" : "wb");
+        if (!stream) {
+            const DWORD error = FailureCode();
+            if (descriptor == -1) CloseHandle(file); else _close(descriptor);
+            DeleteFileA(path.c_str());
+            SetLastError(error);
+            return nullptr;
+        }
+        *made = path;
+        return stream;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return nullptr;
 }
 
 // Writes, flushes to the disk and closes the stream; every step's result counts.
@@ -45,10 +122,49 @@ bool WriteAndClose(FILE* stream, const WriteContent& write) {
     return written;
 }
 
+// A reader that opened the old file without delete sharing holds the replace up until it closes
+// the file; readers close within moments, so the replace is tried again for a while.
+bool ReplaceWith(const std::string& temporary, const char* path) {
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        if (MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+        if (!held || GetTickCount64() - start >= kReplaceWaitMs) {
+            SetLastError(error);
+            return false;
+        }
+        Sleep(20);
+    }
+}
+
+ULONGLONG AgeMs(const FILETIME& written) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const ULONGLONG then = (static_cast<ULONGLONG>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    const ULONGLONG current = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return current > then ? (current - then) / 10000 : 0;
+}
+
+// Temporary files of this file that a program left when it ended mid-save.
+void RemoveLeftovers(const TemporaryNaming& naming) {
+    if (!naming.Tagged()) return;
+    WIN32_FIND_DATAA found;
+    const std::string pattern = naming.folder + naming.front + kTemporaryMark + std::string(kNumberDigits, '?') + kTemporaryEnd;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (!naming.IsTaggedName(found.cFileName) || AgeMs(found.ftLastWriteTime) < kLeftoverAgeMs) continue;
+        DeleteFileA((naming.folder + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
 }  // namespace
 
 bool SaveFileSafely(const char* path, const WriteContent& write, bool text) {
-    if (!path || !*path) {
+    if (!path || !*path || NamePart(path).empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
@@ -58,19 +174,21 @@ bool SaveFileSafely(const char* path, const WriteContent& write, bool text) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    char temporary[MAX_PATH];
-    if (!GetTempFileNameA(FolderOf(path).c_str(), "sav", 0, temporary)) return false;
+    const TemporaryNaming naming(path);
+    std::string temporary;
+    FILE* stream = CreateTemporary(naming, text, &temporary);
+    if (!stream) return false;
 
-    bool saved = false;
-    FILE* stream = fopen(temporary, text ? "w" : "wb");
-    if (stream) saved = WriteAndClose(stream, write);
-    if (saved) saved = MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    bool saved = WriteAndClose(stream, write) && ReplaceWith(temporary, path);
     if (!saved) {
         DWORD error = FailureCode();
-        DeleteFileA(temporary);
+        DeleteFileA(temporary.c_str());
         SetLastError(error);
+        return false;
     }
-    return saved;
+    RemoveLeftovers(naming);
+    SetLastError(ERROR_SUCCESS);
+    return true;
 }
 
 bool SaveBytesSafely(const char* path, const void* bytes, size_t size) {

@@ -1,6 +1,11 @@
 // Saving a whole file so that a failed save leaves the old file as it was: the content goes to a
 // temporary file in the same folder, is flushed and closed with every result checked, and only
 // then replaces the old file.
+//
+// The temporary file is named after the file it replaces, "<name>.~<four hex digits>.tmp", cut
+// short where a long folder leaves no room for that, so that every path a plain write could open
+// also saves. One left behind by a program that ended mid-save is removed by the next successful
+// save of the same file once it is a minute old.
 #pragma once
 
 #include <stddef.h>
@@ -15,8 +20,12 @@ namespace files {
 // Writes the content into the open stream; false when anything could not be written.
 using WriteContent = std::function<bool(FILE* stream)>;
 
-// Saves path with what write puts into the stream (opened "w", text mode, when text is true, else
-// "wb"). False when any step fails, and for a read-only file: then the old file is unchanged, the
+// How long a save waits for readers that hold the old file without delete sharing (as fopen does)
+// before it gives up.
+const unsigned long kReplaceWaitMs = 2000;
+
+// Saves path with what write puts into the stream (text mode when text is true, else binary).
+// False when any step fails, and for a read-only file: then the old file is unchanged, the
 // temporary file is gone and GetLastError tells the first failure.
 bool SaveFileSafely(const char* path, const WriteContent& write, bool text = false);
 

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+#include <windows.h>
+
+#include <string>
+
+#include "files/file_load.h"
+#include "testsupport/ScratchFolder.h"
+
+using files::FileLoad;
+using testsupport::ScratchFolder;
+
+namespace {
+
+const char kSetting[] = "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n<config><server ip=\"主站\" /></config>\r\n";
+
+// How the read of a file that is later rewritten whole ended: only a file that is there and
+// cannot be opened must be left alone, and the reason is given.
+TEST(FileLoadTest, TellsAMissingFileFromOneThatCannotBeOpened) {
+    ScratchFolder folder("读取");
+    const std::string good = folder.WriteFile("setting.xml", kSetting);
+    const std::string damaged = folder.WriteFile("damaged.xml", "<config><server>");
+    const std::string held = folder.WriteFile("held.xml", kSetting);
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+
+    struct Case {
+        std::string path;
+        FileLoad xml;
+        FileLoad bytes;
+    };
+    const Case cases[] = {
+        {good, FileLoad::Loaded, FileLoad::Loaded},
+        {damaged, FileLoad::Damaged, FileLoad::Loaded},
+        {held, FileLoad::Unopened, FileLoad::Unopened},
+        {folder.Path() + "missing.xml", FileLoad::Missing, FileLoad::Missing},
+        {folder.Path() + "missing\\setting.xml", FileLoad::Missing, FileLoad::Missing},
+        {"", FileLoad::Missing, FileLoad::Missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TiXmlDocument document;
+        unsigned long error = 0;
+        EXPECT_EQ(c.xml, files::LoadXmlDocument(document, c.path.c_str(), &error));
+        EXPECT_EQ(c.path, document.Value());
+        std::string bytes = "stale";
+        EXPECT_EQ(c.bytes, files::ReadFileBytes(c.path.c_str(), bytes, &error));
+        if (c.bytes == FileLoad::Unopened) EXPECT_EQ(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), error);
+        if (c.bytes != FileLoad::Loaded) EXPECT_EQ("", bytes);
+    }
+    CloseHandle(holder);
+
+    TiXmlDocument document;
+    ASSERT_EQ(FileLoad::Loaded, files::LoadXmlDocument(document, good.c_str()));
+    EXPECT_STREQ("主站", document.RootElement()->FirstChildElement("server")->Attribute("ip"));
+    std::string bytes;
+    ASSERT_EQ(FileLoad::Loaded, files::ReadFileBytes(good.c_str(), bytes));
+    EXPECT_EQ(kSetting, bytes);
+}
+
+}  // namespace

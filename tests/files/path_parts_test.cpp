@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "files/path_parts.h"
+
+namespace {
+
+// The second byte of 運 (DF 5C) and 誠 (D5 5C) is the byte of '\'.
+TEST(PathPartsTest, SplitsAtRealSeparatorsOnly) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Block\\海運.BLK", "Block\\", "海運.BLK"},
+        {"C:\\客户\\誠\\海運", "C:\\客户\\誠\\", "海運"},
+        {"C:\\客户\\海運\\r.xml", "C:\\客户\\海運\\", "r.xml"},
+        {"D:\\r.xml", "D:\\", "r.xml"},
+        {"D:r.xml", "D:", "r.xml"},
+        {"\\r.xml", "\\", "r.xml"},
+        {"a/b\\c.png", "a/b\\", "c.png"},
+        {"c.xml", "", "c.xml"},
+        {"a\\b\\", "a\\b\\", ""},
+        {"", "", ""},
+        {"x\\\xDF", "x\\", "\xDF"},  // a lead byte at the end stands alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.folder, files::FolderPart(c.path));
+        EXPECT_EQ(c.name, files::NamePart(c.path));
+    }
+}
+
+TEST(PathPartsTest, FindsTheNextSeparatorPastDoubleByteCharacters) {
+    const std::string path = "運\\誠/x";
+    EXPECT_EQ(2u, files::NextSeparator(path));
+    EXPECT_EQ(5u, files::NextSeparator(path, 3));
+    EXPECT_EQ(std::string::npos, files::NextSeparator(path, 6));
+    EXPECT_EQ(std::string::npos, files::NextSeparator("海運"));
+}
+
+TEST(PathPartsTest, TellsAClosingSeparatorFromATrailingByte) {
+    for (const char* path : {"海運\\", "a/", "D:\\", "\\"}) EXPECT_TRUE(files::EndsWithSeparator(path)) << path;
+    for (const char* path : {"海運", "D:", "", "a\\b"}) EXPECT_FALSE(files::EndsWithSeparator(path)) << path;
+}
+
+TEST(PathPartsTest, FindsTheProgramsOwnFolder) {
+    const std::string folder = files::ModuleFolder(nullptr);
+    ASSERT_TRUE(files::EndsWithSeparator(folder)) << folder;
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folder + "safe_save_test.exe").c_str()));
+}
+
+TEST(PathPartsTest, CutsTheFrontBetweenCharacters) {
+    EXPECT_EQ("海", files::FrontOf("海運.xml", 3));
+    EXPECT_EQ("海運", files::FrontOf("海運.xml", 4));
+    EXPECT_EQ("海運.xml", files::FrontOf("海運.xml", 40));
+    EXPECT_EQ("", files::FrontOf("海運.xml", 1));
+}
+
+}  // namespace

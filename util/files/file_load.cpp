@@ -1,0 +1,69 @@
+#include "files/file_load.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <windows.h>
+
+#include <tinyxml.h>
+
+namespace files {
+
+namespace {
+
+// The file opened for reading as a stream, or NULL with the load's outcome in *outcome.
+FILE* OpenForReading(const char* path, FileLoad* outcome, unsigned long* error) {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (path && *path)
+        file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD reason = path && *path ? GetLastError() : ERROR_FILE_NOT_FOUND;
+        *outcome = reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND ? FileLoad::Missing
+                                                                                    : FileLoad::Unopened;
+        if (error) *error = reason;
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+    FILE* stream = descriptor == -1 ? nullptr : _fdopen(descriptor, "rb");
+    if (!stream) {
+        const DWORD reason = GetLastError();
+        if (descriptor == -1) CloseHandle(file); else _close(descriptor);
+        *outcome = FileLoad::Unopened;
+        if (error) *error = reason != ERROR_SUCCESS ? reason : ERROR_OPEN_FAILED;
+    }
+    return stream;
+}
+
+}  // namespace
+
+FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error) {
+    document.Clear();
+    document.ClearError();
+    document.SetValue(path ? path : "");
+    FileLoad outcome = FileLoad::Loaded;
+    FILE* stream = OpenForReading(path, &outcome, error);
+    if (!stream) return outcome;
+    const bool parsed = document.LoadFile(stream, TIXML_DEFAULT_ENCODING);
+    fclose(stream);
+    return parsed ? FileLoad::Loaded : FileLoad::Damaged;
+}
+
+FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* error) {
+    bytes.clear();
+    FileLoad outcome = FileLoad::Loaded;
+    FILE* stream = OpenForReading(path, &outcome, error);
+    if (!stream) return outcome;
+    char chunk[4096];
+    size_t count;
+    while ((count = fread(chunk, 1, sizeof chunk, stream)) > 0) bytes.append(chunk, count);
+    const bool whole = !ferror(stream);
+    fclose(stream);
+    if (whole) return FileLoad::Loaded;
+    // Part of a file is as unknown as none of it.
+    bytes.clear();
+    if (error) *error = ERROR_READ_FAULT;
+    return FileLoad::Unopened;
+}
+
+}  // namespace files

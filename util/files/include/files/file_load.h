@@ -1,0 +1,27 @@
+// Reading a file that the program later rewrites whole. A file that is there but cannot be opened
+// (held by another program without sharing, no access) holds something this program does not
+// know: nothing may be saved over it. The file is opened with every kind of sharing, delete
+// included, so that a save of it by another thread or program is never held up by this read.
+#pragma once
+
+#include <string>
+
+class TiXmlDocument;
+
+namespace files {
+
+enum class FileLoad {
+    Loaded,    // read (and, for a document, parsed)
+    Missing,   // no file, or no folder, at the path
+    Unopened,  // a file is there that could not be opened: leave it alone
+    Damaged,   // a document that was read but does not parse
+};
+
+// Loads path into document as TiXmlDocument::LoadFile(path) does (the document's value is the
+// path). For Unopened, *error (when given) is the system's reason.
+FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error = nullptr);
+
+// Reads the whole file into bytes: Loaded, Missing or Unopened as above.
+FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* error = nullptr);
+
+}  // namespace files

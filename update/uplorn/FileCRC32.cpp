@@ -64,8 +64,8 @@ uint32_t CFileCRC32::Update(uint32_t crc, const void* bytes, size_t length) {
 
 unsigned int CFileCRC32::GetFileCRC32(const char* path) {
     if (!path) return 0;
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 0;
     std::vector<uint8_t> block(kReadBlock);
     uint32_t crc = 0xFFFFFFFFu;

@@ -111,11 +111,15 @@ TEST(SafeSaveTest, AFailedSaveKeepsTheOldFileAndTellsTheCaller) {
     }
 }
 
-TEST(SafeSaveTest, AFolderThatDoesNotExistFailsWithoutMakingIt) {
+TEST(SafeSaveTest, NoFileIsMadeWhereThePathNamesNoFile) {
     ScratchFolder folder;
     std::string missing = folder.Path() + "missing\\setting.xml";
     EXPECT_FALSE(files::SaveBytesSafely(missing.c_str(), "x", 1));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folder.Path() + "missing").c_str()));
+    folder.MakeFolder("sub");
+    EXPECT_FALSE(files::SaveBytesSafely((folder.Path() + "sub").c_str(), "x", 1)) << "a folder is no file to replace";
+    EXPECT_NE(0u, GetFileAttributesA((folder.Path() + "sub").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ("", FilesIn(folder.Path()));
     EXPECT_FALSE(files::SaveBytesSafely("", "x", 1));
     EXPECT_FALSE(files::SaveBytesSafely(nullptr, "x", 1));
 }

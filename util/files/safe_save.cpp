@@ -34,7 +34,7 @@ struct TemporaryNaming {
     std::string front;    // the name's front part; empty for bare numbers
     size_t digits = 0;    // hex digits of the number
 
-    TemporaryNaming(const std::string& path) : folder(FolderPart(path)) {
+    explicit TemporaryNaming(const std::string& path) : folder(FolderPart(path)) {
         const std::string name = NamePart(path);
         const size_t room = folder.size() < MAX_PATH - 1 ? MAX_PATH - 1 - folder.size() : 0;
         if (room > kTagLength) {
@@ -49,7 +49,8 @@ struct TemporaryNaming {
     unsigned long long Count() const { return 1ull << (4 * digits); }
     std::string Name(unsigned long long number) const {
         char text[16];
-        snprintf(text, sizeof text, "%0*llx", static_cast<int>(digits), number & (Count() - 1));
+        const unsigned long value = static_cast<unsigned long>(number & (Count() - 1));  // at most eight digits
+        snprintf(text, sizeof text, "%0*lx", static_cast<int>(digits), value);
         return Tagged() ? front + kTemporaryMark + text + kTemporaryEnd : std::string(text);
     }
     // Whether a name found in the folder is one of these files' tagged names.
@@ -169,8 +170,9 @@ bool SaveFileSafely(const char* path, const WriteContent& write, bool text) {
         return false;
     }
     // Windows refuses to replace a read-only file; say so before writing anything, on every system.
+    // A folder of that name is never replaced either.
     DWORD attributes = GetFileAttributesA(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }

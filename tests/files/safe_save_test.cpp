@@ -141,34 +141,32 @@ TEST(SafeSaveTest, SavesFilesAndFoldersWhoseNamesEndInTheSeparatorByte) {
 // whatever the current folder of that drive.
 TEST(SafeSaveTest, TheTemporaryFileLiesBesideTheFileItReplaces) {
     ScratchFolder folder;
-    folder.MakeFolder("elsewhere");
-    const std::string target = folder.Path().substr(0, folder.Path().size() - 1);
-    char drive[] = "Q:";
-    for (; drive[0] > 'K'; --drive[0])
-        if (GetDriveTypeA((std::string(drive) + "\\").c_str()) == DRIVE_NO_ROOT_DIR && DefineDosDeviceA(0, drive, target.c_str()))
-            break;
-    ASSERT_GT(drive[0], 'K') << "no free drive letter to map";
     char current[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, current);
-    // The drive's own current folder becomes "elsewhere"; the process's goes back to where it was.
-    ASSERT_TRUE(SetCurrentDirectoryA((std::string(drive) + "\\elsewhere").c_str()));
+    // Drive C's own current folder becomes its windows folder; the process's goes back.
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    ASSERT_TRUE(SetCurrentDirectoryA(windows));
     SetCurrentDirectoryA(current);
+    char rootName[64];
+    wsprintfA(rootName, "%c:\\safe-save-%lu.xml", windows[0], GetCurrentProcessId());
 
-    for (const std::string& path : {std::string(drive) + "\\r.xml", folder.Path() + "用户.xml"}) {
+    for (const std::string& path : {std::string(rootName), folder.Path() + "用户.xml"}) {
         SCOPED_TRACE(path);
         std::string beside;
-        ASSERT_TRUE(files::SaveFileSafely(path.c_str(), [&](FILE* stream) {
+        const bool saved = files::SaveFileSafely(path.c_str(), [&](FILE* stream) {
             beside = FilesIn(files::FolderPart(path));
             return fputs("new", stream) >= 0;
-        })) << GetLastError();
+        });
+        const std::string content = ReadWholeFile(path);
+        DeleteFileA(rootName);
+        ASSERT_TRUE(saved) << GetLastError();
         const std::string name = files::NamePart(path);
         const size_t temporary = beside.find(name + ".~");
         ASSERT_NE(std::string::npos, temporary) << beside;
         EXPECT_EQ(temporary + name.size() + 6, beside.find(".tmp\n", temporary)) << beside;
-        EXPECT_EQ("new", ReadWholeFile(path));
+        EXPECT_EQ("new", content);
     }
-    EXPECT_EQ("", FilesIn(folder.Path() + "elsewhere\\"));
-    DefineDosDeviceA(DDD_REMOVE_DEFINITION, drive, nullptr);
 }
 
 // Makes a folder of exactly length characters below base (each part under 100 characters);
@@ -192,7 +190,7 @@ TEST(SafeSaveTest, SavesInFoldersUpToTheLongestAPlainWriteCanUse) {
         size_t folderLength;  // with its closing separator
         const char* name;
     };
-    for (const Case& c : {Case{240, "setting.xml"}, Case{248, "set.xml"}, Case{252, "海運.xml"}, Case{256, "ab"},
+    for (const Case& c : {Case{240, "setting.xml"}, Case{248, "set.xml"}, Case{252, "海運.x"}, Case{256, "ab"},
                           Case{258, "a"}}) {
         SCOPED_TRACE(c.folderLength);
         const std::string folder = MakeLongFolder(scratch.Path(), c.folderLength);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <files/file_load.h>
 #include <files/safe_save.h>
 
 #include "LogClient.h"
@@ -14,7 +15,7 @@ CNodeDocument::~CNodeDocument() {}
 
 BOOL CNodeDocument::LoadFile(const CString& path) {
     m_document.Clear();
-    bool ok = !path.IsEmpty() && m_document.LoadFile(path.GetString(), TIXML_DEFAULT_ENCODING);
+    bool ok = !path.IsEmpty() && files::LoadXmlDocument(m_document, path.GetString()) == files::FileLoad::Loaded;
     m_root = m_document.RootElement();
     OutputDebugStringA(ok ? "LoadFile True" : "LoadFile False");
     return ok ? TRUE : FALSE;

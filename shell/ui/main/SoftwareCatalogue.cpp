@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "LogClient.h"
+#include "files/file_load.h"
 #include "shell/common/AppFolders.h"
 
 namespace {
@@ -39,7 +40,8 @@ CString SoftwareResourceFolder() { return GetAppFolder() + "software\\resource\\
 int ReadSoftwareCatalogue(const CString& path, std::vector<SoftwareEntry>& entries, const char* label) {
     if (!Exists(path)) return 0;
     TiXmlDocument document;
-    if (!document.LoadFile(path.GetString())) return -1;
+    // Read with delete sharing: the software manager replaces this file whole while we may read it.
+    if (files::LoadXmlDocument(document, path.GetString()) != files::FileLoad::Loaded) return -1;
 
     entries.clear();
     const TiXmlElement* application = document.FirstChildElement("application");

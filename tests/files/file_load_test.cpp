@@ -45,8 +45,12 @@ TEST(FileLoadTest, TellsAMissingFileFromOneThatCannotBeOpened) {
         EXPECT_EQ(c.path, document.Value());
         std::string bytes = "stale";
         EXPECT_EQ(c.bytes, files::ReadFileBytes(c.path.c_str(), bytes, &error));
-        if (c.bytes == FileLoad::Unopened) EXPECT_EQ(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), error);
-        if (c.bytes != FileLoad::Loaded) EXPECT_EQ("", bytes);
+        if (c.bytes == FileLoad::Unopened) {
+            EXPECT_EQ(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), error);
+        }
+        if (c.bytes != FileLoad::Loaded) {
+            EXPECT_EQ("", bytes);
+        }
     }
     CloseHandle(holder);
 

@@ -126,7 +126,11 @@ TEST_F(QuoteUserTest, TextAndBlockMarksComeBackAsTheyWereSet) {
 
 TEST_F(QuoteUserTest, NotesComeBackExactlyAsTheyWereWritten) {
     const char* const notes[] = {"  two  spaces\tand tab ", "   ", "末尾 ", " 开头", "多行\n  缩进", "<&>\"' 符号  ",
-                                 "尾]] ", "你好", "one space", "一行\r\n二行", "a]]>b"};
+                                 "尾]] ", "你好", "one space", "一行\r\n二行", "a]]>b",
+                                 // Lines of a multi-line edit end in CRLF; blanks after a break stay.
+                                 "第一行\r\n  缩进", "  首 \r\n  \r\n尾  \r\n", "\r\n  缩进\r\n\r\n", "行]] \r\n ]]",
+                                 // Nothing but white space that is no space.
+                                 "\r\n", "\t", "\n"};
     IQvUserDataCfg* marks = Manager().GetUserDataCfg();
     for (size_t i = 0; i < sizeof notes / sizeof notes[0]; ++i) {
         const std::string code = "1101" + std::to_string(600000 + i);
@@ -147,6 +151,34 @@ TEST_F(QuoteUserTest, NotesComeBackExactlyAsTheyWereWritten) {
     Unload();
     // A note that any reader takes as it stands is written as plain text, as before.
     EXPECT_NE(ReadFile("config\\QvCodeMarkUser.xml").find(">你好</mark>"), std::string::npos);
+}
+
+TEST_F(QuoteUserTest, ANoteWithCrLfShowsItsLinesToAReaderThatKnowsNoMarkOfThem) {
+    const QvCodeMark note = Mark("1101600000", -1, "第一行\r\n  缩进");
+    Manager().GetUserDataCfg()->SetMark(&note);
+    Unload();
+    CConfigBase saved;
+    saved.Load(0, "", (scratch.Path() + "config\\QvCodeMarkUser.xml").c_str());
+    const TiXmlElement* mark = saved.userDoc.RootElement()->FirstChildElement("mark");
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(mark->GetText(), nullptr);
+    EXPECT_STREQ(mark->GetText(), "第一行\n  缩进") << "the element's text is the note, each line ending in LF";
+}
+
+TEST_F(QuoteUserTest, NotesOfFilesWrittenEarlierReadAsBefore) {
+    WriteXml("config\\QvCodeMarkUser.xml",
+             "<root><mark market=\"1101\" code=\"600000\" type=\"-1\"><![CDATA[多行\n  缩进]]></mark>"
+             "<mark market=\"1101\" code=\"600001\" type=\"-1\">一行&#x0D;&#x0A;二行</mark>"
+             "<mark market=\"1101\" code=\"600002\" type=\"-1\">  多个  空格 </mark></root>");
+    IQvUserDataCfg* marks = Manager().GetUserDataCfg();
+    const struct {
+        const char* key;
+        const char* note;
+    } table[] = {{"1101600000", "多行\n  缩进"}, {"1101600001", "一行\r\n二行"}, {"1101600002", "多个 空格"}};
+    for (const auto& row : table) {
+        ASSERT_NE(marks->GetMark(row.key), nullptr) << row.key;
+        EXPECT_STREQ(marks->GetMark(row.key)->text.GetString(), row.note) << row.key;
+    }
 }
 
 const char kDock[] =

@@ -257,6 +257,17 @@ TEST_F(PushTest, AWebPageDetailOpensOnlyAnHttpAddress) {
         {"wwwfirm.com", nullptr},
         {"请看 www.firm.com", nullptr},
         {"", nullptr},
+        // White space around the address, full-width spaces (A1 A1) among it, is not part of it.
+        {" http://www.firm.example/notice/4 ", "http://www.firm.example/notice/4"},
+        {"\thttps://www.firm.example/notice/5\r\n", "https://www.firm.example/notice/5"},
+        {"\r\n\r\nwww.firm.com/notice/6\n", "http://www.firm.com/notice/6"},
+        {"\xA1\xA1www3.firm.com/notice/7\xA1\xA1", "http://www3.firm.com/notice/7"},
+        {" \xA1\xA1\t HTTP://www.firm.example/8 \xA1\xA1 ", "HTTP://www.firm.example/8"},
+        // A1 as the trail of the last character (啊 is B0 A1) stays: only a whole full-width
+        // space is trimmed.
+        {"http://www.firm.example/啊", "http://www.firm.example/啊"},
+        {"http://www.firm.example/啊\xA1\xA1", "http://www.firm.example/啊"},
+        {" \xA1\xA1\r\n\t", nullptr},
     };
     for (const auto& c : cases) {
         browser.calls.clear();

@@ -6,6 +6,7 @@
 #include "ShellFakes.h"
 #include "TestHost.h"
 #include "WebControl.h"
+#include "WebAddress.h"
 #include "WebSafeMon.h"
 
 using namespace webtest;
@@ -239,6 +240,35 @@ TEST_F(WebControlTest, TheErrorPagesOwnFailureIsLeftToTheBrowser) {
     // Any other local page still ends on the error page.
     EXPECT_TRUE(browser.NavigateError("file:///" + testhost::Folder() + "webpage/errorpage/other.html", 404));
     EXPECT_EQ("Navigate2(" + path + "|)", browser.calls.back());
+}
+
+TEST_F(WebControlTest, AFolderWhoseNameHoldsAHashKeepsItInTheLocalPath) {
+    // The error page, and a local page, of a program folder named with a "#": a file address
+    // writes it as %23, a plain path as it is; a "#" or "?" of the file address itself still ends
+    // the path.
+    const std::string folder = "C:\\程序#1\\webpage\\";
+    const std::string errorPage = folder + "errorpage\\webpage_error.html";
+    const struct {
+        const char* url;
+        std::string path;
+        bool local;  // a page of the folder
+    } table[] = {
+        {"file:///C:/程序%231/webpage/errorpage/webpage_error.html", errorPage, true},
+        {"FILE:///c:/程序%231/webpage/errorpage/webpage_error.html",
+         "c:\\程序#1\\webpage\\errorpage\\webpage_error.html", true},
+        {"file://C:\\程序%231\\webpage\\errorpage\\webpage_error.html", errorPage, true},
+        {"file:///C:/程序%231/webpage/errorpage/webpage_error.html#top", errorPage, true},
+        {"file:///C:/程序%231/webpage/errorpage/webpage_error.html?code=404#top", errorPage, true},
+        {"C:\\程序#1\\webpage\\errorpage\\webpage_error.html", errorPage, true},
+        {"C:/程序#1/webpage/errorpage/webpage_error.html", errorPage, true},
+        {"C:\\程序#1\\webpage\\errorpage\\webpage_error.html?code=404", errorPage, true},
+        {"file:///C:/程序#1/webpage/errorpage/webpage_error.html", "C:\\程序", false},
+    };
+    CWebTrust::GetInstance().SetLocalPageFolder(folder.c_str());
+    for (const auto& row : table) {
+        EXPECT_EQ(row.path, LocalPathOfUrl(row.url).GetString()) << row.url;
+        EXPECT_EQ(row.local, CWebTrust::GetInstance().IsLocalPage(row.url)) << row.url;
+    }
 }
 
 TEST_F(WebControlTest, OnExecHandlesOnlyTheScriptErrorCommandOfTheDocHostGroup) {

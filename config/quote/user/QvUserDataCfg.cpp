@@ -21,23 +21,61 @@ CString CodeOf(const QvCodeMark* mark) {
     return CString(mark->code, static_cast<int>(strnlen(mark->code, sizeof mark->code)));
 }
 
+// A note typed in a multi-line edit breaks its lines with CRLF, and a CR does not come back from
+// a CDATA section (the reader turns it into LF). Such a note is written with LF for each CRLF and
+// this attribute, and read back with CRLF; a reader that knows no attribute still gets its lines.
+const char kLineBreaks[] = "linebreaks";
+const char kCrLf[] = "crlf";
+
 // TRUE when a reader that condenses white space (as TinyXML does by default) reads the note back
 // unchanged from plain text: no space at either end and no two in a row. Other white space is
-// written as a character reference, which no reader condenses.
+// written as a character reference, which no reader condenses; but a text that holds nothing
+// else is dropped by the reader.
 bool SurvivesCondensing(const CString& note) {
     const int length = note.GetLength();
     if (length == 0) return true;
+    if (note.SpanIncluding(" \t\r\n\v\f").GetLength() == length) return false;
     if (note[0] == ' ' || note[length - 1] == ' ') return false;
     return note.Find("  ") < 0;
 }
 
-// The note as the mark's text. Where plain text would lose spaces it goes into a CDATA section,
-// which every XML reader takes as it stands. A section cannot hold "]]>", and a carriage return
-// in it would come back as a line feed: such a note stays plain text.
-TiXmlText* NoteText(const CString& note) {
-    TiXmlText* text = new TiXmlText(note.GetString());
-    if (!SurvivesCondensing(note) && note.Find("]]>") < 0 && note.Find('\r') < 0) text->SetCDATA(true);
+CString WithLineFeeds(const CString& note) {
+    CString text = note;
+    text.Replace("\r\n", "\n");
     return text;
+}
+
+CString WithCrLf(const CString& text) {
+    CString note = text;
+    note.Replace("\n", "\r\n");
+    return note;
+}
+
+// TRUE when the note's CRs all begin a CRLF and its LFs all end one, so that its text with LF
+// for each CRLF gives it back whole.
+bool HasOnlyCrLfBreaks(const CString& note) {
+    const CString lines = WithLineFeeds(note);
+    return lines.Find('\r') < 0 && WithCrLf(lines) == note;
+}
+
+// Appends the note as the mark's text. Where plain text would lose spaces it goes into a CDATA
+// section, which every XML reader takes as it stands. A section cannot hold "]]>", nor a CR
+// outside a CRLF, nor tell CRLF from LF in a note that has both: such a note stays plain text.
+void AppendNote(TiXmlElement* element, const CString& note) {
+    const bool hasCr = note.Find('\r') >= 0;
+    if (SurvivesCondensing(note) || note.Find("]]>") >= 0 || (hasCr && !HasOnlyCrLfBreaks(note))) {
+        element->LinkEndChild(new TiXmlText(note.GetString()));
+        return;
+    }
+    TiXmlText* text = new TiXmlText(WithLineFeeds(note).GetString());
+    text->SetCDATA(true);
+    element->LinkEndChild(text);
+    if (hasCr) element->SetAttribute(kLineBreaks, kCrLf);
+}
+
+CString NoteOf(const TiXmlElement* element) {
+    const CString text = element->GetText() ? element->GetText() : "";
+    return strcmp(AttributeText(element, kLineBreaks), kCrLf) == 0 ? WithCrLf(text) : text;
 }
 
 }  // namespace
@@ -73,7 +111,7 @@ void CQvUserDataCfg::Bind(CConfigBase* config) {
         CString key = market.CompareNoCase(kBlockMarket) == 0 ? CString(kBlockMarket) : market;
         key += AttributeText(element, "code");
         CopyField(mark->code, key);
-        if (mark->type == -1) mark->text = element->GetText() ? element->GetText() : "";
+        if (mark->type == -1) mark->text = NoteOf(element);
         Store(key, mark);
     }
 }
@@ -95,7 +133,7 @@ BOOL CQvUserDataCfg::Save() {
         element->SetAttribute("market", IsBlockCode(code) ? kBlockMarket : code.Left(kMarketLength).GetString());
         element->SetAttribute("code", code.GetLength() > marketLength ? code.Mid(marketLength).GetString() : "");
         element->SetAttribute("type", mark->type);
-        if (mark->type == -1) element->LinkEndChild(NoteText(mark->text));
+        if (mark->type == -1) AppendNote(element, mark->text);
     }
     MarkUserModified(m_config);
     m_modified = FALSE;

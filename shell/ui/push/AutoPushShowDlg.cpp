@@ -22,6 +22,11 @@ void CAutoPushDHTMLDialog::OnDestroy() {
 
 namespace {
 
+// White space a notice's text may carry around its address: blanks, tabs, line breaks and the
+// full-width space. Trim matches whole characters, so the trail and lead bytes of two other
+// characters are never taken for a full-width space.
+const char kBlanks[] = " \t\r\n\xA1\xA1";
+
 bool StartsWithNoCase(const CString& text, const char* prefix) {
     return text.Left(lstrlenA(prefix)).CompareNoCase(prefix) == 0;
 }
@@ -29,9 +34,11 @@ bool StartsWithNoCase(const CString& text, const char* prefix) {
 }  // namespace
 
 CString PushDetailAddress(const CString& text) {
-    if (StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://")) return text;
+    CString address = text;
+    address.Trim(kBlanks);
+    if (StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://")) return address;
     // Notices often give their page by host alone.
-    if (StartsWithNoCase(text, "www.") || StartsWithNoCase(text, "www3.")) return "http://" + text;
+    if (StartsWithNoCase(address, "www.") || StartsWithNoCase(address, "www3.")) return "http://" + address;
     return CString();
 }
 

@@ -17,7 +17,8 @@ protected:
     void PostNcDestroy() override { delete this; }
 };
 
-// The address a web-page detail opens: the text itself when it is an http or https address,
+// The address a web-page detail opens, from the text without the white space around it (blanks,
+// tabs, line breaks, full-width spaces): the text itself when it is an http or https address,
 // the text after "http://" when it starts with a host "www." or "www3."; empty for any other
 // text, so that no other scheme (script, local file) is ever opened.
 CString PushDetailAddress(const CString& text);

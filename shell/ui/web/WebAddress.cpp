@@ -48,11 +48,15 @@ std::string OriginOf(const WebAddress& address) {
     return address.scheme + "://" + address.host + ":" + port;
 }
 
+// The text before the first of the characters of stops; all of it when none is there.
+std::string CutAt(const std::string& text, const char* stops) { return text.substr(0, text.find_first_of(stops)); }
+
 // "file:///C:/x/y.html", "file://C:\x" or a plain "C:\x\y.html" as a path, %XX decoded.
 std::string LocalPathOf(const char* url) {
     std::string text = url ? url : "";
     if (Lower(text.substr(0, 7)) == "file://") {
-        text = text.substr(7);
+        // Query and fragment are cut before decoding: a "#" of a folder name comes as %23.
+        text = CutAt(text.substr(7), "?#");
         if (!text.empty() && text[0] == '/') text = text.substr(1);
         std::string decoded;
         for (size_t i = 0; i < text.size(); ++i) {
@@ -65,10 +69,10 @@ std::string LocalPathOf(const char* url) {
             }
         }
         text = decoded;
+    } else {
+        // A plain path has no fragment: its "#" belongs to a name. No file name holds "?".
+        text = CutAt(text, "?");
     }
-    // Queries and fragments are not part of the file.
-    size_t cut = text.find_first_of("?#");
-    if (cut != std::string::npos) text = text.substr(0, cut);
     for (char& ch : text)
         if (ch == '/') ch = '\\';
     return text;
@@ -133,10 +137,7 @@ CString LoggableUrl(const char* url) {
                            address.path;
         return CString(text.c_str());
     }
-    std::string text = url ? url : "";
-    size_t cut = text.find_first_of("?#");
-    if (cut != std::string::npos) text = text.substr(0, cut);
-    return CString(text.c_str());
+    return CString(CutAt(url ? url : "", "?#").c_str());
 }
 
 CWebTrust& CWebTrust::GetInstance() {

@@ -37,15 +37,6 @@ bool KeepDamagedFileAside(const CString& path) {
     return false;
 }
 
-// Whether a file (not a folder) is at path: one that is there but cannot be looked at (access
-// denied) counts as there; only "not found" means absent.
-bool FileAt(const CString& path) {
-    const DWORD attributes = GetFileAttributesA(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    const DWORD error = GetLastError();
-    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
-}
-
 }  // namespace
 
 CConfigBase::CConfigBase() : loadCalled(FALSE) {}
@@ -64,17 +55,17 @@ BOOL CConfigBase::Load(UINT resId, const CString& sysPath, const CString& userPa
 
 BOOL CConfigBase::OpenUserLayer(const CString& path) {
     if (path.IsEmpty()) return FALSE;
-    if (userDoc.LoadFromFile(path)) return TRUE;
-    const DWORD openError = GetLastError();
-    const bool present = FileAt(path);
+    unsigned long openError = 0;
+    const files::FileLoad outcome = userDoc.LoadFromFileTelling(path, &openError);
+    if (outcome == files::FileLoad::Loaded) return TRUE;
     // A file that is there but could not be opened (held by another program, access denied) is
     // the user's settings all the same: nothing may be saved over it.
-    const bool unopened = present && userDoc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
+    const bool unopened = outcome == files::FileLoad::Unopened;
     if (unopened)
         LogToService(LOG_ERROR, "Corvane", "configuration file %s cannot be opened (error %lu); it is not saved over",
                      path.GetString(), openError);
     // A file that opened but did not parse is damaged, not missing.
-    const bool damaged = present && !unopened;
+    const bool damaged = outcome == files::FileLoad::Damaged;
     const bool keptAside = damaged && KeepDamagedFileAside(path);
     // No user file yet: an empty one in memory, not marked modified, so nothing is written
     // until something changes.

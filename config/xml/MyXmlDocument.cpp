@@ -39,11 +39,14 @@ BOOL CMyXmlDocument::LoadFromResource(UINT resId) {
     return TRUE;
 }
 
-BOOL CMyXmlDocument::LoadFromFile(const char* path) {
+BOOL CMyXmlDocument::LoadFromFile(const char* path) { return LoadFromFileTelling(path) == files::FileLoad::Loaded; }
+
+files::FileLoad CMyXmlDocument::LoadFromFileTelling(const char* path, unsigned long* error) {
     currentNode = nullptr;
-    if (!LoadFile(path ? path : "", TIXML_DEFAULT_ENCODING)) return FALSE;
-    loaded = TRUE;
-    return TRUE;
+    // Read with every kind of sharing: a save of the same file meanwhile replaces it at once.
+    const files::FileLoad outcome = files::LoadXmlDocument(*this, path ? path : "", error);
+    if (outcome == files::FileLoad::Loaded) loaded = TRUE;
+    return outcome;
 }
 
 void CMyXmlDocument::Close() {}

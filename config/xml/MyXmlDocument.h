@@ -8,6 +8,7 @@
 
 #include <tinyxml.h>
 
+#include "files/file_load.h"
 #include "fw/String.h"
 
 class CMyXmlDocument : public TiXmlDocument {
@@ -70,6 +71,10 @@ public:
     virtual BOOL SetString(const CString& path, const CString& attrName, const char* value, const CString& keyName,
                            const CString& keyValue);
     virtual BOOL SetString(TiXmlNode* node, const CString& attrName, const char* value);
+
+    // LoadFromFile, telling how the read ended; error: the system's reason for a file that is
+    // there but cannot be opened.
+    files::FileLoad LoadFromFileTelling(const char* path, unsigned long* error = nullptr);
 
     // Drops the current node when it lies in the subtree of node (about to be deleted).
     void ForgetSubtree(const TiXmlNode* node);

@@ -190,8 +190,12 @@ void CCataloguePageMethods::BtnOk(const char* folder) {
     // Downloads are joined below it: it always ends in a separator, as the settings file's does.
     if (!chosen.empty() && chosen.back() != '\\' && chosen.size() < 259) chosen += '\\';
     ManagerLog(MLOG_INFO, "设置下载临时目录 %s->%s", core->Settings().downloadFolder.c_str(), chosen.c_str());
+    // The folder counts for this run even when it cannot be saved; the customer learns that it
+    // will not outlive a restart.
     core->Settings().downloadFolder = chosen;
-    core->SavePrivateConfig();
+    if (!core->SavePrivateConfig())
+        FwMessageBox(m_parent, "临时目录未能保存，本次运行仍使用新目录，重新启动后可能恢复为原目录，请稍后重新设置.", "升级提示",
+                     MB_ICONWARNING);
     if (m_parent) SendMessageA(m_parent, WMU_SOFTWARE_MANAGER_CMD, SMC_SETTING_OK, 0);
 }
 

@@ -90,6 +90,14 @@ int CSoftwareListManager::LoadCatalogue() {
 }
 
 int CSoftwareListManager::SaveCatalogue() {
+    unsigned long error = ERROR_SUCCESS;
+    const int saved = WriteCatalogue(&error);
+    // Logged once the catalogue is let go: on the window's thread the error box waits for the user.
+    if (error != ERROR_SUCCESS) ManagerLog(MLOG_ERROR, "保存XML[%s]失败!错误[%lu]", m_path.c_str(), error);
+    return saved;
+}
+
+int CSoftwareListManager::WriteCatalogue(unsigned long* error) {
     std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
     if (m_catalogue.empty()) {
         DeleteFileA(m_path.c_str());
@@ -114,7 +122,10 @@ int CSoftwareListManager::SaveCatalogue() {
         record->InsertEndChild(item);
     }
     // Replaced whole or not at all: the main program reads this file while we write it.
-    if (!files::SaveXmlSafely(document, m_path.c_str())) return 0;
+    if (!files::SaveXmlSafely(document, m_path.c_str())) {
+        *error = GetLastError();
+        return 0;
+    }
     return static_cast<int>(m_catalogue.size());
 }
 
@@ -455,8 +466,9 @@ int CSoftwareListManager::DisableButtons(int id) {
     {
         std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
         if (CSoftwareEntry* entry = FindSoftware(id)) entry->disabled = 1;
-        SaveCatalogue();
     }
+    // Without the lock: a failed save shows its error box on this, the window's, thread.
+    SaveCatalogue();
     return result;
 }
 

@@ -34,7 +34,7 @@ public:
     // Entries read from the file: their count, 0 when the file is absent, -1 when it does not parse.
     int LoadCatalogue();
     // Writes the file: the number of entries, 0 when nothing was written (an empty catalogue leaves
-    // no file; a file that cannot be replaced stays as it was).
+    // no file; a file that cannot be replaced stays as it was, and that is logged as an error).
     int SaveCatalogue();
     CSoftwareEntry* FindSoftware(int id);
     int GetCount();
@@ -80,6 +80,9 @@ public:
     int LastReportedCount() const { return m_lastReportedCount; }
 
 private:
+    // SaveCatalogue under the catalogue lock; *error: the system's reason when the file could not
+    // be replaced.
+    int WriteCatalogue(unsigned long* error);
     // Fills the entry from a 790000 / 790005 row.
     void FillFromRow(CSoftwareEntry& entry, IK9UnPacker* unpacker, bool withMinimum);
     // The page texts of the entry, made under the catalogue lock; false when it is not there.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "ManagerLog.h"
+#include "files/file_load.h"
 #include "files/safe_save.h"
 #include "fw/String.h"
 #include "shell/common/ProtectedText.h"
@@ -262,7 +263,13 @@ std::string CManagerConfig::DescribeConfig() const {
 int CManagerConfig::SavePrivateConfig() {
     const std::string path = PrivateConfigPath();
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str())) {
+    unsigned long error = 0;
+    const files::FileLoad loaded = files::LoadXmlDocument(document, path.c_str(), &error);
+    if (loaded == files::FileLoad::Unopened) {
+        ManagerLog(MLOG_ERROR, "加载XML[%s]失败!错误[%lu]", path.c_str(), error);
+        return 0;
+    }
+    if (loaded != files::FileLoad::Loaded) {
         ManagerLog(MLOG_ERROR, "加载XML[%s]失败!", path.c_str());
         return 0;
     }
@@ -277,7 +284,12 @@ int CManagerConfig::SavePrivateConfig() {
         SetChildText(params, "filedir", m_settings.downloadFolder);
         SetChildText(params, "hallconfigno", std::to_string(m_settings.hallConfigNo));
     }
-    if (!files::SaveXmlSafely(document, path.c_str())) return 0;
+    if (!files::SaveXmlSafely(document, path.c_str())) {
+        error = GetLastError();
+        ManagerLog(MLOG_ERROR, "保存XML[%s]下载目录[%s]大厅配置编号[%d]失败!错误[%lu]", path.c_str(),
+                   m_settings.downloadFolder.c_str(), m_settings.hallConfigNo, error);
+        return 0;
+    }
     ManagerLog(MLOG_INFO, "保存XML[%s]下载目录[%s]大厅配置编号[%d]成功.", path.c_str(), m_settings.downloadFolder.c_str(),
                m_settings.hallConfigNo);
     return 1;

@@ -8,6 +8,7 @@
 
 #include <testsupport/EarlierReader.h>
 #include <testsupport/Files.h>
+#include <testsupport/HeldFile.h>
 #include <testsupport/ScratchFolder.h>
 
 #include "ConfigBase.h"
@@ -29,6 +30,7 @@ namespace {
 
 using testsupport::EarlierReader;
 using testsupport::FileExists;
+using testsupport::HeldFile;
 using testsupport::ReadWholeFile;
 using testsupport::ScratchFolder;
 
@@ -132,6 +134,22 @@ TEST_F(ConfigFilesTest, AUserFileThatCannotBeOpenedIsNeverSavedOver) {
     }
     EXPECT_EQ(ReadWholeFile(userPath), mine) << "nor at unload";
     EXPECT_NE(ReadWholeFile(log).find("KeyboardUser.xml"), std::string::npos);
+}
+
+// Another program may hold a layer file open to rename it, with deletion access and sharing
+// everything: the layers are read from it all the same.
+TEST_F(ConfigFilesTest, LayerFilesHeldOpenForRenamingAreStillRead) {
+    ASSERT_TRUE(testsupport::WriteWholeFile(userPath, Xml("<root><Key id=\"2\" code=\"F8\"/></root>")));
+    const DWORD everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HeldFile system(systemPath, everything, GENERIC_READ | DELETE);
+    HeldFile user(userPath, everything, GENERIC_READ | DELETE);
+    ASSERT_TRUE(system.IsOpen() && user.IsOpen());
+
+    CConfigBase config;
+    EXPECT_TRUE(config.Load(0, systemPath.c_str(), ""));
+    EXPECT_TRUE(config.systemDoc.loaded);
+    EXPECT_EQ(std::string(config.GetString("//Key", "code", "", "id", "1", CFG_LAYER_ALL)), "F1");
+    EXPECT_EQ(std::string(config.GetString("//Key", "code", "", "id", "2", CFG_LAYER_USER)), "F8");
 }
 
 TEST_F(ConfigFilesTest, ClosingWritesAModifiedUserLayer) {

@@ -21,6 +21,8 @@ TEST(FileLoadTest, TellsAMissingFileFromOneThatCannotBeOpened) {
     const std::string good = folder.WriteFile("setting.xml", kSetting);
     const std::string damaged = folder.WriteFile("damaged.xml", "<config><server>");
     const std::string held = folder.WriteFile("held.xml", kSetting);
+    std::string folderInItsPlace = folder.MakeFolder("folder.xml");
+    folderInItsPlace.pop_back();
     HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, holder);
 
@@ -35,6 +37,7 @@ TEST(FileLoadTest, TellsAMissingFileFromOneThatCannotBeOpened) {
         {held, FileLoad::Unopened, FileLoad::Unopened},
         {folder.Path() + "missing.xml", FileLoad::Missing, FileLoad::Missing},
         {folder.Path() + "missing\\setting.xml", FileLoad::Missing, FileLoad::Missing},
+        {folderInItsPlace, FileLoad::Missing, FileLoad::Missing},
         {"", FileLoad::Missing, FileLoad::Missing},
     };
     for (const Case& c : cases) {

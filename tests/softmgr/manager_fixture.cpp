@@ -133,10 +133,12 @@ IK9UnPacker* ManagerTest::Rows(const std::vector<std::vector<std::pair<std::stri
 }
 
 BoxRecorder::BoxRecorder(int answer) : answer(answer) {
-    FwSetMessageBoxHook([this](HWND, const char* text, const char* caption, UINT) {
+    FwSetMessageBoxHook([this](HWND owner, const char* text, const char* caption, UINT type) {
         texts.push_back(text);
         captions.push_back(caption);
         threads.push_back(GetCurrentThreadId());
+        owners.push_back(owner);
+        types.push_back(type);
         return this->answer;
     });
 }

@@ -94,6 +94,8 @@ public:
     std::vector<std::string> texts;
     std::vector<std::string> captions;
     std::vector<DWORD> threads;   // the thread each box was shown on
+    std::vector<HWND> owners;
+    std::vector<UINT> types;      // buttons and icon
     int answer;
 };
 

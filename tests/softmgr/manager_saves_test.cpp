@@ -4,13 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+
+#include "CataloguePage.h"
+#include "ManagerNames.h"
 #include "SoftwareListManager.h"
+#include "fw/MessageBox.h"
 #include "manager_fixture.h"
 #include "testsupport/Files.h"
+#include "testsupport/HeldFile.h"
 
 namespace {
 
-class ManagerSavesTest : public kitharntest::ManagerTest {};
+class ManagerSavesTest : public kitharntest::ManagerTest {
+protected:
+    // A failed save is an error, shown in a box as well as logged.
+    kitharntest::BoxRecorder boxes;
+};
 
 TEST_F(ManagerSavesTest, AFileThatCannotBeReplacedKeepsItsBytesAndTheSaveAnswersZero) {
     StartCore("127.0.0.1:1", "<filedir>D:\\旧目录</filedir><hallconfigno>3</hallconfigno>");
@@ -44,6 +56,87 @@ TEST_F(ManagerSavesTest, AFileThatCannotBeReplacedKeepsItsBytesAndTheSaveAnswers
         EXPECT_EQ(c.saved, c.save(Core()));
         EXPECT_NE(old, testsupport::ReadWholeFile(path));
     }
+}
+
+// The download folder chosen in the settings page that cannot be saved: it counts for this run,
+// the failure is logged with the file and the reason, and the customer is told in a box.
+TEST_F(ManagerSavesTest, AChosenFolderThatCannotBeSavedIsLoggedAndTheCustomerTold) {
+    StartCore("127.0.0.1:1", "<filedir>D:\\旧目录</filedir><hallconfigno>3</hallconfigno>");
+    const std::string path = programFolder + "config\\MngPrivateConfig.xml";
+    const std::string old = testsupport::ReadWholeFile(path);
+    kitharntest::CommandWindow window;
+    kitharntest::FakePage page;
+    CCataloguePageMethods methods(&page, window.Handle());
+    struct Case {
+        const char* what;
+        bool readOnly;   // else held by another program without sharing
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"read-only", true, "保存XML[" + path + "]下载目录[E:\\新目录\\]大厅配置编号[3]失败!错误[5]"},
+        {"held", false, "加载XML[" + path + "]失败!错误[32]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.texts.clear();
+        boxes.captions.clear();
+        boxes.owners.clear();
+        boxes.types.clear();
+        Core()->Settings().downloadFolder = "D:\\旧目录\\";
+        std::unique_ptr<testsupport::HeldFile> holder;
+        if (c.readOnly)
+            ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        else
+            holder.reset(new testsupport::HeldFile(path));
+
+        methods.BtnOk("E:\\新目录");
+        holder.reset();
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+        EXPECT_EQ(old, testsupport::ReadWholeFile(path));
+        EXPECT_EQ("E:\\新目录\\", Core()->Settings().downloadFolder) << "for this run";
+        EXPECT_NE(std::string::npos, LogText().find(c.logged));
+        ASSERT_FALSE(boxes.captions.empty());
+        EXPECT_EQ("升级提示", boxes.captions.back());
+        EXPECT_EQ(window.Handle(), boxes.owners.back());
+        EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), boxes.types.back());
+        EXPECT_NE(std::string::npos, boxes.texts.back().find("临时目录未能保存")) << boxes.texts.back();
+        window.Commands(20);
+        ASSERT_FALSE(window.others.empty());
+        EXPECT_EQ(static_cast<WPARAM>(SMC_SETTING_OK), window.others.back().second.first) << "the dialog closes";
+    }
+}
+
+// A catalogue save that fails is logged with the file and the reason; its error box waits for the
+// user without holding the catalogue, which the other threads keep using.
+TEST_F(ManagerSavesTest, AFailedCatalogueSaveIsLoggedWithoutHoldingTheCatalogue) {
+    StartCore();
+    CSoftwareListManager* catalogue = Core()->GetSoftwareList();
+    IK9UnPacker* answer = Rows({{{"soft_id", "3"}, {"soft_name", "行情"}}, {{"soft_id", "5"}, {"soft_name", "交易"}}});
+    catalogue->OnSoftwareListAnswer(answer);
+    answer->Release();
+    const std::string path = programFolder + "config\\software.xml";
+    const std::string old = testsupport::ReadWholeFile(path);
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    std::vector<std::string> shown;
+    std::future<int> other;
+    bool reached = false;
+    FwSetMessageBoxHook([&](HWND, const char* text, const char*, UINT) {
+        shown.push_back(text);
+        other = std::async(std::launch::async, [catalogue] { return catalogue->GetCount(); });
+        reached = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        return IDOK;
+    });
+    catalogue->DisableButtons(5);   // the page's disable, which saves the catalogue and drops the result
+    FwSetMessageBoxHook(nullptr);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_EQ(old, testsupport::ReadWholeFile(path));
+    const std::string logged = "保存XML[" + path + "]失败!错误[5]";
+    EXPECT_NE(std::string::npos, LogText().find(logged));
+    EXPECT_EQ(std::vector<std::string>{logged}, shown);
+    EXPECT_TRUE(reached) << "the catalogue was held while the box waited";
 }
 
 }  // namespace

@@ -11,6 +11,12 @@ namespace files {
 
 namespace {
 
+// A folder where the file should be holds no file of ours: nothing there to keep.
+bool IsFolder(const char* path) {
+    const DWORD attributes = path && *path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // The file opened for reading as a stream, or NULL with the load's outcome in *outcome.
 FILE* OpenForReading(const char* path, FileLoad* outcome, unsigned long* error) {
     HANDLE file = INVALID_HANDLE_VALUE;
@@ -19,8 +25,9 @@ FILE* OpenForReading(const char* path, FileLoad* outcome, unsigned long* error) 
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD reason = path && *path ? GetLastError() : ERROR_FILE_NOT_FOUND;
-        *outcome = reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND ? FileLoad::Missing
-                                                                                    : FileLoad::Unopened;
+        *outcome = reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND || IsFolder(path)
+                       ? FileLoad::Missing
+                       : FileLoad::Unopened;
         if (error) *error = reason;
         return nullptr;
     }

@@ -18,23 +18,24 @@ CExitOptions::CExitOptions(const CString& path) : m_path(path) {}
 
 CExitOptions::~CExitOptions() = default;
 
-// Never NULL: a file that does not load gives a new, empty document.
-TiXmlDocument* CExitOptions::Document() {
+// NULL while the file is there but cannot be read: nothing may be saved over it, and the next get
+// or set tries again, so a file held only for a moment is read once it is free. A missing or
+// damaged file gives a new, empty document.
+TiXmlDocument* CExitOptions::Document(const char* label) {
     if (m_document) return m_document.get();
-    m_document.reset(new TiXmlDocument);
-    if (!m_document->LoadFile(m_path.GetString())) {
-        m_document->Clear();
-        m_document->ClearError();
-        m_document->InsertEndChild(TiXmlDeclaration("1.0", "GB2312", "yes"));
-    }
+    std::unique_ptr<TiXmlDocument> document(new TiXmlDocument);
+    if (!LoadSettingsDocument(*document, m_path.GetString(), label)) return nullptr;
+    m_document = std::move(document);
     return m_document.get();
 }
 
 int CExitOptions::Read(const char* attribute, int defaultValue, const char* label) {
     int error = 0;
     const TiXmlElement* cfg = nullptr;
-    TiXmlDocument* document = Document();
-    if (TiXmlElement* config = document->FirstChildElement("config"); !config) {
+    TiXmlDocument* document = Document(label);
+    if (!document) {
+        error = -1;
+    } else if (TiXmlElement* config = document->FirstChildElement("config"); !config) {
         error = -2;
     } else if (TiXmlElement* close = config->FirstChildElement("closecfg"); !close) {
         error = -3;
@@ -54,12 +55,14 @@ int CExitOptions::Read(const char* attribute, int defaultValue, const char* labe
 void CExitOptions::Write(const char* attribute, int value, const char* label) {
     int error = 0;
     TiXmlElement* cfg = nullptr;
-    TiXmlDocument* document = Document();
-    TiXmlElement* config = ChildOrNewElement(document, "config", "其他配置文件");
+    TiXmlDocument* document = Document(label);
+    TiXmlElement* config = document ? ChildOrNewElement(document, "config", "其他配置文件") : nullptr;
     TiXmlElement* close = config ? ChildOrNewElement(config, "closecfg", "关闭窗口配置文件") : nullptr;
     TiXmlNode* node = close ? close->FirstChild("cfg") : nullptr;
     if (close && !node) node = close->InsertEndChild(TiXmlElement("cfg"));
-    if (!node)
+    if (!document)
+        error = -1;
+    else if (!node)
         error = -2;
     else if (!(cfg = node->ToElement()))
         error = -3;

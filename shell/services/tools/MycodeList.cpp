@@ -1,10 +1,10 @@
 #include "MycodeList.h"
 
-#include <cstdio>
 #include <string>
 
 #include "JsonText.h"
 #include "LogClient.h"
+#include "UnsavedFiles.h"
 #include "files/safe_save.h"
 
 namespace {
@@ -53,8 +53,15 @@ void CMycodeList::Save(const char* json, BOOL fromClient) {
         codes[record.code] = record;
     }
     if (fromClient) {
+        // The customer's prices are only in the stored list: a list that is there but cannot be
+        // read is kept rather than replaced by one without them.
+        CString line;
+        unsigned long error = 0;
+        if (ReadStoredLine(line, &error) == files::FileLoad::Unopened) {
+            LogUnreadFile("CMycodeList::Save", m_path, error);
+            return;
+        }
         Json::Value stored;
-        CString line = ReadStoredLine();
         const Json::Value* storedEntries = ParseJsonText(line, stored) ? ExtendArray(stored) : nullptr;
         if (storedEntries) {
             for (const Json::Value& entry : *storedEntries) {
@@ -86,21 +93,17 @@ void CMycodeList::Save(const char* json, BOOL fromClient) {
 
 void CMycodeList::Fetch(CString& out) {
     std::lock_guard<std::mutex> hold(m_lock);
-    out = ReadStoredLine();
+    ReadStoredLine(out);
 }
 
 // The whole first line, however long the list has grown.
-CString CMycodeList::ReadStoredLine() const {
-    FILE* file = fopen(m_path, "rb");
-    if (!file) return CString();
+files::FileLoad CMycodeList::ReadStoredLine(CString& line, unsigned long* error) const {
     std::string text;
-    char chunk[4096];
-    size_t count;
-    while ((count = fread(chunk, 1, sizeof(chunk), file)) > 0) text.append(chunk, count);
-    fclose(file);
+    const files::FileLoad outcome = files::ReadFileBytes(m_path, text, error);
     size_t end = text.find_first_of("\r\n");
     if (end != std::string::npos) text.resize(end);
-    return CString(text.c_str());
+    line = text.c_str();
+    return outcome;
 }
 
 bool CMycodeList::WriteStoredLine(const std::string& line) const {

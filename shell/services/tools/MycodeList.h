@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "files/file_load.h"
 #include "fw/String.h"
 
 struct MycodeRecord {
@@ -22,14 +23,16 @@ public:
 
     // Replaces the list with the entries of json and writes the file. A list from the quote
     // client (fromClient) carries no prices: stored prices of codes it keeps survive, new codes
-    // get "0". A text that is not such a list, or a list that cannot be written, changes neither
-    // the list nor the file.
+    // get "0". A text that is not such a list, a list that cannot be written, or one from the
+    // quote client while the stored file is there but cannot be read, changes neither the list
+    // nor the file (and is logged).
     void Save(const char* json, BOOL fromClient);
-    // The stored line, or an empty text when there is no file.
+    // The stored line, or an empty text when there is no file or it cannot be read.
     void Fetch(CString& out);
 
 private:
-    CString ReadStoredLine() const;
+    // The stored line into line (empty unless Loaded); error: the reason it cannot be read.
+    files::FileLoad ReadStoredLine(CString& line, unsigned long* error = nullptr) const;
     bool WriteStoredLine(const std::string& line) const;
 
     CString m_path;

@@ -1,16 +1,21 @@
 #include "ProxySettings.h"
 
 #include <tinyxml.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "UnsavedFiles.h"
 #include "XmlElements.h"
 #include "files/safe_save.h"
 #include "shell/common/ProtectedText.h"
 
 namespace {
+
+// The record is written only on behalf of IOtherInterface::SetProxy.
+const char kSetLabel[] = "CMIVToolInterfaceImpl::SetProxy";
 
 template <size_t N>
 void CopyField(char (&field)[N], const char* text) {
@@ -64,11 +69,7 @@ int WriteProxyConfig(const char* path, const ProxyConfig* in) {
     if (!ProtectText(FieldText(in->user_pswd).c_str(), protectedPassword)) return 0;
 
     TiXmlDocument document;
-    if (!document.LoadFile(path)) {
-        document.Clear();
-        document.ClearError();
-        document.InsertEndChild(TiXmlDeclaration("1.0", "GB2312", "yes"));
-    }
+    if (!LoadSettingsDocument(document, path, kSetLabel)) return 0;
     TiXmlElement* config = document.RootElement();
     if (!config) config = ChildOrNewElement(&document, "config", "配置文件");
     TiXmlElement* server = config ? ChildOrNewElement(config, "server", "服务器信息") : nullptr;
@@ -87,5 +88,7 @@ int WriteProxyConfig(const char* path, const ProxyConfig* in) {
     target->SetAttribute("ip", FieldText(in->ip).c_str());
     target->SetAttribute("port", in->port);
     if (!proxy && !server->InsertEndChild(made)) return 0;
-    return files::SaveXmlSafely(document, path) ? 1 : 0;
+    if (files::SaveXmlSafely(document, path)) return 1;
+    LogUnsavedFile(kSetLabel, path, GetLastError());
+    return 0;
 }

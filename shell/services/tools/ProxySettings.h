@@ -11,6 +11,6 @@ void ResetProxyConfig(ProxyConfig* proxy);
 int ReadProxyConfig(const char* path, ProxyConfig* out);
 
 // Writes the record into the file (made when missing), keeping everything else in it; 1 when
-// saved, 0 for a NULL record, a password that cannot be protected (nothing is written) or a
-// failed save.
+// saved, 0 for a NULL record, a password that cannot be protected (nothing is written), a file
+// that is there but cannot be read (never saved over) or a failed save; the last two are logged.
 int WriteProxyConfig(const char* path, const ProxyConfig* in);

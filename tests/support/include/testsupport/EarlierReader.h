@@ -8,35 +8,23 @@
 
 #include <string>
 
+#include "testsupport/HeldFile.h"
+
 namespace testsupport {
 
-class EarlierReader {
+class EarlierReader : public HeldFile {
 public:
-    explicit EarlierReader(const std::string& path)
-        : m_file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~EarlierReader() { Close(); }
-    EarlierReader(const EarlierReader&) = delete;
-    EarlierReader& operator=(const EarlierReader&) = delete;
-
-    bool IsOpen() const { return m_file != INVALID_HANDLE_VALUE; }
-    void Close() {
-        if (IsOpen()) CloseHandle(m_file);
-        m_file = INVALID_HANDLE_VALUE;
-    }
+    explicit EarlierReader(const std::string& path) : HeldFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE) {}
 
     // Everything the reader finds from the start of the file it holds.
     std::string ReadAll() const {
         std::string content;
-        if (!IsOpen() || SetFilePointer(m_file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return content;
+        if (!IsOpen() || SetFilePointer(Handle(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return content;
         char buffer[4096];
         DWORD read = 0;
-        while (ReadFile(m_file, buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
+        while (ReadFile(Handle(), buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
         return content;
     }
-
-private:
-    HANDLE m_file;
 };
 
 }  // namespace testsupport

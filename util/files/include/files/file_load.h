@@ -12,7 +12,7 @@ namespace files {
 
 enum class FileLoad {
     Loaded,    // read (and, for a document, parsed)
-    Missing,   // no file, or no folder, at the path
+    Missing,   // no file at the path: nothing there, no such folder, or a folder in its place
     Unopened,  // a file is there that could not be opened: leave it alone
     Damaged,   // a document that was read but does not parse
 };

@@ -92,8 +92,9 @@ int CSoftwareListManager::LoadCatalogue() {
 int CSoftwareListManager::SaveCatalogue() {
     unsigned long error = ERROR_SUCCESS;
     const int saved = WriteCatalogue(&error);
-    // Logged once the catalogue is let go: on the window's thread the error box waits for the user.
-    if (error != ERROR_SUCCESS) ManagerLog(MLOG_ERROR, "保存XML[%s]失败!错误[%lu]", m_path.c_str(), error);
+    // A warning, not an error: the error level's box would stop a transfer or callback thread until
+    // the customer closes it, for a file whose entries stay right in memory for this run.
+    if (error != ERROR_SUCCESS) ManagerLog(MLOG_WARN, "保存XML[%s]失败!错误[%lu]", m_path.c_str(), error);
     return saved;
 }
 

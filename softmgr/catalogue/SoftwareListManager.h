@@ -34,7 +34,7 @@ public:
     // Entries read from the file: their count, 0 when the file is absent, -1 when it does not parse.
     int LoadCatalogue();
     // Writes the file: the number of entries, 0 when nothing was written (an empty catalogue leaves
-    // no file; a file that cannot be replaced stays as it was, and that is logged as an error).
+    // no file; a file that cannot be replaced stays as it was, and that is logged).
     int SaveCatalogue();
     CSoftwareEntry* FindSoftware(int id);
     int GetCount();

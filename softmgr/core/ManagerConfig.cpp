@@ -266,7 +266,7 @@ int CManagerConfig::SavePrivateConfig() {
     unsigned long error = 0;
     const files::FileLoad loaded = files::LoadXmlDocument(document, path.c_str(), &error);
     if (loaded == files::FileLoad::Unopened) {
-        ManagerLog(MLOG_ERROR, "加载XML[%s]失败!错误[%lu]", path.c_str(), error);
+        ManagerLog(MLOG_WARN, "加载XML[%s]失败!错误[%lu]", path.c_str(), error);
         return 0;
     }
     if (loaded != files::FileLoad::Loaded) {
@@ -286,7 +286,9 @@ int CManagerConfig::SavePrivateConfig() {
     }
     if (!files::SaveXmlSafely(document, path.c_str())) {
         error = GetLastError();
-        ManagerLog(MLOG_ERROR, "保存XML[%s]下载目录[%s]大厅配置编号[%d]失败!错误[%lu]", path.c_str(),
+        // The settings page tells the customer in words of its own; the error level's box would
+        // come first with the same news.
+        ManagerLog(MLOG_WARN, "保存XML[%s]下载目录[%s]大厅配置编号[%d]失败!错误[%lu]", path.c_str(),
                    m_settings.downloadFolder.c_str(), m_settings.hallConfigNo, error);
         return 0;
     }

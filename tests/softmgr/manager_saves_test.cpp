@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CataloguePage.h"
 #include "ManagerNames.h"
@@ -96,7 +96,7 @@ TEST_F(ManagerSavesTest, AChosenFolderThatCannotBeSavedIsLoggedAndTheCustomerTol
         EXPECT_EQ(old, testsupport::ReadWholeFile(path));
         EXPECT_EQ("E:\\新目录\\", Core()->Settings().downloadFolder) << "for this run";
         EXPECT_NE(std::string::npos, LogText().find(c.logged));
-        ASSERT_FALSE(boxes.captions.empty());
+        ASSERT_EQ(1u, boxes.captions.size()) << "one box, in the customer's words";
         EXPECT_EQ("升级提示", boxes.captions.back());
         EXPECT_EQ(window.Handle(), boxes.owners.back());
         EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), boxes.types.back());
@@ -107,9 +107,9 @@ TEST_F(ManagerSavesTest, AChosenFolderThatCannotBeSavedIsLoggedAndTheCustomerTol
     }
 }
 
-// A catalogue save that fails is logged with the file and the reason; its error box waits for the
-// user without holding the catalogue, which the other threads keep using.
-TEST_F(ManagerSavesTest, AFailedCatalogueSaveIsLoggedWithoutHoldingTheCatalogue) {
+// A catalogue save that fails is logged with the file and the reason, without a box: the saves
+// come from transfer and callback threads too, which must not wait for the customer.
+TEST_F(ManagerSavesTest, AFailedCatalogueSaveIsLoggedWithoutABox) {
     StartCore();
     CSoftwareListManager* catalogue = Core()->GetSoftwareList();
     IK9UnPacker* answer = Rows({{{"soft_id", "3"}, {"soft_name", "行情"}}, {{"soft_id", "5"}, {"soft_name", "交易"}}});
@@ -120,12 +120,8 @@ TEST_F(ManagerSavesTest, AFailedCatalogueSaveIsLoggedWithoutHoldingTheCatalogue)
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
 
     std::vector<std::string> shown;
-    std::future<int> other;
-    bool reached = false;
     FwSetMessageBoxHook([&](HWND, const char* text, const char*, UINT) {
         shown.push_back(text);
-        other = std::async(std::launch::async, [catalogue] { return catalogue->GetCount(); });
-        reached = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
         return IDOK;
     });
     catalogue->DisableButtons(5);   // the page's disable, which saves the catalogue and drops the result
@@ -133,10 +129,8 @@ TEST_F(ManagerSavesTest, AFailedCatalogueSaveIsLoggedWithoutHoldingTheCatalogue)
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     EXPECT_EQ(old, testsupport::ReadWholeFile(path));
-    const std::string logged = "保存XML[" + path + "]失败!错误[5]";
-    EXPECT_NE(std::string::npos, LogText().find(logged));
-    EXPECT_EQ(std::vector<std::string>{logged}, shown);
-    EXPECT_TRUE(reached) << "the catalogue was held while the box waited";
+    EXPECT_NE(std::string::npos, LogText().find("保存XML[" + path + "]失败!错误[5]"));
+    EXPECT_EQ(std::vector<std::string>{}, shown);
 }
 
 }  // namespace

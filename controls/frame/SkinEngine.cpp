@@ -2,13 +2,12 @@
 
 #include <string>
 
+#include <files/path_parts.h>
+
 namespace {
 HMODULE LoadedSkinEngine() {
-    char path[MAX_PATH] = {};
-    DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    std::string folder(path, length);
-    folder.erase(folder.find_last_of('\\') + 1);
+    const std::string folder = files::ModuleFolder(nullptr);
+    if (folder.empty()) return nullptr;
     return ::GetModuleHandleA((folder + "SkinSE.dll").c_str());
 }
 }  // namespace

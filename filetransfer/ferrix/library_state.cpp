@@ -10,6 +10,8 @@
 #include <ace/Thread_Manager.h>
 #include <ace/Time_Value.h>
 
+#include <files/path_parts.h>
+
 #include "ferrix/FtsInterface.h"
 
 namespace ferrix {
@@ -42,16 +44,7 @@ HMODULE LoadBeside(const char* name) {
 
 }  // namespace
 
-std::string ModuleFolder() {
-    HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ModuleFolder), &self);
-    char path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameA(self, path, MAX_PATH);
-    std::string folder(path, length < MAX_PATH ? length : 0);
-    size_t slash = folder.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-}
+std::string ModuleFolder() { return files::ModuleFolderAt(reinterpret_cast<const void*>(&ModuleFolder)); }
 
 // How long FtsLibFini waits for job threads that are still on their way out.
 const int kThreadEndWaitSeconds = 15;

@@ -1,5 +1,7 @@
 #include "key_setting.h"
 
+#include <files/path_parts.h>
+
 namespace pzencrypt {
 
 namespace {
@@ -8,12 +10,8 @@ namespace {
 const char kDefaultKey[] = "pzloader_account_key";
 
 std::string SettingFilePath(HMODULE module) {
-    char path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return std::string();
-    std::string file(path, length);
-    size_t slash = file.find_last_of("\\/");
-    return file.substr(0, slash == std::string::npos ? 0 : slash + 1) + "PZEncrypt.ini";
+    const std::string folder = files::ModuleFolder(module);
+    return folder.empty() ? std::string() : folder + "PZEncrypt.ini";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include <files/path_parts.h>
+
 #include "PZ.h"
 #include "resource.h"
 
@@ -25,8 +27,7 @@ std::string WorkingFolder() {
     std::string folder(size, '\0');
     DWORD length = size ? GetCurrentDirectoryA(size, &folder[0]) : 0;
     folder.resize(length < size ? length : 0);
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    return folder;
+    return files::WithClosingSeparator(folder);
 }
 
 void AddAboutToSystemMenu(HWND hwnd) {

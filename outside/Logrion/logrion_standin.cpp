@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include <files/path_parts.h>
+
 #include "IQVLogger.h"
 #include "fw/String.h"
 
@@ -36,15 +38,7 @@ private:
 std::mutex g_tableLock;
 std::map<std::string, CFileLogger*> g_loggers;
 
-std::string LibraryFolder() {
-    HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&LibraryFolder), &self);
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(self, path, MAX_PATH);
-    std::string file = path;
-    return file.substr(0, file.find_last_of('\\') + 1);
-}
+std::string LibraryFolder() { return files::ModuleFolderAt(reinterpret_cast<const void*>(&LibraryFolder)); }
 
 void CFileLogger::Release() {
     std::lock_guard<std::mutex> hold(g_tableLock);
@@ -78,7 +72,7 @@ CFileLogger* AcquireLogger(const char* moduleName) {
     if (!moduleName || !*moduleName) return nullptr;
     std::string name = moduleName;
     // A module name is a file name here; anything that could leave the log folder gets no logger.
-    if (name.find_first_of("\\/:*?\"<>|") != std::string::npos || name == "." || name == "..") return nullptr;
+    if (files::FindCharacter(name, "\\/:*?\"<>|") != std::string::npos || name == "." || name == "..") return nullptr;
     std::lock_guard<std::mutex> hold(g_tableLock);
     CFileLogger*& logger = g_loggers[name];
     if (!logger) {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include <files/path_parts.h>
+
 #include "PZ.h"
 
 namespace {
@@ -20,12 +22,7 @@ UINT g_message;
 HANDLE g_watcher;
 HANDLE g_stop;
 
-std::string FileBeside(const std::string& name) {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(g_module, path, MAX_PATH);
-    std::string file = path;
-    return file.substr(0, file.find_last_of('\\') + 1) + name;
-}
+std::string FileBeside(const std::string& name) { return files::ModuleFolder(g_module) + name; }
 
 void Log(const std::string& line) {
     HANDLE file = CreateFileA(FileBeside("PZStandIn.log").c_str(), FILE_APPEND_DATA,

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <files/path_parts.h>
+
 #include "ClientLink.h"
 #include "ClientOptions.h"
 #include "start_record.h"
@@ -19,12 +21,7 @@ UINT g_customNotify = 0;
 bool g_hangOnNotify = false;
 standin::ClientLink* g_link = nullptr;
 
-std::string ProgramFolder() {
-    char program[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
-    std::string path = program;
-    return path.substr(0, path.find_last_of('\\') + 1);
-}
+std::string ProgramFolder() { return files::ModuleFolder(nullptr); }
 
 LRESULT CALLBACK ClientWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == g_customNotify && g_customNotify) {

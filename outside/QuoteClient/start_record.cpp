@@ -6,13 +6,12 @@
 
 #include <string>
 
+#include <files/path_parts.h>
+
 namespace standin {
 
 void RecordStart() {
-    char program[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
-    std::string file = program;
-    file = file.substr(0, file.find_last_of('\\') + 1) + "command_line.txt";
+    const std::string file = files::ModuleFolder(nullptr) + "command_line.txt";
 
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;

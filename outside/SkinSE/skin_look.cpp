@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <files/path_parts.h>
+
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -92,7 +94,7 @@ SkinLook::~SkinLook() {
 }
 
 SkinPicture SkinLook::Picture(const std::string& file) {
-    if (file.empty() || file.find("..") != std::string::npos || file.find_first_of("\\/:") != std::string::npos)
+    if (file.empty() || file.find("..") != std::string::npos || files::FindCharacter(file, "\\/:") != std::string::npos)
         return SkinPicture();
     auto known = m_pictures.find(file);
     if (known != m_pictures.end()) return known->second;
@@ -115,8 +117,7 @@ SkinPicture SkinLook::Picture(const std::string& file) {
 void SkinLook::Load(const std::string& folder) {
     m_items.clear();
     m_unreadPictures.clear();
-    m_folder = folder;
-    if (!m_folder.empty() && m_folder.back() != '\\') m_folder += '\\';
+    m_folder = files::WithClosingSeparator(folder);
     for (const auto& section : ReadSections(m_folder + "skin\\skin.ini")) {
         const std::string& name = section.first;
         const SectionKeys& keys = section.second;

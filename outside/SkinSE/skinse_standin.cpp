@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include <files/path_parts.h>
+
 #include "skin_look.h"
 #include "skin_paint.h"
 
@@ -51,10 +53,7 @@ std::string Text(const char* text) { return text ? text : ""; }
 // A folder relative to the running program's folder (never the current folder).
 std::string ProgramPath(const std::string& folder) {
     if (folder.empty() || folder.find(':') != std::string::npos || folder[0] == '\\' || folder[0] == '/') return folder;
-    char path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string program(path, length < MAX_PATH ? length : 0);
-    return program.substr(0, program.find_last_of("\\/") + 1) + folder;
+    return files::ModuleFolder(nullptr) + folder;
 }
 
 std::string HandleText(HWND window) { return std::to_string(reinterpret_cast<UINT_PTR>(window)); }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <utility>
 
+#include <files/path_parts.h>
 #include <tinyxml.h>
 
 namespace middlewaresim {
@@ -30,11 +31,6 @@ int IntAttribute(const TiXmlElement* element, const char* name, int fallback) {
     return text ? atoi(text) : fallback;
 }
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 bool IsAbsolute(const std::string& path) {
     return (!path.empty() && (path[0] == '\\' || path[0] == '/')) || path.find(':') != std::string::npos;
 }
@@ -45,9 +41,8 @@ bool ReadSettings(const Scenario& scenario, FileServerSettings* settings) {
     const TiXmlElement* files = root ? root->FirstChildElement("files") : nullptr;
     if (!files) return false;
     std::string folder = files->Attribute("root") ? files->Attribute("root") : "";
-    if (!IsAbsolute(folder)) folder = FolderOf(root->GetDocument()->Value()) + folder;
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-    settings->root = folder;
+    if (!IsAbsolute(folder)) folder = files::FolderPart(root->GetDocument()->Value()) + folder;
+    settings->root = files::WithClosingSeparator(folder);
     settings->delayMs = IntAttribute(files, "delay_ms", 0);
     settings->delayFrom = IntAttribute(files, "delay_from", 0);
     settings->dropAfter = IntAttribute(files, "drop_after", -1);
@@ -57,17 +52,7 @@ bool ReadSettings(const Scenario& scenario, FileServerSettings* settings) {
 }
 
 // A relative path below the root: no drive or ':', no leading separator, no ".." step.
-bool IsSafeServerPath(const std::string& path) {
-    if (IsAbsolute(path)) return false;
-    size_t start = 0;
-    for (;;) {
-        size_t end = path.find_first_of("\\/", start);
-        std::string step = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (step == "..") return false;
-        if (end == std::string::npos) return true;
-        start = end + 1;
-    }
-}
+bool IsSafeServerPath(const std::string& path) { return !IsAbsolute(path) && !files::HasParentStep(path); }
 
 // Reads up to length bytes from start and the file's whole size; false when it cannot be opened.
 bool ReadServerSlice(const std::string& path, long long start, long long length, std::string* slice,
@@ -194,9 +179,7 @@ Reply HandleFileChunk(const Request& request, const Scenario& scenario) {
 
     std::string serverPath = request.Field("vc_svr_path");
     std::string serverFile = request.Field("vc_svr_file");
-    std::string relative = serverPath;
-    if (!relative.empty() && relative.back() != '/' && relative.back() != '\\') relative += '\\';
-    relative += serverFile;
+    const std::string relative = files::WithClosingSeparator(serverPath) + serverFile;
     if (serverFile.empty() || !IsSafeServerPath(relative)) return FailureRows(-2, "非法的文件路径:" + relative);
     // Only the asked slice is read: a large file is served chunk by chunk without rereading it.
     long long start = atoll(request.Field("l_start_pos").c_str());

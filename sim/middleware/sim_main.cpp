@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include <files/path_parts.h>
+
 #include "request_log.h"
 #include "scenario.h"
 #include "sim_commands.h"
@@ -18,8 +20,8 @@
 namespace {
 
 std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
+    const std::string folder = files::FolderPart(path);
+    return folder.empty() ? std::string(".\\") : folder;
 }
 
 // Written whole under another name first, so that a reader never sees half a number.

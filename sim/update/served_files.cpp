@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include <files/path_parts.h>
 #include <lzma.h>
 #include <tinyxml.h>
 
@@ -36,7 +37,7 @@ long long FileSize(const std::string& path) {
 bool SafePath(const std::string& path) {
     if (path.empty() || path[0] != '/') return false;
     if (path.find("..") != std::string::npos || path.find(':') != std::string::npos) return false;
-    return path.find('\\') == std::string::npos;
+    return files::FindCharacter(path, "\\") == std::string::npos;
 }
 
 std::string DiskPath(const SimConfig& config, const std::string& path) {

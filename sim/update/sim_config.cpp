@@ -5,14 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <files/path_parts.h>
+
 namespace updatesim {
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
 
 // "key=value" words after the first ones.
 std::string Option(const std::vector<std::string>& words, const std::string& key) {
@@ -33,7 +30,7 @@ bool ReadSimConfig(const std::string& path, SimConfig* config) {
     std::ifstream file(path.c_str(), std::ios::binary);
     if (!file) return false;
     SimConfig read;
-    read.root = FolderOf(path) + "served";
+    read.root = files::FolderPart(path) + "served";
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -44,7 +41,7 @@ bool ReadSimConfig(const std::string& path, SimConfig* config) {
         const std::string& kind = parts[0];
         if (kind == "root" && parts.size() >= 2) {
             read.root = parts[1];
-            if (read.root.find(':') == std::string::npos) read.root = FolderOf(path) + read.root;
+            if (read.root.find(':') == std::string::npos) read.root = files::FolderPart(path) + read.root;
         } else if (kind == "server" && parts.size() >= 2) {
             ServerSpec server;
             server.name = parts[1];

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <files/path_parts.h>
+
 #include "sim_server.h"
 
 using namespace updatesim;
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string configPath = argv[1];
-    std::string folder = configPath.substr(0, configPath.find_last_of("\\/") + 1);
+    const std::string folder = files::FolderPart(configPath);
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 1;
 

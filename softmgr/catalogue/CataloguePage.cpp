@@ -8,6 +8,7 @@
 #include "SoftwareEntry.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
+#include "files/path_parts.h"
 #include "fw/MessageBox.h"
 
 namespace {
@@ -104,9 +105,7 @@ std::vector<std::string> BuildPageArgs(CSoftwareEntry& entry, PageForm form) {
         return {id, updated, count, current, target, SizeText(info->size), "MD5：" + info->md5, description, state};
     }
     // Only a picture of the resource folder, by its base name.
-    std::string icon = info->icon;
-    size_t slash = icon.find_last_of("\\/:");
-    if (slash != std::string::npos) icon = icon.substr(slash + 1);
+    const std::string icon = files::NamePart(info->icon);
     const std::string folder = entry.GetResourceFolder();
     std::string iconPath = folder + icon;
     if (icon.empty() || icon == ".." || !IsExistingFile(iconPath)) iconPath = folder + "noimage.png";
@@ -185,10 +184,9 @@ void CCataloguePageMethods::BtnOk(const char* folder) {
         FwMessageBox(m_parent, "有下载任务，暂不能更改临时目录，请稍候.", "升级提示", MB_ICONINFORMATION);
         return;
     }
-    std::string chosen = folder ? folder : "";
-    if (chosen.size() > 259) chosen.resize(259);
+    std::string chosen = files::FrontOf(folder ? folder : "", 259);
     // Downloads are joined below it: it always ends in a separator, as the settings file's does.
-    if (!chosen.empty() && chosen.back() != '\\' && chosen.size() < 259) chosen += '\\';
+    if (chosen.size() < 259) chosen = files::WithClosingSeparator(chosen);
     ManagerLog(MLOG_INFO, "设置下载临时目录 %s->%s", core->Settings().downloadFolder.c_str(), chosen.c_str());
     // The folder counts for this run even when it cannot be saved; the customer learns that it
     // will not outlive a restart.

@@ -8,6 +8,7 @@
 #include "ManagerLog.h"
 #include "ManagerNames.h"
 #include "PathFunctions.h"
+#include "files/path_parts.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
 #include "fw/MessageBox.h"
@@ -82,7 +83,7 @@ std::string PrepareUpgradeFolder(const std::string& own) {
     DWORD length = GetTempPathA(MAX_PATH, temp);
     std::string base(temp, length < MAX_PATH ? length : 0);
     if (base.empty()) return std::string();
-    if (base.back() != '\\') base += '\\';
+    base = files::WithClosingSeparator(base);
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((base + "upgradetemp-*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include "files/path_parts.h"
+
 std::string JoinPath(const std::string& first, const std::string& second) {
     std::string result;
-    const bool firstEnds = !first.empty() && (first.back() == '\\' || first.back() == '/');
+    const bool firstEnds = files::EndsWithSeparator(first);
     const bool secondBegins = !second.empty() && (second[0] == '\\' || second[0] == '/');
     if (firstEnds && secondBegins) result = first.substr(0, first.size() - 1) + second;
     else if (!firstEnds && !secondBegins) result = first + "\\" + second;
@@ -17,14 +19,13 @@ std::string JoinPath(const std::string& first, const std::string& second) {
 
 void CreateFolders(const std::string& path, bool isFile) {
     if (isFile && IsExistingFile(path)) return;
-    for (size_t at = path.find_first_of("\\/", 3); at != std::string::npos; at = path.find_first_of("\\/", at + 1))
+    for (size_t at = files::NextSeparator(path, 3); at != std::string::npos; at = files::NextSeparator(path, at + 1))
         CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
     if (!isFile) CreateDirectoryA(path.c_str(), nullptr);
 }
 
 void RemoveFolder(const std::string& folder) {
-    std::string base = folder;
-    if (!base.empty() && base.back() != '\\') base += '\\';
+    const std::string base = files::WithClosingSeparator(folder);
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((base + "*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
@@ -57,18 +58,11 @@ bool IsExistingFile(const std::string& path) {
 bool IsSafeRelativePath(const std::string& path) {
     if (path.find(':') != std::string::npos) return false;
     if (!path.empty() && (path[0] == '\\' || path[0] == '/')) return false;
-    size_t start = 0;
-    for (;;) {
-        size_t end = path.find_first_of("\\/", start);
-        const std::string step = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (step == "..") return false;
-        if (end == std::string::npos) return true;
-        start = end + 1;
-    }
+    return !files::HasParentStep(path);
 }
 
 bool IsSafeFileName(const std::string& name) {
-    return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "." && name != "..";
+    return !name.empty() && files::FindCharacter(name, "\\/:") == std::string::npos && name != "." && name != "..";
 }
 
 bool IsVersionText(const std::string& text) { return text.find_first_not_of("0123456789.") == std::string::npos; }

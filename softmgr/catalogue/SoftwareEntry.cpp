@@ -7,6 +7,7 @@
 
 #include "ManagerLog.h"
 #include "PathFunctions.h"
+#include "files/path_parts.h"
 #include "fw/String.h"
 #include "launch/start_program.h"
 #include "update/UpdateHelper.h"
@@ -117,11 +118,10 @@ int CSoftwareEntry::GetUpgradeLevel() {
 }
 
 DWORD CSoftwareEntry::FindRunningProcess() const {
-    const std::string exe = Info()->exe;
-    size_t slash = exe.rfind('\\');
-    const std::string file = slash == std::string::npos ? exe : exe.substr(slash + 1);
+    const std::string file = files::NamePart(Info()->exe);
     if (file.empty()) return 0;
-    const std::string folder = ReadInstallLocation();
+    // The registry may keep the folder with or without its separator.
+    const std::string installed = files::WithClosingSeparator(ReadInstallLocation());
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 0;
     DWORD found = 0;
@@ -134,12 +134,7 @@ DWORD CSoftwareEntry::FindRunningProcess() const {
         char path[MAX_PATH] = {};
         DWORD size = MAX_PATH;
         if (QueryFullProcessImageNameA(handle, 0, path, &size)) {
-            std::string running(path, size);
-            size_t cut = running.rfind('\\');
-            running = cut == std::string::npos ? std::string() : running.substr(0, cut + 1);
-            // The registry may keep the folder with or without its separator.
-            std::string installed = folder;
-            if (!installed.empty() && installed.back() != '\\' && installed.back() != '/') installed += '\\';
+            const std::string running = files::FolderPart(std::string(path, size));
             if (running.size() == installed.size() && lstrcmpiA(running.c_str(), installed.c_str()) == 0)
                 found = process.th32ProcessID;
         }

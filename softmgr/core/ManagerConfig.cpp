@@ -8,6 +8,7 @@
 
 #include "ManagerLog.h"
 #include "files/file_load.h"
+#include "files/path_parts.h"
 #include "files/safe_save.h"
 #include "fw/String.h"
 #include "shell/common/ProtectedText.h"
@@ -197,12 +198,8 @@ std::string CManagerConfig::MainSettingsPathFor(const std::string& programFolder
     std::string lower = folder.GetString();
     // Only the manager's own "software" folder is the main program's: a folder of the same name
     // further up, or a name that merely contains the word, stays as it is.
-    if (!lower.empty() && lower.back() == '\\') lower.pop_back();
-    size_t slash = lower.rfind('\\');
-    const std::string last = slash == std::string::npos ? lower : lower.substr(slash + 1);
-    if (last == "software") {
-        lower = (slash == std::string::npos ? std::string() : lower.substr(0, slash + 1)) + "config";
-    }
+    if (files::EndsWithSeparator(lower)) lower.pop_back();
+    if (files::NamePart(lower) == "software") lower = files::FolderPart(lower) + "config";
     return lower + "\\setting.xml";
 }
 

@@ -7,19 +7,12 @@
 #include "ManagerLog.h"
 #include "ManagerNames.h"
 #include "SoftwareListManager.h"
+#include "files/path_parts.h"
 
 namespace {
 
 CSoftwareManagerCore* g_core = nullptr;
 std::string g_programFolderForNewCores;
-
-std::string ModuleFolder() {
-    char path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string text(path, length < MAX_PATH ? length : 0);
-    size_t slash = text.rfind('\\');
-    return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
-}
 
 DWORD WINAPI ReconnectThread(void* parameter) {
     const int index = static_cast<int>(reinterpret_cast<INT_PTR>(parameter));
@@ -51,7 +44,7 @@ void CSoftwareManagerCore::DestroyInstance() {
 void CSoftwareManagerCore::SetProgramFolderForNewCores(const std::string& folder) { g_programFolderForNewCores = folder; }
 
 CSoftwareManagerCore::CSoftwareManagerCore()
-    : m_programFolder(g_programFolderForNewCores.empty() ? ModuleFolder() : g_programFolderForNewCores),
+    : m_programFolder(g_programFolderForNewCores.empty() ? files::ModuleFolder(nullptr) : g_programFolderForNewCores),
       m_config(m_programFolder) {
     // The catalogue's entries reach the core through GetInstance(0) while it is being made.
     g_core = this;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "files/path_parts.h"
 #include "fw/MessageBox.h"
 
 namespace {
@@ -13,15 +14,6 @@ std::string g_folderForNewLogs;
 std::atomic<HWND> g_boxWindow{nullptr};
 std::mutex g_boxLock;
 std::vector<std::string> g_boxTexts;
-
-std::string ModuleFolder() {
-    char path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return std::string();
-    std::string text(path, length);
-    size_t slash = text.rfind('\\');
-    return slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
-}
 
 std::string LocalText(int64_t time, const char* format) {
     time_t value = static_cast<time_t>(time);
@@ -55,7 +47,7 @@ int64_t FileSize(const std::string& path) {
 
 CManagerLog* CManagerLog::GetInstance() {
     if (!g_instance) {
-        std::string folder = g_folderForNewLogs.empty() ? ModuleFolder() + "prompt\\" : g_folderForNewLogs;
+        std::string folder = g_folderForNewLogs.empty() ? files::ModuleFolder(nullptr) + "prompt\\" : g_folderForNewLogs;
         g_instance = new CManagerLog(folder);
     }
     return g_instance;

@@ -12,6 +12,7 @@
 #include "SkinEngine.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
+#include "files/path_parts.h"
 #include "fw/Module.h"
 
 namespace {
@@ -136,11 +137,7 @@ LRESULT CDialogSetting::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
         if (!chosen) break;
         char path[520] = {};
-        if (SHGetPathFromIDListA(chosen, path)) {
-            std::string folder = path;
-            if (!folder.empty() && folder.back() != '\\') folder += '\\';
-            CallPageScript(Page(), "setDirection", {folder});
-        }
+        if (SHGetPathFromIDListA(chosen, path)) CallPageScript(Page(), "setDirection", {files::WithClosingSeparator(path)});
         CoTaskMemFree(chosen);
         break;
     }

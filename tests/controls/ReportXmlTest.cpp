@@ -111,6 +111,19 @@ TEST_F(ReportXmlFixture, SavedFileIsExactlyTheKnownForm) {
     EXPECT_FALSE(report->ExportXml(BesideTest("no such folder\\x.xml").c_str()));
 }
 
+// The second byte of 運 (DF 5C) is the byte of '\': neither the file's name nor its folder is cut there.
+TEST_F(ReportXmlFixture, AFileOrFolderNamedWithATrailByteLikeABackslashGetsTheWholeReport) {
+    BuildSample();
+    const std::string folder = BesideTest("报表海運");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    for (const std::string& target : {BesideTest("海運.xml"), folder + "\\report.xml"}) {
+        ASSERT_TRUE(report->ExportXml(target.c_str())) << target;
+        EXPECT_EQ(Golden(), ReadFile(target)) << target;
+        DeleteFileA(target.c_str());
+    }
+    EXPECT_TRUE(RemoveDirectoryA(folder.c_str())) << "nothing else is left in the folder";
+}
+
 TEST_F(ReportXmlFixture, AnExportThatCannotReplaceTheFileKeepsItsBytesAndAnswersFalse) {
     BuildSample();
     const std::string kept = BesideTest("report_kept.xml");

@@ -150,6 +150,22 @@ TEST_F(QuoteBlocksTest, ABlockNameMustBeAFileNameUnderTheBlockFolder) {
     EXPECT_NE(ReadFile("Block\\block.def").find("新块="), std::string::npos);
 }
 
+// The second byte of 運 (DF 5C) is the byte of '\': the block file is named after the whole name.
+TEST_F(QuoteBlocksTest, ABlockNamedWithATrailByteLikeABackslashIsSavedAndReadBack) {
+    ASSERT_TRUE(Blocks().AddBlock("我的", "海運"));
+    scratch.WriteFile("Block\\海運.BLK", Marker(888) + Record(1, "A"));
+    EXPECT_EQ(Codes("海運"), "A");
+    const CodeInfo added = Code(1, "B");
+    EXPECT_EQ(Blocks().AddCodes("海運", &added, 1), 1);
+    EXPECT_TRUE(Blocks().Save());
+    EXPECT_EQ(BlockFile("海運"), Marker(888) + Record(1, "A") + Record(1, "B"));
+    Reload();
+    EXPECT_EQ(Codes("海運"), "A,B");
+    CStringArray blocks;
+    ASSERT_EQ(Blocks().GetBlockNames("我的", &blocks), 2);
+    EXPECT_EQ(blocks[1], "海運");
+}
+
 TEST_F(QuoteBlocksTest, AddingAnExistingBlockAgainKeepsItsUnsavedCodes) {
     const CodeInfo code = Code(1, "A");
     Blocks().ClearBlock("自选2");

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "files/path_parts.h"
 
@@ -51,6 +52,67 @@ TEST(PathPartsTest, FindsTheProgramsOwnFolder) {
     const std::string folder = files::ModuleFolder(nullptr);
     ASSERT_TRUE(files::EndsWithSeparator(folder)) << folder;
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((folder + "safe_save_test.exe").c_str()));
+    EXPECT_EQ(folder, files::ModuleFolderAt(reinterpret_cast<const void*>(&files::ModuleFolderAt)))
+        << "the helper is linked into the program";
+}
+
+// The second byte of 秥 (B6 7C) is the byte of '|'.
+TEST(PathPartsTest, FindsOnlyCharactersOfTheirOwn) {
+    struct Case {
+        const char* text;
+        size_t from;
+        size_t found;
+    };
+    const Case cases[] = {
+        {"海運", 0, std::string::npos},
+        {"秥", 0, std::string::npos},
+        {"運|", 0, 2},
+        {"a|秥|", 0, 1},
+        {"a|秥|", 2, 4},
+        {"運\\", 1, 2},  // from inside a character: the walk still knows the trailing byte
+        {"", 0, std::string::npos},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.found, files::FindCharacter(c.text, "\\|", c.from)) << c.text;
+    EXPECT_EQ(std::string::npos, files::FindCharacter(std::string("a\0b", 3), "|")) << "NUL is no character sought";
+    EXPECT_EQ(2u, files::CharacterWidth("運", 0));
+    EXPECT_EQ(1u, files::CharacterWidth("a運", 0));
+    EXPECT_EQ(1u, files::CharacterWidth("x\xDF", 1)) << "a lead byte at the end stands alone";
+}
+
+TEST(PathPartsTest, ClosesAFolderWithOneSeparator) {
+    struct Case {
+        const char* folder;
+        const char* closed;
+    };
+    const Case cases[] = {
+        {"D:\\海運", "D:\\海運\\"},
+        {"D:\\海運\\", "D:\\海運\\"},
+        {"a/", "a/"},
+        {"D:", "D:\\"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.closed, files::WithClosingSeparator(c.folder)) << c.folder;
+}
+
+TEST(PathPartsTest, SplitsAPathIntoItsSteps) {
+    struct Case {
+        const char* path;
+        std::vector<std::string> steps;
+        bool climbs;
+    };
+    const Case cases[] = {
+        {"海運\\..", {"海運", ".."}, true},
+        {"運..\\x", {"運..", "x"}, false},
+        {"a\\\\b/", {"a", "", "b", ""}, false},
+        {"../a", {"..", "a"}, true},
+        {"...", {"..."}, false},
+        {"", {""}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.steps, files::Steps(c.path));
+        EXPECT_EQ(c.climbs, files::HasParentStep(c.path));
+    }
 }
 
 TEST(PathPartsTest, CutsTheFrontBetweenCharacters) {

@@ -17,11 +17,13 @@ TEST(LocalPathsTest, OnlyRelativeNamesWithoutParentStepsAreSafe) {
         {"..update.xml", true},
         {"a..b", true},
         {"行情数据.dat", true},
+        {"海運\\運..", true},  // the second byte of 運 is the byte of '\' and no separator
         {"", false},
         {"..", false},
         {"..\\a", false},
         {"a/../../b", false},
         {"a\\..", false},
+        {"海運\\..", false},
         {"\\a", false},
         {"/a", false},
         {"C:\\a", false},

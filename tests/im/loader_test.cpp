@@ -22,8 +22,8 @@ namespace {
 
 class LoaderFolder {
 public:
-    explicit LoaderFolder(const char* keySetting = nullptr) {
-        im_ = root_.MakeFolder("SoftwareCenter\\im");
+    explicit LoaderFolder(const char* keySetting = nullptr, const char* imFolder = "SoftwareCenter\\im") {
+        im_ = root_.MakeFolder(imFolder);
         for (const char* name : {"PZLoader.exe", "PZEncrypt.dll", "PZ.dll"}) {
             root_.CopyFromBuild(name, im_);
         }
@@ -161,6 +161,18 @@ TEST(LoaderTest, SignsInWithTheDecryptedAccountThroughAHiddenWindow) {
         ASSERT_TRUE(loader->WaitForExit(15000));
         EXPECT_EQ("UPZ_Uninit", folder.Calls(loader->Id()).back());
     }
+}
+
+// The working folder ends in 運 (DF 5C), whose second byte is the byte of '\' and no separator.
+TEST(LoaderTest, FindsItsSettingsInAWorkingFolderNamedWithATrailByteLikeABackslash) {
+    LoaderFolder folder(nullptr, "SoftwareCenter\\海運");
+    auto loader = folder.StartFor("8801");
+    ASSERT_TRUE(loader->Started());
+    ASSERT_TRUE(folder.WaitForCall(loader->Id(), "UPZ_Login"));
+    EXPECT_EQ("UPZ_Init work=[" + folder.Im() + "] data=[T0002] config=[" + folder.Im() + "connect.cfg] result=1",
+              folder.CallStartingWith(loader->Id(), "UPZ_Init"));
+    folder.Notify(loader->Id(), "0 0\n");
+    EXPECT_TRUE(loader->WaitForExit(15000));
 }
 
 TEST(LoaderTest, AcceptsTheArgumentAfterAQuotedProgramName) {

@@ -18,10 +18,11 @@ struct Chunk {
     int lastPiece = -1;
 };
 
-// The answer to one chunk request of soft/a.srv from start; false without an answer.
-bool FetchChunk(SdkConnection& connection, int start, Chunk* chunk) {
-    int handle = connection.SendForReceive(65023, {{"vc_svr_path", "soft/"},
-                                                   {"vc_svr_file", "a.srv"},
+// The answer to one chunk request of a file (soft/a.srv by default) from start; false without an answer.
+bool FetchChunk(SdkConnection& connection, int start, Chunk* chunk, const char* serverPath = "soft/",
+                const char* serverFile = "a.srv") {
+    int handle = connection.SendForReceive(65023, {{"vc_svr_path", serverPath},
+                                                   {"vc_svr_file", serverFile},
                                                    {"l_zip_chunk", "0"},
                                                    {"l_start_pos", std::to_string(start)},
                                                    {"l_data_length", std::to_string(kChunk)}});
@@ -59,5 +60,20 @@ TEST(FileServer, AFileReplacedBetweenChunksIsServedFromItsNewBytes) {
     EXPECT_EQ(0, chunk.lastPiece);
     ASSERT_TRUE(FetchChunk(connection, 2 * kChunk, &chunk));
     EXPECT_EQ(std::string(1000, 'b'), chunk.bytes);
+    EXPECT_EQ(1, chunk.lastPiece);
+}
+
+// The folder asked for ends in 運 (DF 5C), whose second byte is the byte of '\', and has no
+// closing separator of its own.
+TEST(FileServer, AFolderNamedWithATrailByteLikeABackslashIsJoinedToItsFile) {
+    testsupport::ScratchFolder folder("k9sdk-files");
+    ASSERT_TRUE(testsupport::WriteWholeFile(folder.MakeFolder("files\\soft\\海運") + "運.srv", "abc"));
+    middlewaresim::CMiddlewareSim sim(folder.Path(), "<scenario><files root=\"files\"/></scenario>");
+    SdkConnection connection(sim.Servers(), false);
+    ASSERT_EQ(0, connection->Connect(10000));
+
+    Chunk chunk;
+    ASSERT_TRUE(FetchChunk(connection, 0, &chunk, "soft/海運", "運.srv"));
+    EXPECT_EQ("abc", chunk.bytes);
     EXPECT_EQ(1, chunk.lastPiece);
 }

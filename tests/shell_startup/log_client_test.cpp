@@ -31,6 +31,20 @@ TEST(LogClientTest, WritesFormattedLinesThroughTheLibrary) {
               "20000\t12>CTest::Method 行情中心\n40000\t34>CTest::Other code[-3]\n");
 }
 
+// The second byte of 運 (DF 5C) is the byte of '\', that of 秥 (B6 7C) the byte of '|': both are
+// plain file names.
+TEST(LogClientTest, AModuleNamedWithTrailBytesLikeForbiddenCharactersGetsItsLog) {
+    for (const char* module : {"海運", "秥"}) {
+        DeleteFileA(LogFile(module).c_str());
+        {
+            CLogClient client(module);
+            LogPrint(&client, LOG_INFO, "%s", "行情");
+        }
+        EXPECT_EQ(ReadWholeFile(LogFile(module)), "20000\t行情\n") << module;
+        DeleteFileA(LogFile(module).c_str());
+    }
+}
+
 TEST(LogClientTest, TwoClientsLoadTheLibraryOnceAndTheLastReleaseUnloadsIt) {
     ASSERT_EQ(LoadedLogrion(), nullptr);
     CLogClient* first = new CLogClient("One");

@@ -53,9 +53,9 @@ protected:
         m_skin = LoadLibraryExA((testsupport::ProgramFolder() + "SkinSE.dll").c_str(), nullptr, 0);
         ASSERT_NE(nullptr, m_skin);
         m_subclass = reinterpret_cast<SubclassProc>(GetProcAddress(m_skin, "SkinSE_SubclassWindow"));
-        auto load = reinterpret_cast<LoadFolderProc>(GetProcAddress(m_skin, "SkinSE_LoadSkinResourceFromFolder"));
-        ASSERT_TRUE(m_subclass && load);
-        load((m_folder.Path() + "face").c_str());
+        m_load = reinterpret_cast<LoadFolderProc>(GetProcAddress(m_skin, "SkinSE_LoadSkinResourceFromFolder"));
+        ASSERT_TRUE(m_subclass && m_load);
+        m_load((m_folder.Path() + "face").c_str());
         m_frame = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 300, 200, nullptr,
                                   nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, m_frame);
@@ -115,6 +115,7 @@ protected:
     testsupport::ScratchFolder m_folder;
     HMODULE m_skin = nullptr;
     SubclassProc m_subclass = nullptr;
+    LoadFolderProc m_load = nullptr;
     HWND m_frame = nullptr;
 };
 
@@ -137,6 +138,17 @@ TEST_F(SkinDrawing, DrawsTheItemsPictureByButtonState) {
         EnableWindow(button, c.enabled);
         EXPECT_EQ(c.corner, Print(button)[0]) << c.name;
     }
+}
+
+// The second byte of 運 (DF 5C) is the byte of '\': a skin folder given without its closing
+// separator and a picture named with 運 are both found.
+TEST_F(SkinDrawing, ASkinInAFolderAndAPictureNamedWithTrailBytesLikeABackslashIsDrawn) {
+    m_folder.WriteFile("海運\\skin\\skin.ini", "[test.plain]\r\nkind=button\r\npicture=海運.bmp\r\nstates=4\r\n");
+    m_folder.WriteFile("海運\\skin\\海運.bmp", StatePicture({kNormal, kHover, kChecked, kDisabled}));
+    m_load((m_folder.Path() + "海運").c_str());
+    HWND button = Button("");
+    m_subclass(button, "test.plain");
+    EXPECT_EQ(kNormal, Print(button)[0]);
 }
 
 TEST_F(SkinDrawing, CaptionComesFromTheSkinElseFromTheControlsText) {

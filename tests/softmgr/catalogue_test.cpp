@@ -10,7 +10,9 @@
 #include "ManagerNames.h"
 #include "SoftwareListManager.h"
 #include "manager_fixture.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/Files.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 
@@ -22,14 +24,15 @@ std::string TestProgram() {
     return path;
 }
 
-// An uninstall entry that makes this test program the installed program of that version.
-void Install(const std::string& key, const char* version) {
+// Without its trailing separator, as some installers write it.
+std::string TestProgramFolder() { return TestProgram().substr(0, TestProgram().rfind('\\')); }
+
+// An uninstall entry that makes the program in that folder (this test program's by default) the
+// installed program of that version.
+void Install(const std::string& key, const char* version, const std::string& folder = TestProgramFolder()) {
     HKEY handle = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, (kKeyRoot + key).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
                                              &handle, nullptr));
-    const std::string program = TestProgram();
-    // Without its trailing separator, as some installers write it.
-    const std::string folder = program.substr(0, program.rfind('\\'));
     RegSetValueExA(handle, "InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()), folder.size() + 1);
     RegSetValueExA(handle, "DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), strlen(version) + 1);
     RegCloseKey(handle);
@@ -125,6 +128,24 @@ TEST_F(CatalogueTest, ANewResourceNumberWaitsForItsInstall) {
     IK9UnPacker* same = Rows({{{"soft_id", "0"}, {"config_no", "0"}}});
     EXPECT_EQ(-1, Core()->GetSoftwareList()->OnResourceAnswer(same));
     same->Release();
+}
+
+// The last bytes of the folder and of the program's name are those of 運 (DF 5C), the second of
+// which is the byte of '\'.
+TEST_F(CatalogueTest, AProgramNamedWithTrailBytesLikeABackslashIsFoundRunning) {
+    testsupport::ScratchFolder scratch;
+    const std::string folder = scratch.MakeFolder("海運");
+    ASSERT_TRUE(CopyFileA((testsupport::ProgramFolder() + "launcher_test_child.exe").c_str(), (folder + "運行.exe").c_str(),
+                          FALSE));
+    testsupport::ChildProcess running(folder + "運行.exe", "wait");
+    ASSERT_TRUE(running.Started());
+    Install("KitharnCatalogueA", "1.0.0", folder.substr(0, folder.size() - 1));
+    IK9UnPacker* answer = Rows({{{"soft_id", "1"}, {"soft_name", "甲"}, {"soft_version", "1.0.1"}, {"soft_exename", "運行.exe"},
+                                 {"soft_reg_path", "KitharnCatalogueA"}}});
+    CSoftwareListManager* catalogue = Core()->GetSoftwareList();
+    catalogue->OnSoftwareListAnswer(answer);
+    answer->Release();
+    EXPECT_EQ(running.Id(), catalogue->FindSoftware(1)->FindRunningProcess());
 }
 
 TEST_F(CatalogueTest, TheUpgradeCountIsReportedWhenItChanges) {

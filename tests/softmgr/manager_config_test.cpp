@@ -119,6 +119,9 @@ TEST_F(ManagerConfigTest, TheMainProgramsSettingsLieInItsConfigFolder) {
         {"D:\\Software\\Client\\Software\\", "d:\\software\\client\\config\\setting.xml"},
         {"D:\\MySoftwareX\\Software\\", "d:\\mysoftwarex\\config\\setting.xml"},
         {"D:\\客户端\\Software\\", "d:\\客户端\\config\\setting.xml"},
+        // The last byte of 運 is the byte of '\' and no closing separator.
+        {"D:\\海運", "d:\\海運\\setting.xml"},
+        {"D:\\海運\\Software", "d:\\海運\\config\\setting.xml"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.path, CManagerConfig::MainSettingsPathFor(c.folder)) << c.folder;
 }

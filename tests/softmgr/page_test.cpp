@@ -72,6 +72,23 @@ TEST_F(PageTest, IconsComeFromTheMainProgramsResourceFolderWhateverItsSeparator)
     }
 }
 
+// The second byte of 運 (DF 5C) is the byte of '\': the base name is cut after the real separators only.
+TEST_F(PageTest, AnIconNamedWithATrailByteLikeABackslashKeepsItsWholeBaseName) {
+    CSoftwareListManager* catalogue = Core()->GetSoftwareList();
+    const std::string main = folder.MakeFolder("大厅");
+    folder.WriteFile("大厅\\software\\resource\\海運.png", "picture");
+    Core()->Settings().mainProgramFolder = main;
+    CSoftwareEntry* entry = catalogue->FindSoftware(3);
+    for (const char* icon : {"海運.png", "pics\\海運.png", "..\\運\\海運.png", "c:海運.png", "a/海運.png"}) {
+        SoftwareInfo info = *entry->Info();
+        info.icon = icon;
+        entry->SetInfo(info);
+        page.calls.clear();
+        ASSERT_EQ(1, catalogue->UpdateListItem(3));
+        EXPECT_EQ(main + "software\\resource\\海運.png", page.Argument(0, 2)) << icon;
+    }
+}
+
 TEST_F(PageTest, ProgressAndDownloadingShowPercentAndSpeed) {
     CSoftwareListManager* catalogue = Core()->GetSoftwareList();
     CSoftwareEntry* entry = catalogue->FindSoftware(3);
@@ -122,6 +139,11 @@ TEST_F(PageTest, PageMethodsReachTheCatalogueAndTheWindow) {
     Core()->GetSoftwareList()->FindSoftware(5)->taskStep = 0;
     methods.BtnOk("E:\\新目录");
     EXPECT_EQ("E:\\新目录\\", Core()->Settings().downloadFolder);
+    methods.BtnOk("E:\\海運");
+    EXPECT_EQ("E:\\海運\\", Core()->Settings().downloadFolder) << "the last byte of 運 is no separator";
+    const std::string along = "E:\\" + std::string(255, 'a');
+    methods.BtnOk((along + "海運").c_str());
+    EXPECT_EQ(along + "\\", Core()->Settings().downloadFolder) << "cut to 259 bytes between characters";
     window.Commands(20);
     ASSERT_FALSE(window.others.empty());
     EXPECT_EQ(WMU_SOFTWARE_MANAGER_CMD, window.others.back().first);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "files/path_parts.h"
 #include "testsupport/Files.h"
 
 namespace testsupport {
@@ -17,7 +18,7 @@ ChildProcess::ChildProcess(const std::string& program, const RawCommandLine& com
 }
 
 void ChildProcess::Start(const std::string& program, std::string command, const std::string& folder) {
-    std::string workFolder = folder.empty() ? program.substr(0, program.find_last_of('\\') + 1) : folder;
+    std::string workFolder = folder.empty() ? files::FolderPart(program) : folder;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};

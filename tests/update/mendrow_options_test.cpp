@@ -29,6 +29,9 @@ TEST(MendrowOptions, ArgumentTable) {
         {{"-runself"}, own, own, "", "", "software\\Kitharn.exe", true, true, false, marker},
         {{"-mod", "fromtavlen", "-kill", "x", "bogus"}, own, own, "", "", "", false, true, false, marker},
         {{"-dest", "\"E:\\a b\\\\\""}, own, "E:\\a b\\", "", "", "", false, true, false, marker},   // one separator only
+        // The second byte of 運 is the byte of '\' and stays.
+        {{"-dest", "E:\\海運"}, own, "E:\\海運", "", "", "", false, true, false, marker},
+        {{"-dest", "E:\\海運\\"}, own, "E:\\海運", "", "", "", false, true, false, marker},
     };
     for (const Case& c : cases) {
         MendrowOptions options = ParseMendrowArguments(c.arguments, own);
@@ -57,6 +60,8 @@ TEST(MendrowOptions, ListedPathsCompareInOneForm) {
     EXPECT_EQ(NormaliseListedPath("Bin\\\\Sub//A.DLL"), "bin/sub/a.dll");
     EXPECT_EQ(NormaliseListedPath("/config/update.xml"), "config/update.xml");
     EXPECT_EQ(NormaliseListedPath("数据\\A"), "数据/a");
+    // Second bytes stay as they are: 運 ends in the byte of '\', 逜 (DF 41) in that of 'A'.
+    EXPECT_EQ(NormaliseListedPath("海運\\逜\\A"), "海運/逜/a");
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(UpdateHelper, CheckPathCreatesEveryFolderTheLastPartIncluded) {
     testsupport::ScratchFolder scratch("升级");
     std::string base = scratch.Path();
     // Mixed separators; the last part names a file but becomes a folder.
-    std::string path = base + "a\\b/c/file.txt";
+    std::string path = base + "a\\b/c/海運\\file.txt";
     CUpdateHelper::CheckPath(path.c_str());
     DWORD attributes = GetFileAttributesA(path.c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);

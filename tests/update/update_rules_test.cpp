@@ -173,6 +173,8 @@ TEST(UpdateRules, ListPathsStayUnderTheirFolder) {
         {"a\\..\\x", false},  {"C:\\x", false},        {"C:x", false},       {"\\\\server\\share", false},
         {"/etc", false},      {"\\x", false},          {"file.txt:stream", false}, {"...", false},
         {"a/.. /b", false},   {"x..y", true},
+        // The second byte of 運 is the byte of '\' and no separator.
+        {"海運\\運.dll", true}, {"海運\\..\\x", false}, {"運.\\x", true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsSafeListPath(c.path), c.safe) << c.path;
     EXPECT_FALSE(IsSafeListPath(nullptr));

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <files/path_parts.h>
+
 CUpdateHelper::CUpdateHelper() {}
 CUpdateHelper::~CUpdateHelper() {}
 CUpdateHelper::CUpdateHelper(const CUpdateHelper&) {}
@@ -27,35 +29,18 @@ int CUpdateHelper::SplitParam(const char* text, std::vector<CString>& parts, cha
 }
 
 CString CUpdateHelper::GetCurrentDir() {
-    char path[MAX_PATH + 1] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return CString();
-    CString folder(path);
-    int cut = -1;
-    for (int at = 0; at < folder.GetLength(); ++at) {
-        // A GBK trail byte can equal '\\'; skip the trail of every lead byte.
-        if (IsDBCSLeadByte(static_cast<BYTE>(folder[at]))) {
-            ++at;
-            continue;
-        }
-        if (folder[at] == '\\' || folder[at] == '/') cut = at;
-    }
-    if (cut >= 0) folder.Truncate(cut);
-    return folder;
+    std::string folder = files::ModuleFolder(nullptr);
+    if (files::EndsWithSeparator(folder)) folder.pop_back();
+    return CString(folder.c_str());
 }
 
 void CUpdateHelper::CheckPath(const char* path) {
     if (!path) return;
-    CString copy(path);
-    for (int at = 0; at < copy.GetLength(); ++at) {
-        // A GBK trail byte can equal '\\': only separators turn into '/'.
-        if (IsDBCSLeadByte(static_cast<BYTE>(copy[at])))
-            ++at;
-        else if (copy[at] == '\\')
-            copy.SetAt(at, '/');
-    }
+    std::string copy(path);
+    for (size_t at = files::NextSeparator(copy); at != std::string::npos; at = files::NextSeparator(copy, at + 1))
+        copy[at] = '/';
     std::vector<CString> parts;
-    if (SplitParam(copy, parts, '/') < 2) return;
+    if (SplitParam(copy.c_str(), parts, '/') < 2) return;
     CString built = parts[0];
     for (size_t at = 1; at < parts.size(); ++at) {
         built += "/";

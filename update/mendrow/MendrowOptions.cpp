@@ -2,6 +2,8 @@
 
 #include <ctype.h>
 
+#include <files/path_parts.h>
+
 #include "update/UpdateHelper.h"
 
 const char kInstallMutexName[] = "{DC1D4804-318F-4c13-A1F4-46703F4CB463}";
@@ -18,16 +20,7 @@ std::string WithoutQuotes(std::string text) {
 // One trailing separator goes (never the trail byte of a double-byte character).
 std::string FolderValue(const std::string& value) {
     std::string folder = WithoutQuotes(value);
-    if (folder.empty()) return folder;
-    bool trail = false;
-    for (size_t at = 0; at + 1 < folder.size(); ++at) {
-        if (IsDBCSLeadByte(static_cast<BYTE>(folder[at]))) {
-            if (at + 2 == folder.size()) trail = true;
-            ++at;
-        }
-    }
-    char last = folder.back();
-    if (!trail && (last == '\\' || last == '/')) folder.pop_back();
+    if (files::EndsWithSeparator(folder)) folder.pop_back();
     return folder;
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include <files/path_parts.h>
 #include <tinyxml.h>
 
 #include "fw/MessageBox.h"
@@ -16,28 +17,20 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 bool StaysUnder(const std::string& relative) {
     if (relative.empty() || relative[0] == '\\' || relative[0] == '/') return false;
     if (relative.find(':') != std::string::npos) return false;
-    std::string normal = NormaliseListedPath(relative);
-    size_t start = 0;
-    for (size_t at = 0; at <= normal.size(); ++at) {
-        if (at == normal.size() || normal[at] == '/') {
-            if (normal.compare(start, at - start, "..") == 0 && at - start == 2) return false;
-            start = at + 1;
-        }
-    }
-    return true;
+    return !files::HasParentStep(relative);
 }
 
 }  // namespace
 
 std::string NormaliseListedPath(const std::string& path) {
     std::string normal;
-    for (size_t at = 0; at < path.size(); ++at) {
-        char ch = path[at];
-        if (IsDBCSLeadByte(static_cast<BYTE>(ch)) && at + 1 < path.size()) {
-            normal += ch;
-            normal += path[++at];
+    for (size_t at = 0; at < path.size(); at += files::CharacterWidth(path, at)) {
+        // A double-byte character stays as it is: its second byte may look like '\' or a capital.
+        if (files::CharacterWidth(path, at) == 2) {
+            normal.append(path, at, 2);
             continue;
         }
+        char ch = path[at];
         if (ch == '\\') ch = '/';
         if (ch == '/' && (normal.empty() || normal.back() == '/')) continue;
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');

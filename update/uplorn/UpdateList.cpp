@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include <files/path_parts.h>
 #include <tinyxml.h>
 
 #include "Connection.h"
@@ -45,22 +46,12 @@ bool IsSafeListPath(const char* text) {
     if (path.empty()) return true;
     if (path[0] == '\\' || path[0] == '/') return false;   // rooted, or a network path
     if (path.find(':') != std::string::npos) return false;  // a drive, or a stream of a file
-    size_t start = 0;
-    for (size_t at = 0; at <= path.size(); ++at) {
-        bool end = at == path.size();
-        if (!end && IsDBCSLeadByte(static_cast<BYTE>(path[at])) && at + 1 < path.size()) {
-            ++at;
-            continue;
-        }
-        if (end || path[at] == '\\' || path[at] == '/') {
-            std::string step = path.substr(start, at - start);
-            // ".." climbs out; a step of dots alone or ending in dots or blanks names the folder
-            // above under the platform's own trimming.
-            if (!step.empty() && step.find_first_not_of(". ") == std::string::npos) return false;
-            if (!step.empty() && (step.back() == '.' || step.back() == ' ') && step.find("..") != std::string::npos)
-                return false;
-            start = at + 1;
-        }
+    for (const std::string& step : files::Steps(path)) {
+        // ".." climbs out; a step of dots alone or ending in dots or blanks names the folder
+        // above under the platform's own trimming.
+        if (!step.empty() && step.find_first_not_of(". ") == std::string::npos) return false;
+        if (!step.empty() && (step.back() == '.' || step.back() == ' ') && step.find("..") != std::string::npos)
+            return false;
     }
     return true;
 }

@@ -1,32 +1,40 @@
 #include "files/path_parts.h"
 
+#include <string.h>
+
 #include <windows.h>
 
 namespace files {
 
+size_t CharacterWidth(const std::string& text, size_t at) {
+    return IsDBCSLeadByte(static_cast<BYTE>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+namespace {
+
+const char kSeparators[] = "\\/";
+
+bool IsOneOf(const std::string& text, size_t at, const char* characters) {
+    return CharacterWidth(text, at) == 1 && text[at] != '\0' && strchr(characters, text[at]) != nullptr;
+}
+
+}  // namespace
+
+// Every walk starts at the front: only from there is it known which bytes are trailing ones.
+size_t FindCharacter(const std::string& text, const char* characters, size_t from) {
+    for (size_t at = 0; at < text.size(); at += CharacterWidth(text, at))
+        if (at >= from && IsOneOf(text, at, characters)) return at;
+    return std::string::npos;
+}
+
 size_t NameStart(const std::string& path) {
     size_t start = 0;
-    for (size_t at = 0; at < path.size(); ++at) {
-        const char ch = path[at];
-        if (IsDBCSLeadByte(static_cast<BYTE>(ch)) && at + 1 < path.size()) {
-            ++at;  // the trailing byte may be 0x5C; it is no separator
-        } else if (ch == '\\' || ch == '/' || ch == ':') {
-            start = at + 1;
-        }
-    }
+    for (size_t at = 0; at < path.size(); at += CharacterWidth(path, at))
+        if (IsOneOf(path, at, "\\/:")) start = at + 1;
     return start;
 }
 
-size_t NextSeparator(const std::string& path, size_t from) {
-    for (size_t at = 0; at < path.size(); ++at) {
-        const char ch = path[at];
-        if (IsDBCSLeadByte(static_cast<BYTE>(ch)) && at + 1 < path.size())
-            ++at;
-        else if (at >= from && (ch == '\\' || ch == '/'))
-            return at;
-    }
-    return std::string::npos;
-}
+size_t NextSeparator(const std::string& path, size_t from) { return FindCharacter(path, kSeparators, from); }
 
 std::string FolderPart(const std::string& path) { return path.substr(0, NameStart(path)); }
 
@@ -34,6 +42,28 @@ std::string NamePart(const std::string& path) { return path.substr(NameStart(pat
 
 bool EndsWithSeparator(const std::string& path) {
     return !path.empty() && NameStart(path) == path.size() && path.back() != ':';
+}
+
+std::string WithClosingSeparator(const std::string& folder) {
+    return folder.empty() || EndsWithSeparator(folder) ? folder : folder + '\\';
+}
+
+std::vector<std::string> Steps(const std::string& path) {
+    std::vector<std::string> steps;
+    size_t start = 0;
+    for (size_t at = 0; at < path.size(); at += CharacterWidth(path, at)) {
+        if (!IsOneOf(path, at, kSeparators)) continue;
+        steps.push_back(path.substr(start, at - start));
+        start = at + 1;
+    }
+    steps.push_back(path.substr(start));
+    return steps;
+}
+
+bool HasParentStep(const std::string& path) {
+    for (const std::string& step : Steps(path))
+        if (step == "..") return true;
+    return false;
 }
 
 std::string ModuleFolder(HMODULE module) {
@@ -50,10 +80,18 @@ std::string ModuleFolder(HMODULE module) {
     }
 }
 
+std::string ModuleFolderAt(const void* address) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(address), &module))
+        return std::string();
+    return ModuleFolder(module);
+}
+
 std::string FrontOf(const std::string& text, size_t limit) {
     size_t end = 0;
     while (end < text.size()) {
-        const size_t width = IsDBCSLeadByte(static_cast<BYTE>(text[end])) && end + 1 < text.size() ? 2 : 1;
+        const size_t width = CharacterWidth(text, end);
         if (end + width > limit) break;
         end += width;
     }

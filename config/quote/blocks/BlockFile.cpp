@@ -1,16 +1,16 @@
 #include "BlockFile.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include <files/path_parts.h>
 #include <files/safe_save.h>
 
 namespace {
 
 const int kShortRecord = 8;
 const int kLongRecord = 12;
-
-bool IsGbkLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
 bool IsDeviceName(const CString& name) {
     static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",
@@ -29,17 +29,13 @@ bool IsDeviceName(const CString& name) {
 BOOL IsSafeBlockName(const CString& name) {
     const int length = name.GetLength();
     if (length == 0 || name.Find("..") >= 0 || IsDeviceName(name)) return FALSE;
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(name.GetString());
+    const std::string text(name.GetString(), static_cast<size_t>(length));
     // Windows drops trailing dots and spaces, which would name another file.
-    if (text[length - 1] == '.' || text[length - 1] == ' ') return FALSE;
-    for (int i = 0; i < length; ++i) {
-        if (IsGbkLead(text[i]) && i + 1 < length) {
-            ++i;  // a trail byte may look like '\' or '|' and is part of the character
-            continue;
-        }
-        if (text[i] < 0x20 || strchr("\\/:*?\"<>|=", text[i])) return FALSE;
-    }
-    return TRUE;
+    if (text.back() == '.' || text.back() == ' ') return FALSE;
+    // No trailing byte is that low; one may look like '\' or '|' and is part of its character.
+    for (unsigned char byte : text)
+        if (byte < 0x20) return FALSE;
+    return files::FindCharacter(text, "\\/:*?\"<>|=") == std::string::npos ? TRUE : FALSE;
 }
 
 BOOL ReadBlockFile(const CString& path, CArray<CodeInfo*>* out) {

@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+#include <files/path_parts.h>
+
 namespace k9sdk {
 
 namespace {
@@ -14,15 +16,8 @@ const size_t kMostWaitingLines = 64;
 const DWORD kLongestWaitMs = 1000;
 
 std::string LogPath() {
-    HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&LogPath), &self);
-    char path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameA(self, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return std::string();
-    std::string file = path;
-    return file.substr(0, file.find_last_of('\\') + 1) + "k9sdk.log";
+    const std::string folder = files::ModuleFolderAt(reinterpret_cast<const void*>(&LogPath));
+    return folder.empty() ? std::string() : folder + "k9sdk.log";
 }
 
 std::string LineOf(const std::string& line) {

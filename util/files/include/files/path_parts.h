@@ -7,8 +7,16 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace files {
+
+// How many bytes the character at offset at takes: 2 for a lead byte with a byte after it, else 1.
+size_t CharacterWidth(const std::string& text, size_t at);
+
+// The first of the given characters at or after from that is a character of its own (never the
+// trailing byte of a double-byte character); npos when none.
+size_t FindCharacter(const std::string& text, const char* characters, size_t from = 0);
 
 // Where the name begins: just after the last '\', '/' or ':' of the path that is a character of
 // its own; 0 when the path has no folder part.
@@ -27,9 +35,22 @@ std::string NamePart(const std::string& path);
 // Whether the path ends in a '\' or '/' that is a character of its own.
 bool EndsWithSeparator(const std::string& path);
 
+// The folder with a closing '\' added unless it ends in a separator already; "" stays "".
+std::string WithClosingSeparator(const std::string& folder);
+
+// The parts between separators, in order: "a", "", "b" for "a\\b"; one empty step for "".
+std::vector<std::string> Steps(const std::string& path);
+
+// Whether a step of the path is "..", which climbs out of the folder the path is taken from.
+bool HasParentStep(const std::string& path);
+
 // The folder of a loaded module's file (NULL: the program's), with its closing separator; "" when
 // the system cannot tell.
 std::string ModuleFolder(HMODULE module);
+
+// The folder of the module that holds the code or data at address (a function of the caller's
+// finds the module the caller is linked into); "" when the system cannot tell.
+std::string ModuleFolderAt(const void* address);
 
 // At most limit bytes of the front of text, never ending inside a double-byte character.
 std::string FrontOf(const std::string& text, size_t limit);

@@ -1,0 +1,75 @@
+// The catalogue's path routines with names whose second byte is the byte of '\' (運 is DF 5C):
+// joined, checked, made and removed as whole characters.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PathFunctions.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchFolder.h"
+
+namespace {
+
+TEST(PathFunctionsTest, JoinsWithExactlyOneSeparator) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* joined;
+    } cases[] = {
+        {"C:\\海運", "x.exe", "C:\\海運\\x.exe"},
+        {"C:\\海運\\", "\\x.exe", "C:\\海運\\x.exe"},
+        {"C:\\海運", "\\運.exe", "C:\\海運\\運.exe"},
+        {"C:/a/", "b/c.exe", "C:\\a\\b\\c.exe"},
+        {"C:\\a", "b", "C:\\a\\b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.joined, JoinPath(c.first, c.second)) << c.first << " + " << c.second;
+}
+
+TEST(PathFunctionsTest, ChecksNamesFromTheServerByWholeCharacters) {
+    struct Case {
+        const char* name;
+        bool safeFileName;
+        bool safeRelativePath;
+    } cases[] = {
+        {"海運.exe", true, true},
+        {"運..", true, true},
+        {"海運\\運..\\a.dll", false, true},
+        {"海運\\..\\a.dll", false, false},
+        {"a/b", false, true},
+        {"..", false, false},
+        {"C:運", false, false},
+        {"\\海運", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.safeFileName, IsSafeFileName(c.name)) << c.name;
+        EXPECT_EQ(c.safeRelativePath, IsSafeRelativePath(c.name)) << c.name;
+    }
+}
+
+TEST(PathFunctionsTest, MakesAndRemovesFoldersNamedWithTrailBytesLikeABackslash) {
+    testsupport::ScratchFolder scratch;
+    const std::string top = scratch.Path() + "海運";
+    CreateFolders(top + "\\軟體運\\setup.exe", true);
+    ASSERT_TRUE(testsupport::WriteWholeFile(top + "\\軟體運\\setup.exe", "setup"));
+    CreateFolders(top + "\\誠", false);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((scratch.Path() + "*").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search);
+    std::string names;
+    do {
+        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0) names += std::string(found.cFileName) + ";";
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    EXPECT_EQ("海運;", names) << "no folder named after half a character";
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((top + "\\誠").c_str()));
+
+    // A sibling that starts with the same name is no part of the folder.
+    ASSERT_TRUE(testsupport::WriteWholeFile(top + "2.txt", "kept"));
+    RemoveFolder(top);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(top.c_str()));
+    EXPECT_EQ("kept", testsupport::ReadWholeFile(top + "2.txt"));
+}
+
+}  // namespace

@@ -22,8 +22,7 @@ const char kBlockIndex[] = "KITHARN";
 
 std::string Cut(const char* text, size_t width) {
     std::string value = text ? text : "";
-    if (value.size() > width - 1) value.resize(width - 1);
-    return value;
+    return files::FrontOf(value, width - 1);
 }
 
 int LeadingNumber(const char* text) { return text ? atoi(text) : 0; }
@@ -111,7 +110,7 @@ int CManagerConfig::LoadPrivateConfig() {
     }
     // A missing or broken private file still downloads below the program, never the current folder.
     if (s.downloadFolder.empty()) s.downloadFolder = m_programFolder + "temp\\";
-    if (s.downloadFolder.back() != '\\') s.downloadFolder = Cut((s.downloadFolder + "\\").c_str(), ManagerSettings::kPathWidth + 1);
+    s.downloadFolder = Cut(files::WithClosingSeparator(s.downloadFolder).c_str(), ManagerSettings::kPathWidth + 1);
     if (found) ManagerLog(MLOG_INFO, "加载XML[%s]成功:%s", path.c_str(), DescribeConfig().c_str());
     return found;
 }

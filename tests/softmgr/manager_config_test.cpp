@@ -27,6 +27,7 @@ TEST_F(ManagerConfigTest, DownloadFolderEndsWithABackslashAndDefaultsBelowThePro
     } cases[] = {
         {"<filedir>D:\\dl</filedir>", "D:\\dl\\"},
         {"<filedir>D:\\dl\\</filedir>", "D:\\dl\\"},
+        {"<filedir>D:\\海運</filedir>", "D:\\海運\\"},  // the last byte of 運 is no separator
         {"<filedir></filedir>", programFolder + "temp\\"},
         {"", programFolder + "temp\\"},
         {nullptr, programFolder + "temp\\"},

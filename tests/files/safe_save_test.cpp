@@ -173,8 +173,10 @@ TEST(SafeSaveTest, TheTemporaryFileLiesBesideTheFileItReplaces) {
 // the wide road passes the ANSI functions' limit on folders.
 std::string MakeLongFolder(const std::string& base, size_t length) {
     std::string folder = base;
-    while (folder.size() + 1 < length) {
-        const size_t part = std::min<size_t>(99, length - folder.size() - 1);
+    while (folder.size() < length) {
+        const size_t room = length - folder.size() - 1;  // for names, past the next separator
+        size_t part = std::min<size_t>(99, room);
+        if (room - part == 1) --part;  // never leave room for a separator alone
         folder += std::string(part, 'd') + "\\";
         wchar_t wide[1024] = L"\\\\?\\";
         MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide + 4, 1000);

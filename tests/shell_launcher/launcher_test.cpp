@@ -222,7 +222,7 @@ TEST_F(LauncherTest, RefusesAChildBeyondWhatTheMonitorCanWatch) {
     std::vector<DWORD> ids;
     for (int i = 0; i < CProcessPluginManager::kMostTracked; ++i) {
         DWORD id = 0;
-        ASSERT_EQ(0, launcher.RunProcess(program.c_str(), " wait", nullptr, &id, FALSE)) << i;
+        ASSERT_EQ(0, launcher.RunProcess(program.c_str(), " wait", nullptr, &id, FALSE)) << i << "\n" << LogText();
         ids.push_back(id);
     }
     const std::string refused = Child("refused\\child.exe");

@@ -9,6 +9,7 @@
 
 #include "ManagerNames.h"
 #include "SoftwareListManager.h"
+#include "files/path_parts.h"
 #include "manager_fixture.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/Files.h"
@@ -25,7 +26,11 @@ std::string TestProgram() {
 }
 
 // Without its trailing separator, as some installers write it.
-std::string TestProgramFolder() { return TestProgram().substr(0, TestProgram().rfind('\\')); }
+std::string TestProgramFolder() {
+    std::string folder = testsupport::ProgramFolder();
+    folder.pop_back();
+    return folder;
+}
 
 // An uninstall entry that makes the program in that folder (this test program's by default) the
 // installed program of that version.
@@ -50,7 +55,7 @@ protected:
             RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kKeyRoot) + key).c_str());
         ManagerTest::TearDown();
     }
-    std::string Exe() { return TestProgram().substr(TestProgram().rfind('\\') + 1); }
+    std::string Exe() { return files::NamePart(TestProgram()); }
     kitharntest::CommandWindow window;
     kitharntest::BoxRecorder boxes;
 };

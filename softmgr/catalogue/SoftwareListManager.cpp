@@ -90,15 +90,6 @@ int CSoftwareListManager::LoadCatalogue() {
 }
 
 int CSoftwareListManager::SaveCatalogue() {
-    unsigned long error = ERROR_SUCCESS;
-    const int saved = WriteCatalogue(&error);
-    // A warning, not an error: the error level's box would stop a transfer or callback thread until
-    // the customer closes it, for a file whose entries stay right in memory for this run.
-    if (error != ERROR_SUCCESS) ManagerLog(MLOG_WARN, "保存XML[%s]失败!错误[%lu]", m_path.c_str(), error);
-    return saved;
-}
-
-int CSoftwareListManager::WriteCatalogue(unsigned long* error) {
     std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
     if (m_catalogue.empty()) {
         DeleteFileA(m_path.c_str());
@@ -124,7 +115,9 @@ int CSoftwareListManager::WriteCatalogue(unsigned long* error) {
     }
     // Replaced whole or not at all: the main program reads this file while we write it.
     if (!files::SaveXmlSafely(document, m_path.c_str())) {
-        *error = GetLastError();
+        // A warning, not an error: the error level's box would stop a transfer or callback thread
+        // until the customer closes it, for a file whose entries stay right in memory for this run.
+        ManagerLog(MLOG_WARN, "保存XML[%s]失败!错误[%lu]", m_path.c_str(), GetLastError());
         return 0;
     }
     return static_cast<int>(m_catalogue.size());
@@ -467,9 +460,8 @@ int CSoftwareListManager::DisableButtons(int id) {
     {
         std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
         if (CSoftwareEntry* entry = FindSoftware(id)) entry->disabled = 1;
+        SaveCatalogue();
     }
-    // Without the lock: a failed save shows its error box on this, the window's, thread.
-    SaveCatalogue();
     return result;
 }
 

@@ -80,9 +80,6 @@ public:
     int LastReportedCount() const { return m_lastReportedCount; }
 
 private:
-    // SaveCatalogue under the catalogue lock; *error: the system's reason when the file could not
-    // be replaced.
-    int WriteCatalogue(unsigned long* error);
     // Fills the entry from a 790000 / 790005 row.
     void FillFromRow(CSoftwareEntry& entry, IK9UnPacker* unpacker, bool withMinimum);
     // The page texts of the entry, made under the catalogue lock; false when it is not there.

@@ -48,8 +48,7 @@ public:
     // 1 when the private file's block was found.
     int LoadPrivateConfig();
     // Writes the download folder and the hall configuration number back into the private file; 1
-    // when saved, 0 (logged) when the file cannot be read or replaced: it then stays
-    // as it was.
+    // when saved, 0 (logged) when the file cannot be read or replaced: it then stays as it was.
     int SavePrivateConfig();
     // Reads the proxy from that setting.xml, or from the remembered one when path is null.
     void LoadProxy(const char* path);

@@ -1,11 +1,12 @@
 #include "files/file_load.h"
 
 #include <fcntl.h>
-#include <io.h>
 #include <stdio.h>
 #include <windows.h>
 
 #include <tinyxml.h>
+
+#include "stream_on_handle.h"
 
 namespace files {
 
@@ -31,13 +32,10 @@ FILE* OpenForReading(const char* path, FileLoad* outcome, unsigned long* error) 
         if (error) *error = reason;
         return nullptr;
     }
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
-    FILE* stream = descriptor == -1 ? nullptr : _fdopen(descriptor, "rb");
+    FILE* stream = StreamOnHandle(file, _O_RDONLY | _O_BINARY, "rb");
     if (!stream) {
-        const DWORD reason = GetLastError();
-        if (descriptor == -1) CloseHandle(file); else _close(descriptor);
         *outcome = FileLoad::Unopened;
-        if (error) *error = reason != ERROR_SUCCESS ? reason : ERROR_OPEN_FAILED;
+        if (error) *error = GetLastError();
     }
     return stream;
 }

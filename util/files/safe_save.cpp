@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/path_parts.h"
+#include "stream_on_handle.h"
 
 namespace files {
 
@@ -85,11 +86,9 @@ FILE* CreateTemporary(const TemporaryNaming& naming, bool text, std::string* mad
             SetLastError(error);
             return nullptr;
         }
-        const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), text ? _O_TEXT : _O_BINARY);
-        FILE* stream = descriptor == -1 ? nullptr : _fdopen(descriptor, text ? "w" : "wb");
+        FILE* stream = StreamOnHandle(file, text ? _O_TEXT : _O_BINARY, text ? "w" : "wb");
         if (!stream) {
-            const DWORD error = FailureCode();
-            if (descriptor == -1) CloseHandle(file); else _close(descriptor);
+            const DWORD error = GetLastError();
             DeleteFileA(path.c_str());
             SetLastError(error);
             return nullptr;

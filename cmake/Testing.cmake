@@ -13,3 +13,12 @@ function(tavlen_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
+
+# Where the run prepares what tests need from the system's side (tests/support/system_files.sh).
+set(TAVLEN_SYSTEM_FILES ${CMAKE_BINARY_DIR}/system-files)
+
+# The test gets that folder, made before it starts, in TAVLEN_SYSTEM_FILES (a path on drive Z:).
+function(tavlen_uses_system_files name)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED system_files
+    ENVIRONMENT "TAVLEN_SYSTEM_FILES=Z:${TAVLEN_SYSTEM_FILES}")
+endfunction()

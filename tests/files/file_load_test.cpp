@@ -6,6 +6,7 @@
 
 #include "files/file_load.h"
 #include "testsupport/ScratchFolder.h"
+#include "testsupport/SystemFiles.h"
 
 using files::FileLoad;
 using testsupport::ScratchFolder;
@@ -63,6 +64,23 @@ TEST(FileLoadTest, TellsAMissingFileFromOneThatCannotBeOpened) {
     std::string bytes;
     ASSERT_EQ(FileLoad::Loaded, files::ReadFileBytes(good.c_str(), bytes));
     EXPECT_EQ(kSetting, bytes);
+}
+
+// A file that opens but whose read fails is as unknown as one that cannot be opened: never taken
+// for a damaged document that may be replaced.
+TEST(FileLoadTest, AFileThatOpensButCannotBeReadIsUnopened) {
+    const std::string folder = testsupport::UnreadableProgramFolder();
+    if (folder.empty()) GTEST_SKIP() << "no unreadable file: the test run links one where the machine has one";
+    const std::string path = folder + "config\\setting.xml";
+    TiXmlDocument document;
+    unsigned long error = 0;
+    EXPECT_EQ(FileLoad::Unopened, files::LoadXmlDocument(document, path.c_str(), &error));
+    EXPECT_NE(0ul, error);
+    std::string bytes = "stale";
+    error = 0;
+    EXPECT_EQ(FileLoad::Unopened, files::ReadFileBytes(path.c_str(), bytes, &error));
+    EXPECT_NE(0ul, error);
+    EXPECT_EQ("", bytes);
 }
 
 }  // namespace

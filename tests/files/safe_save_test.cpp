@@ -8,9 +8,13 @@
 
 #include "files/path_parts.h"
 #include "files/safe_save.h"
+#include "testsupport/EarlierReader.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchFolder.h"
+#include "testsupport/SystemFiles.h"
+#include "write_in_place.h"
 
+using testsupport::EarlierReader;
 using testsupport::FileExists;
 using testsupport::ReadWholeFile;
 using testsupport::ScratchFolder;
@@ -208,15 +212,15 @@ TEST(SafeSaveTest, SavesInFoldersUpToTheLongestAPlainWriteCanUse) {
     }
 }
 
-// A reader that opened the old file as fopen does (no delete sharing) holds the replace up: the
-// save waits for it a while, then gives up and keeps the old file.
-TEST(SafeSaveTest, WaitsForAReaderThatHoldsTheOldFile) {
+// A reader that shares no writing holds the replace up: the save waits for it a while, then gives
+// up and keeps the old file.
+TEST(SafeSaveTest, WaitsForAReaderThatSharesNoWriting) {
     for (DWORD held : {DWORD(400), DWORD(files::kReplaceWaitMs + 1500)}) {
         SCOPED_TRACE(held);
         ScratchFolder folder;
         const std::string path = folder.WriteFile("setting.xml", kOld);
-        HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, reader);
         std::thread closer([reader, held] {
             Sleep(held);
@@ -233,6 +237,113 @@ TEST(SafeSaveTest, WaitsForAReaderThatHoldsTheOldFile) {
         }
         EXPECT_EQ("setting.xml\n", FilesIn(folder.Path()));
     }
+}
+
+// A reader that holds the file through the whole save and shares writing, as fopen does (or
+// deleting too, as this program's own readers do): the new bytes go into the file it holds, and
+// it reads them through its own handle, whether the file grows, shrinks or empties.
+TEST(SafeSaveTest, WritesIntoAFileThatAReaderHoldsAndSharesWriting) {
+    const std::string longer = std::string(kOld) + std::string(70000, 'n') + "\r\n";
+    for (DWORD share : {DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE), DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)}) {
+        for (const std::string& content : {std::string("new"), longer, std::string()}) {
+            SCOPED_TRACE(std::to_string(share) + ": " + std::to_string(content.size()) + " bytes");
+            ScratchFolder folder("安全保存");
+            const std::string path = folder.WriteFile("海運.BLK", kOld);
+            EarlierReader reader(path, share);
+            ASSERT_TRUE(reader.IsOpen());
+            ASSERT_EQ(kOld, reader.ReadAll());
+
+            ASSERT_TRUE(files::SaveBytesSafely(path.c_str(), content.data(), content.size())) << GetLastError();
+            EXPECT_EQ(content, reader.ReadAll());
+            EXPECT_EQ("海運.BLK\n", FilesIn(folder.Path()));
+            reader.Close();
+            EXPECT_EQ(content, ReadWholeFile(path));
+        }
+    }
+}
+
+// Held through the whole save by a reader that shares no writing, or with a range locked by a
+// program that shares it: the save fails, the file keeps its bytes and nothing is left beside.
+TEST(SafeSaveTest, AHeldFileThatCannotBeWrittenKeepsItsBytes) {
+    struct Case {
+        const char* what;
+        DWORD share;
+        bool lockRange;
+    };
+    for (const Case& c : {Case{"reading shared only", FILE_SHARE_READ, false},
+                          Case{"a range locked", FILE_SHARE_READ | FILE_SHARE_WRITE, true}}) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::string path = folder.WriteFile("setting.xml", kOld);
+        EarlierReader reader(path, c.share);
+        ASSERT_TRUE(reader.IsOpen());
+        OVERLAPPED range = {};
+        range.Offset = 10;
+        if (c.lockRange) ASSERT_TRUE(LockFileEx(reader.Handle(), LOCKFILE_EXCLUSIVE_LOCK, 0, 20, 0, &range));
+
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(files::SaveBytesSafely(path.c_str(), "new", 3));
+        EXPECT_NE(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
+        EXPECT_EQ("setting.xml\n", FilesIn(folder.Path()));
+        if (c.lockRange) UnlockFileEx(reader.Handle(), 0, 20, 0, &range);
+        EXPECT_EQ(kOld, reader.ReadAll());
+        reader.Close();
+        EXPECT_EQ(kOld, ReadWholeFile(path));
+    }
+}
+
+// Fills the disk that holds the folder: what is left is less than a byte of room.
+std::string FillDisk(const std::string& folder) {
+    const std::string filler = folder + "filler";
+    HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::string chunk(65536, 'f');
+    for (DWORD size : {DWORD(65536), DWORD(4096), DWORD(512), DWORD(1)}) {
+        DWORD written = 0;
+        while (WriteFile(file, chunk.data(), size, &written, nullptr) && written == size) {
+        }
+    }
+    CloseHandle(file);
+    return filler;
+}
+
+// On a small disk of its own, while a reader holds the file: a full disk fails the save with the
+// old content whole, and the write into the held file stops where the file would grow, before any
+// old byte is overwritten.
+TEST(SafeSaveTest, AFullDiskLeavesAHeldFileWhole) {
+    const std::string disk = testsupport::SmallDiskFolder();
+    if (disk.empty()) GTEST_SKIP() << "no small disk: the test run mounts one where the machine allows it";
+    const std::string folder = disk + "full-" + std::to_string(GetCurrentProcessId()) + "\\";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
+    const std::string path = folder + "setting.xml";
+    {
+        FILE* old = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, old);
+        fputs(kOld, old);
+        fclose(old);
+    }
+    const std::string filler = FillDisk(folder);
+    EarlierReader reader(path);
+    ASSERT_TRUE(reader.IsOpen());
+    const std::string longer = std::string(kOld) + std::string(70000, 'n');
+
+    EXPECT_FALSE(files::SaveBytesSafely(path.c_str(), longer.data(), longer.size()));
+    EXPECT_EQ(kOld, reader.ReadAll());
+    EXPECT_EQ("filler\nsetting.xml\n", FilesIn(folder));
+
+    HANDLE target = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, target);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(files::WriteInPlace(target, longer));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_DISK_FULL), GetLastError());
+    EXPECT_EQ(kOld, reader.ReadAll()) << "old length and bytes";
+    EXPECT_TRUE(files::WriteInPlace(target, "new")) << "a shorter file needs no room";
+    EXPECT_EQ("new", reader.ReadAll());
+    CloseHandle(target);
+    reader.Close();
+    DeleteFileA(filler.c_str());
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
 }
 
 void MakeOld(const std::string& path) {

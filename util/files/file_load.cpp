@@ -49,9 +49,16 @@ FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned lon
     FileLoad outcome = FileLoad::Loaded;
     FILE* stream = OpenForReading(path, &outcome, error);
     if (!stream) return outcome;
+    SetLastError(ERROR_SUCCESS);
     const bool parsed = document.LoadFile(stream, TIXML_DEFAULT_ENCODING);
+    // TinyXML names a read that failed after the file opened (a range locked by another program,
+    // an I/O error) an opening error: those bytes are unknown, not damaged.
+    const bool unread = !parsed && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
+    const DWORD reason = unread ? GetLastError() : ERROR_SUCCESS;
     fclose(stream);
-    return parsed ? FileLoad::Loaded : FileLoad::Damaged;
+    if (!unread) return parsed ? FileLoad::Loaded : FileLoad::Damaged;
+    if (error) *error = reason != ERROR_SUCCESS ? reason : ERROR_READ_FAULT;
+    return FileLoad::Unopened;
 }
 
 FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* error) {
@@ -61,13 +68,15 @@ FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* erro
     if (!stream) return outcome;
     char chunk[4096];
     size_t count;
+    SetLastError(ERROR_SUCCESS);
     while ((count = fread(chunk, 1, sizeof chunk, stream)) > 0) bytes.append(chunk, count);
     const bool whole = !ferror(stream);
+    const DWORD reason = whole ? ERROR_SUCCESS : GetLastError();
     fclose(stream);
     if (whole) return FileLoad::Loaded;
     // Part of a file is as unknown as none of it.
     bytes.clear();
-    if (error) *error = ERROR_READ_FAULT;
+    if (error) *error = reason != ERROR_SUCCESS ? reason : ERROR_READ_FAULT;
     return FileLoad::Unopened;
 }
 

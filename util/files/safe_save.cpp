@@ -7,8 +7,10 @@
 #include <atomic>
 #include <string>
 
+#include "files/file_load.h"
 #include "files/path_parts.h"
 #include "stream_on_handle.h"
+#include "write_in_place.h"
 
 namespace files {
 
@@ -122,19 +124,46 @@ bool WriteAndClose(FILE* stream, const WriteContent& write) {
     return written;
 }
 
-// A reader that opened the old file without delete sharing holds the replace up until it closes
-// the file; readers close within moments, so the replace is tried again for a while.
+// Windows 7 and Wine replace no file that another handle holds open, whatever it shares. A holder
+// that lets go within moments lets the replace through; one that holds on and shares writing, as
+// fopen readers do, gets the new bytes written into the file itself (as a plain write would have);
+// one that shares no writing is waited for, and the save fails if it never lets go.
+bool IsHeld(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+}
+
+// The temporary file's bytes written into the held target; the temporary file is gone first, so
+// its room on the disk is there for the target to grow into.
+bool WriteIntoHeld(HANDLE target, const std::string& temporary) {
+    std::string content;
+    unsigned long error = ERROR_SUCCESS;
+    bool written = ReadFileBytes(temporary.c_str(), content, &error) == FileLoad::Loaded;
+    if (written) {
+        DeleteFileA(temporary.c_str());
+        written = WriteInPlace(target, content);
+        error = written ? ERROR_SUCCESS : GetLastError();
+    }
+    CloseHandle(target);
+    SetLastError(error);
+    return written;
+}
+
 bool ReplaceWith(const std::string& temporary, const char* path) {
     const ULONGLONG start = GetTickCount64();
     for (;;) {
         if (MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
         const DWORD error = GetLastError();
-        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
-        if (!held || GetTickCount64() - start >= kReplaceWaitMs) {
+        const ULONGLONG waited = GetTickCount64() - start;
+        if (IsHeld(error) && waited >= kInPlaceAfterMs) {
+            HANDLE target = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (target != INVALID_HANDLE_VALUE) return WriteIntoHeld(target, temporary);
+        }
+        if (!IsHeld(error) || waited >= kReplaceWaitMs) {
             SetLastError(error);
             return false;
         }
-        Sleep(20);
+        Sleep(5);
     }
 }
 

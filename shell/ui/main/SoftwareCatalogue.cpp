@@ -40,7 +40,8 @@ CString SoftwareResourceFolder() { return GetAppFolder() + "software\\resource\\
 int ReadSoftwareCatalogue(const CString& path, std::vector<SoftwareEntry>& entries, const char* label) {
     if (!Exists(path)) return 0;
     TiXmlDocument document;
-    // Read with delete sharing: the software manager replaces this file whole while we may read it.
+    // Read sharing writing and deleting: the software manager rewrites this file while we may read
+    // it, and this read must never refuse its save.
     if (files::LoadXmlDocument(document, path.GetString()) != files::FileLoad::Loaded) return -1;
 
     entries.clear();

@@ -1,7 +1,7 @@
 // A program that opened a file before it was saved and reads it still, as the quote client holds
-// the block and settings files it reads: it shares reading and writing but not deleting, so the
-// file cannot be replaced while it is held. Whatever a save does, the reader must find the old
-// file whole; a file rewritten in place shows it something else.
+// the block and settings files it reads: it shares reading and writing, as fopen does (this program's
+// own readers share deleting too). Such a file cannot be replaced while it is held, so a
+// save writes into it: the reader finds either the old file whole or the new one whole.
 #pragma once
 
 #include <windows.h>
@@ -14,7 +14,8 @@ namespace testsupport {
 
 class EarlierReader : public HeldFile {
 public:
-    explicit EarlierReader(const std::string& path) : HeldFile(path, FILE_SHARE_READ | FILE_SHARE_WRITE) {}
+    explicit EarlierReader(const std::string& path, DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE)
+        : HeldFile(path, share) {}
 
     // Everything the reader finds from the start of the file it holds.
     std::string ReadAll() const {

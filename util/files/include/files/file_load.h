@@ -1,7 +1,7 @@
 // Reading a file that the program later rewrites whole. A file that is there but cannot be opened
-// (held by another program without sharing, no access) holds something this program does not
-// know: nothing may be saved over it. The file is opened with every kind of sharing, delete
-// included, so that a save of it by another thread or program is never held up by this read.
+// or read (held by another program without sharing, a range of it locked, no access) holds
+// something this program does not know: nothing may be saved over it. The file is opened with
+// every kind of sharing, so that this read never refuses another thread's or program's save.
 #pragma once
 
 #include <string>
@@ -13,7 +13,7 @@ namespace files {
 enum class FileLoad {
     Loaded,    // read (and, for a document, parsed)
     Missing,   // no file at the path: nothing there, no such folder, or a folder in its place
-    Unopened,  // a file is there that could not be opened: leave it alone
+    Unopened,  // a file is there that could not be opened or read whole: leave it alone
     Damaged,   // a document that was read but does not parse
 };
 
@@ -21,7 +21,8 @@ enum class FileLoad {
 // path). For Unopened, *error (when given) is the system's reason.
 FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error = nullptr);
 
-// Reads the whole file into bytes: Loaded, Missing or Unopened as above.
+// Reads the whole file into bytes: Loaded, Missing or Unopened as above (bytes empty unless
+// Loaded).
 FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* error = nullptr);
 
 }  // namespace files

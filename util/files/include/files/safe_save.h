@@ -1,11 +1,15 @@
 // Saving a whole file so that a failed save leaves the old file as it was: the content goes to a
 // temporary file in the same folder, is flushed and closed with every result checked, and only
-// then replaces the old file.
+// then replaces the old file. A file that another program holds open cannot be replaced: when the
+// holder shares writing, the content is written into the file itself instead, growing it before
+// any old byte is overwritten so that a full disk still leaves the old content whole.
 //
 // The temporary file is named after the file it replaces, "<name>.~<four hex digits>.tmp", cut
 // short where a long folder leaves no room for that, so that every path a plain write could open
 // also saves. One left behind by a program that ended mid-save is removed by the next successful
-// save of the same file once it is a minute old.
+// save of the same file once it is a minute old. In a folder so long that not even that tag fits,
+// the temporary file is a bare hex number: such a leftover is never removed, since a name of that
+// shape may be anybody's file.
 #pragma once
 
 #include <stddef.h>
@@ -20,13 +24,17 @@ namespace files {
 // Writes the content into the open stream; false when anything could not be written.
 using WriteContent = std::function<bool(FILE* stream)>;
 
-// How long a save waits for readers that hold the old file without delete sharing (as fopen does)
-// before it gives up.
+// How long a save waits for a program holding the old file to let go before it writes into the
+// file itself (where the holder shares writing).
+const unsigned long kInPlaceAfterMs = 10;
+
+// How long a save waits for a holder that shares no writing before it gives up.
 const unsigned long kReplaceWaitMs = 2000;
 
 // Saves path with what write puts into the stream (text mode when text is true, else binary).
-// False when any step fails, and for a read-only file: then the old file is unchanged, the
-// temporary file is gone and GetLastError tells the first failure.
+// False when any step fails, and for a read-only file: then the old file is unchanged (short of an
+// I/O error in the middle of a write into a held file), the temporary file is gone and
+// GetLastError tells the first failure.
 bool SaveFileSafely(const char* path, const WriteContent& write, bool text = false);
 
 // Saves path as exactly these bytes.

@@ -1,0 +1,17 @@
+// What the test run prepares on the system's side before the tests that ask for it (CMake's
+// tavlen_uses_system_files): things a Windows program cannot make for itself. Each folder is ""
+// where this machine does not allow it; the test then skips what needs it.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// A disk of 1 MiB of its own, with a trailing "\".
+std::string SmallDiskFolder();
+
+// A program folder whose config\setting.xml, config\othercfg.xml and config\mycode.xml open but
+// cannot be read (every read fails), with a trailing "\".
+std::string UnreadableProgramFolder();
+
+}  // namespace testsupport

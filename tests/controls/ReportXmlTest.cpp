@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ReportFixture.h"
+#include "testsupport/EarlierReader.h"
 #include "wexgrid/BarChart3D.h"
 #include "wexgrid/ComplexCurveChart.h"
 #include "wexgrid/CurveChart.h"
@@ -136,6 +137,27 @@ TEST_F(ReportXmlFixture, AnExportThatCannotReplaceTheFileKeepsItsBytesAndAnswers
     EXPECT_TRUE(report->ExportXml(kept.c_str()));
     EXPECT_EQ(Golden(), ReadFile(kept));
     DeleteFileA(kept.c_str());
+}
+
+// A program that reads the exported file (a spreadsheet, a viewer) may hold it through the whole
+// export: sharing writing, as fopen does, it finds the new report whole through its own handle;
+// sharing only reading, the file keeps its bytes and the export answers false.
+TEST_F(ReportXmlFixture, AnExportIntoAFileAReaderHoldsIsWholeOrNotMadeAtAll) {
+    BuildSample();
+    const std::string target = BesideTest("report_held.xml");
+    const std::string old = "<ZebraReport bHeaderVisible=\"0\" />\r\n";
+    for (DWORD share : {DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE), DWORD(FILE_SHARE_READ)}) {
+        SCOPED_TRACE(share);
+        WriteFile(target, old);
+        testsupport::EarlierReader reader(target, share);
+        ASSERT_TRUE(reader.IsOpen());
+        const bool shared = (share & FILE_SHARE_WRITE) != 0;
+        EXPECT_EQ(shared ? TRUE : FALSE, report->ExportXml(target.c_str()));
+        EXPECT_EQ(shared ? Golden() : old, reader.ReadAll());
+        reader.Close();
+        EXPECT_EQ(shared ? Golden() : old, ReadFile(target));
+    }
+    DeleteFileA(target.c_str());
 }
 
 TEST_F(ReportXmlFixture, ReadingTheFileBackGivesTheSameReport) {

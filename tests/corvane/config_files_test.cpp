@@ -185,10 +185,11 @@ TEST_F(ConfigFilesTest, ShippedFilesNeverChange) {
 
 class ObjectSaveTest : public QuoteConfigTest {};
 
-// Every quote-side object answers its save. While another program reads its user file, the file
-// cannot be replaced: the reader finds the old file whole, the file keeps its bytes, the object
-// says FALSE and keeps the change, and its next save writes it.
-TEST_F(ObjectSaveTest, EveryObjectReportsAUserFileItCouldNotReplace) {
+// Every quote-side object answers its save. While another program reads its user file and shares
+// no writing, the file keeps its bytes, the object says FALSE and keeps the change. While one
+// reads it sharing writing, as fopen does, through the whole save, the change is written into the
+// file it holds and it reads the new file whole.
+TEST_F(ObjectSaveTest, EveryObjectSavesIntoAHeldUserFileOrReportsThatItCouldNot) {
     struct Case {
         const char* object;
         const char* userFile;
@@ -228,17 +229,23 @@ TEST_F(ObjectSaveTest, EveryObjectReportsAUserFileItCouldNotReplace) {
         ICfgBase* object = c.get(Manager());
         CConfigBase* document = Documents().Get(c.document);
         ASSERT_TRUE(document->SetInt("//Probe", "v", 2, "", ""));
-        EarlierReader reader(path);
-        ASSERT_TRUE(reader.IsOpen());
-
-        EXPECT_FALSE(object->Save());
-        EXPECT_TRUE(document->userDoc.modified);
-        EXPECT_EQ(reader.ReadAll(), before);
+        {
+            EarlierReader reader(path, FILE_SHARE_READ);
+            ASSERT_TRUE(reader.IsOpen());
+            EXPECT_FALSE(object->Save());
+            EXPECT_TRUE(document->userDoc.modified);
+            EXPECT_EQ(reader.ReadAll(), before);
+        }
         EXPECT_EQ(ReadFile(c.userFile), before);
 
-        reader.Close();
+        EarlierReader reader(path);
+        ASSERT_TRUE(reader.IsOpen());
         EXPECT_TRUE(object->Save());
-        EXPECT_NE(ReadFile(c.userFile).find("v=\"2\""), std::string::npos);
+        EXPECT_FALSE(document->userDoc.modified);
+        const std::string written = reader.ReadAll();
+        EXPECT_NE(written.find("v=\"2\""), std::string::npos) << written;
+        reader.Close();
+        EXPECT_EQ(ReadFile(c.userFile), written);
         EXPECT_TRUE(object->Save()) << "nothing left to write";
     }
 }

@@ -187,23 +187,34 @@ TEST_F(QuoteBlocksTest, ABlockWhoseFileCouldNotBeWrittenIsWrittenByTheNextSave) 
     EXPECT_EQ(BlockFile("自选"), Marker(888) + Record(1, "A"));
 }
 
-// The quote client reads the block files too. While it holds one, the file cannot be replaced:
-// it reads the old file whole, the save says it failed, and the next save writes the block.
-TEST_F(QuoteBlocksTest, ABlockFileHeldByAReaderIsKeptWholeAndWrittenLater) {
+// The quote client reads the block files too, sharing writing as fopen does, and may hold one
+// through the whole save: the block is written into the file it holds, and it reads the new file
+// whole. A reader that shares no writing keeps the file as it was, the save says it failed, and
+// the next save writes the block.
+TEST_F(QuoteBlocksTest, ABlockFileHeldByAReaderGetsTheBlockWhole) {
     const std::string old = Marker(888) + Record(1, "A") + Record(1, "B");
     const std::string path = scratch.WriteFile("Block\\银行.BLK", old);
     ASSERT_EQ(Codes("银行"), "A,B");
     const CodeInfo added = Code(1, "C");
     ASSERT_EQ(Blocks().AddCodes("银行", &added, 1), 1);
+    {
+        EarlierReader reader(path, FILE_SHARE_READ);
+        ASSERT_TRUE(reader.IsOpen());
+        EXPECT_FALSE(Blocks().Save());
+        EXPECT_EQ(reader.ReadAll(), old);
+    }
+    EXPECT_EQ(BlockFile("银行"), old);
+
     EarlierReader reader(path);
     ASSERT_TRUE(reader.IsOpen());
-
-    EXPECT_FALSE(Blocks().Save());
-    EXPECT_EQ(reader.ReadAll(), old);
-    EXPECT_EQ(BlockFile("银行"), old);
-    reader.Close();
     EXPECT_TRUE(Blocks().Save());
-    EXPECT_EQ(BlockFile("银行"), old + Record(1, "C"));
+    EXPECT_EQ(reader.ReadAll(), old + Record(1, "C"));
+    const CodeInfo removed = Code(1, "A");
+    ASSERT_EQ(Blocks().RemoveCode("银行", &removed), 0);
+    EXPECT_TRUE(Blocks().Save());
+    EXPECT_EQ(reader.ReadAll(), Marker(888) + Record(1, "B") + Record(1, "C")) << "a shorter block";
+    reader.Close();
+    EXPECT_EQ(BlockFile("银行"), Marker(888) + Record(1, "B") + Record(1, "C"));
 }
 
 // An emptied list is the block's list: it is not read back from the file it replaces.

@@ -78,7 +78,7 @@ TEST_F(QuoteManagerTest, AUserFileThatDoesNotParseIsKeptAsideAndNotOverwritten) 
 TEST_F(QuoteManagerTest, ADamagedFileThatCannotBeMovedIsNeverSavedOver) {
     WriteXml("config\\QvSystem.xml", "<root><Miscellany><ServerUpdateDate/></Miscellany></root>");
     const std::string path = scratch.WriteFile("config\\QvSystemUser.xml", "not xml at all <");
-    // Held open without delete sharing, so it cannot be renamed.
+    // Held open sharing only reading: it can be neither replaced nor written into.
     HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(Manager().GetMiscellanyCfg()->SetServerUpdateDate("quote", "day", "1"));

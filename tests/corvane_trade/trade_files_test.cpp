@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "TradeConfigObj.h"
 #include "corvane/ITradeArbitrage.h"
@@ -39,28 +40,39 @@ const Writer kWriters[] = {
      }},
 };
 
-// While another program reads the file, it cannot be replaced: the reader finds the old file
-// whole and the file keeps its bytes; without the reader the change is written.
-TEST(TradeFilesTest, AFileHeldByAReaderIsKeptWhole) {
+// While another program reads the file sharing no writing, it keeps its bytes; while one reads it
+// sharing writing, as fopen does, the change is written into the file it holds and it reads the
+// new file whole; without a reader the file is replaced.
+TEST(TradeFilesTest, AFileHeldByAReaderIsWrittenWholeOrKeptWhole) {
+    struct Reader {
+        const char* what;
+        bool present;
+        DWORD share;
+    };
+    const Reader readers[] = {{"a reader sharing no writing", true, FILE_SHARE_READ},
+                              {"a reader sharing writing", true, FILE_SHARE_READ | FILE_SHARE_WRITE},
+                              {"no reader", false, 0}};
     for (const Writer& w : kWriters) {
-        SCOPED_TRACE(w.what);
-        for (bool held : {true, false}) {
+        for (const Reader& r : readers) {
+            SCOPED_TRACE(std::string(w.what) + ", " + r.what);
             ProgramFolder folder;
             const std::string old = Xml(w.body);
             const std::string path = folder.Config(w.file, w.body);
-            EarlierReader reader(path);
-            ASSERT_TRUE(reader.IsOpen());
-            if (!held) reader.Close();
+            std::unique_ptr<EarlierReader> reader;
+            if (r.present) {
+                reader.reset(new EarlierReader(path, r.share));
+                ASSERT_TRUE(reader->IsOpen());
+            }
             {
                 CTradeConfigObj trade(folder.Path());
                 w.change(trade);
             }
-            if (held) {
-                EXPECT_EQ(reader.ReadAll(), old);
-                EXPECT_EQ(folder.Read(w.file), old);
-            } else {
-                EXPECT_NE(folder.Read(w.file).find(w.written), std::string::npos) << folder.Read(w.file);
-            }
+            const std::string now = folder.Read(w.file);
+            if (reader) EXPECT_EQ(reader->ReadAll(), now) << "the reader finds the file whole";
+            if (r.share == FILE_SHARE_READ)
+                EXPECT_EQ(now, old);
+            else
+                EXPECT_NE(now.find(w.written), std::string::npos) << now;
         }
     }
 }

@@ -1,8 +1,13 @@
 #include "InstallCommandLine.h"
 
+#include "files/path_parts.h"
+
 std::string QuoteArgument(const std::string& text) {
+    // The installer reads its command line in wide characters, where the second byte of a
+    // character such as 運 is no backslash: only backslashes of their own are doubled.
     size_t trailing = 0;
-    while (trailing < text.size() && text[text.size() - 1 - trailing] == '\\') ++trailing;
+    for (size_t at = 0; at < text.size(); at += files::CharacterWidth(text, at))
+        trailing = text[at] == '\\' ? trailing + 1 : 0;
     return "\"" + text + std::string(trailing, '\\') + "\"";
 }
 

@@ -6,7 +6,7 @@
 
 enum class InstallerForm { Resources, Upgrade };
 
-// The argument in double quotes, its trailing backslashes doubled.
+// The argument in double quotes, its trailing backslashes doubled (whole characters only).
 std::string QuoteArgument(const std::string& text);
 
 // False, building nothing, when a value holds a '"' (it would end its argument early).

@@ -6,10 +6,12 @@
 
 namespace launch {
 
-std::vector<std::string> ProgramArguments() {
+std::vector<std::string> ProgramArguments() { return ArgumentsOf(GetCommandLineW()); }
+
+std::vector<std::string> ArgumentsOf(const wchar_t* commandLine) {
     std::vector<std::string> arguments;
     int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    LPWSTR* wide = CommandLineToArgvW(commandLine, &count);
     if (!wide) return arguments;
     for (int i = 1; i < count; ++i) {
         int length = WideCharToMultiByte(CP_ACP, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);

@@ -10,4 +10,7 @@ namespace launch {
 // group, backslashes before quotes escape) and in the ANSI code page.
 std::vector<std::string> ProgramArguments();
 
+// The same split of any command line, as a program started with it reads its arguments.
+std::vector<std::string> ArgumentsOf(const wchar_t* commandLine);
+
 }  // namespace launch

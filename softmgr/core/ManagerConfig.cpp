@@ -261,17 +261,19 @@ int CManagerConfig::SavePrivateConfig() {
     TiXmlDocument document;
     unsigned long error = 0;
     const files::FileLoad loaded = files::LoadXmlDocument(document, path.c_str(), &error);
+    // Every failure is a warning: the settings page tells the customer in words of its own, and
+    // the error level's box would come first with the same news.
     if (loaded == files::FileLoad::Unopened) {
         ManagerLog(MLOG_WARN, "加载XML[%s]失败!错误[%lu]", path.c_str(), error);
         return 0;
     }
     if (loaded != files::FileLoad::Loaded) {
-        ManagerLog(MLOG_ERROR, "加载XML[%s]失败!", path.c_str());
+        ManagerLog(MLOG_WARN, "加载XML[%s]失败!", path.c_str());
         return 0;
     }
     TiXmlElement* block = FindBlock(document);
     if (!block) {
-        ManagerLog(MLOG_ERROR, "加载XML[%s] 结点[%s]不存在!", path.c_str(), kBlockIndex);
+        ManagerLog(MLOG_WARN, "加载XML[%s] 结点[%s]不存在!", path.c_str(), kBlockIndex);
         return 0;
     }
     for (TiXmlElement* params = block->FirstChildElement("params"); params; params = params->NextSiblingElement("params")) {
@@ -282,8 +284,6 @@ int CManagerConfig::SavePrivateConfig() {
     }
     if (!files::SaveXmlSafely(document, path.c_str())) {
         error = GetLastError();
-        // The settings page tells the customer in words of its own; the error level's box would
-        // come first with the same news.
         ManagerLog(MLOG_WARN, "保存XML[%s]下载目录[%s]大厅配置编号[%d]失败!错误[%lu]", path.c_str(),
                    m_settings.downloadFolder.c_str(), m_settings.hallConfigNo, error);
         return 0;

@@ -1,9 +1,16 @@
 // Files of the tool object that cannot be replaced, or cannot even be read: the old bytes stay,
 // and the caller learns of it, from the answer where the operation has one, else from the log.
+#include <atomic>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "ToolFixture.h"
+#include "files/file_load.h"
+#include "files/path_parts.h"
 #include "testsupport/HeldFile.h"
+#include "testsupport/SystemFiles.h"
 
 namespace tooltest {
 namespace {
@@ -39,7 +46,7 @@ TEST_F(ToolLogging, AFileThatCannotBeReplacedKeepsItsBytesAndTheCallerLearnsOfIt
         const char* old;
         std::string (*save)(CMIVToolInterfaceImpl* tool);   // what the caller is answered
         const char* answer;
-        const char* logged;   // nullptr: nothing is logged
+        const char* logged;   // %s: the file's path; nullptr: nothing is logged
     };
     const Case cases[] = {
         {"setting.xml",
@@ -52,11 +59,11 @@ TEST_F(ToolLogging, AFileThatCannotBeReplacedKeepsItsBytesAndTheCallerLearnsOfIt
              tool->SetEnableExitConfirmation(FALSE);
              return std::string();
          },
-         "", "CMIVToolInterfaceImpl::SetEnableExitConfirmation 处理退出配置出现未知错误。"},
+         "", "CMIVToolInterfaceImpl::SetEnableExitConfirmation 处理退出配置出现未知错误。文件[%s]保存失败，错误码[5]，原文件保持不变。"},
         {"mycode.xml", kStoredCodes,
          [](CMIVToolInterfaceImpl* tool) { return SaveAndFetch(tool, kNewCodes, FALSE); },
          kStoredCodes,
-         "CMycodeList::Save code list file cannot be written; the stored list is kept"},
+         "CMycodeList::Save 文件[%s]保存失败，错误码[5]，原文件保持不变。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -69,7 +76,11 @@ TEST_F(ToolLogging, AFileThatCannotBeReplacedKeepsItsBytesAndTheCallerLearnsOfIt
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(c.old, ReadConfig(c.file));
         std::string log = testsupport::ReadWholeFile(logFile);
-        if (c.logged) EXPECT_NE(std::string::npos, log.find(c.logged)) << log;
+        if (c.logged) {
+            std::string line = c.logged;
+            line.replace(line.find("%s"), 2, path);
+            EXPECT_NE(std::string::npos, log.find(line)) << log;
+        }
 
         // Once the file can be replaced, the same save goes through.
         c.save(tool.get());
@@ -77,9 +88,37 @@ TEST_F(ToolLogging, AFileThatCannotBeReplacedKeepsItsBytesAndTheCallerLearnsOfIt
     }
 }
 
+// Whether a save's temporary file lies in the folder.
+bool TemporaryFileIn(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
+// Lets go of the held file as soon as a save of it begins, so that a save the code must never try
+// would land; else when the call is over.
+class ReleaseWhenASaveBegins {
+public:
+    ReleaseWhenASaveBegins(testsupport::HeldFile& holder, const std::string& folder)
+        : m_watcher([this, &holder, folder] {
+              while (!m_over && !TemporaryFileIn(folder)) Sleep(1);
+              holder.Close();
+          }) {}
+    ~ReleaseWhenASaveBegins() {
+        m_over = true;
+        m_watcher.join();
+    }
+
+private:
+    std::atomic<bool> m_over{false};
+    std::thread m_watcher;
+};
+
 // A file that is there but cannot be read, as while another program holds it, holds settings of
-// its own: nothing is saved over it, the log names it, and once it can be read again the next save
-// keeps what it holds.
+// its own: nothing is saved over it, even when it is let go at the moment a save would begin, the
+// log names it, and once it can be read again the next save keeps what it holds.
 TEST_F(ToolLogging, AFileThatCannotBeReadIsNeverWrittenOver) {
     ASSERT_NE(0, client->IsEnabled(LOG_ERROR)) << "Logrion.dll beside the test program";
     struct Case {
@@ -114,20 +153,25 @@ TEST_F(ToolLogging, AFileThatCannotBeReadIsNeverWrittenOver) {
          "{\"buyprice\":\"0\",\"code\":\"600000\",\"markettype\":\"1\",\"sellprice\":\"0\"}]}",
          "CMycodeList::Save", {"{\"buyprice\":\"9\",\"code\":\"000001\",\"markettype\":\"2\",\"sellprice\":\"8\"}"}},
     };
-    // Held without any sharing, or sharing only deletion, so that a replace could still go through.
-    const DWORD holds[] = {0, FILE_SHARE_DELETE};
-    for (DWORD share : holds) {
+    struct Hold {
+        const char* what;
+        DWORD share;
+    };
+    const Hold holds[] = {{"nothing shared", 0}, {"deletion shared", FILE_SHARE_DELETE}};
+    for (const Hold& hold : holds) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.file) + (share ? " (deletion shared)" : " (nothing shared)"));
+            SCOPED_TRACE(std::string(c.file) + " (" + hold.what + ")");
             WriteConfig(c.file, c.old);
             const std::string path = ConfigPath(c.file);
             Make();
             const size_t logged = testsupport::ReadWholeFile(logFile).size();
 
-            testsupport::HeldFile holder(path, share);
+            testsupport::HeldFile holder(path, hold.share);
             ASSERT_TRUE(holder.IsOpen());
-            EXPECT_EQ(c.whileHeld, c.use(tool.get()));
-            holder.Close();
+            {
+                ReleaseWhenASaveBegins release(holder, files::FolderPart(path));
+                EXPECT_EQ(c.whileHeld, c.use(tool.get()));
+            }
             EXPECT_EQ(c.old, ReadConfig(c.file));
             const std::string log = testsupport::ReadWholeFile(logFile).substr(logged);
             EXPECT_NE(std::string::npos, log.find(std::string(c.label) + " 文件[" + path + "]无法读取，错误码[32]")) << log;
@@ -136,6 +180,43 @@ TEST_F(ToolLogging, AFileThatCannotBeReadIsNeverWrittenOver) {
             const std::string saved = ReadConfig(c.file);
             for (const std::string& part : c.kept) EXPECT_NE(std::string::npos, saved.find(part)) << saved;
         }
+    }
+}
+
+// A file that opens but whose every read fails (a range locked by another program, an I/O error)
+// is no damaged file to start anew: the proxy record and the exit options leave it as it is, and
+// the log names it with the system's reason.
+TEST_F(ToolLogging, AFileThatOpensButCannotBeReadIsNeverWrittenOver) {
+    ASSERT_NE(0, client->IsEnabled(LOG_ERROR)) << "Logrion.dll beside the test program";
+    programFolder = testsupport::UnreadableProgramFolder();
+    if (programFolder.empty()) GTEST_SKIP() << "no unreadable files: the test run links them where the machine has one";
+    Make();
+    struct Case {
+        const char* file;
+        std::string (*use)(CMIVToolInterfaceImpl* tool);  // saves, then tells what the caller sees
+        const char* answer;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"setting.xml", &SetSomeProxy, "0", "CMIVToolInterfaceImpl::SetProxy"},
+        {"othercfg.xml",
+         [](CMIVToolInterfaceImpl* tool) {
+             tool->SetClientExitOptional(5);
+             return std::to_string(tool->GetExitWithSoftwareManager());
+         },
+         "1", "CMIVToolInterfaceImpl::SetClientExitOptional"},
+        {"mycode.xml", [](CMIVToolInterfaceImpl* tool) { return SaveAndFetch(tool, kReported, TRUE); }, "",
+         "CMycodeList::Save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = programFolder + "config\\" + c.file;
+        const size_t logged = testsupport::ReadWholeFile(logFile).size();
+        EXPECT_EQ(c.answer, c.use(tool.get()));
+        std::string bytes;
+        EXPECT_EQ(files::FileLoad::Unopened, files::ReadFileBytes(path.c_str(), bytes)) << "still the unreadable file";
+        const std::string log = testsupport::ReadWholeFile(logFile).substr(logged);
+        EXPECT_NE(std::string::npos, log.find(std::string(c.label) + " 文件[" + path + "]无法读取，错误码[")) << log;
     }
 }
 

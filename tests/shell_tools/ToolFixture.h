@@ -19,6 +19,7 @@ namespace tooltest {
 class ToolFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        programFolder = folder.Path();
         configFolder = folder.MakeFolder("config");
         testhost::SetObject("MIVDebugConfig", static_cast<IMIVDebugConfig*>(&debugConfig));
         testhost::SetObject("MIVGlobalConfig", static_cast<IMIVGLobalConfig*>(&globalConfig));
@@ -33,10 +34,10 @@ protected:
             testhost::SetObject(name, nullptr);
     }
 
-    // A new tool object (as after a restart of the program) over the same folder.
+    // A new tool object (as after a restart of the program) over the program folder.
     void Make(const ToolObjectHooks& hooks = ToolObjectHooks()) {
         tool.reset();
-        tool.reset(new CMIVToolInterfaceImpl(folder.Path().c_str(), hooks));
+        tool.reset(new CMIVToolInterfaceImpl(programFolder.c_str(), hooks));
     }
 
     std::string ConfigPath(const std::string& name) const { return configFolder + name; }
@@ -44,7 +45,8 @@ protected:
     void WriteConfig(const std::string& name, const std::string& text) const { folder.WriteFile("config\\" + name, text); }
 
     testsupport::ScratchFolder folder{"tools"};
-    std::string configFolder;
+    std::string programFolder;  // the scratch folder unless a test chooses another
+    std::string configFolder;   // the scratch folder's
     PlainFilesDebugConfig debugConfig;
     FakeGlobalConfig globalConfig;
     FakeMainDlg mainDlg;

@@ -58,8 +58,8 @@ TEST_F(ManagerSavesTest, AFileThatCannotBeReplacedKeepsItsBytesAndTheSaveAnswers
     }
 }
 
-// The download folder chosen in the settings page that cannot be saved: it counts for this run,
-// the failure is logged with the file and the reason, and the customer is told in a box.
+// The download folder chosen in the settings page that cannot be saved, whatever the reason: it
+// counts for this run, the failure is logged with the file, and the customer is told in one box.
 TEST_F(ManagerSavesTest, AChosenFolderThatCannotBeSavedIsLoggedAndTheCustomerTold) {
     StartCore("127.0.0.1:1", "<filedir>D:\\旧目录</filedir><hallconfigno>3</hallconfigno>");
     const std::string path = programFolder + "config\\MngPrivateConfig.xml";
@@ -67,14 +67,21 @@ TEST_F(ManagerSavesTest, AChosenFolderThatCannotBeSavedIsLoggedAndTheCustomerTol
     kitharntest::CommandWindow window;
     kitharntest::FakePage page;
     CCataloguePageMethods methods(&page, window.Handle());
+    enum class Kind { ReadOnly, Held, Missing, Written };
     struct Case {
         const char* what;
-        bool readOnly;   // else held by another program without sharing
+        Kind kind;
+        std::string content;   // for Written: what the file holds
         std::string logged;
     };
+    const std::string loadFailed = "加载XML[" + path + "]失败!";
     const Case cases[] = {
-        {"read-only", true, "保存XML[" + path + "]下载目录[E:\\新目录\\]大厅配置编号[3]失败!错误[5]"},
-        {"held", false, "加载XML[" + path + "]失败!错误[32]"},
+        {"read-only", Kind::ReadOnly, "", "保存XML[" + path + "]下载目录[E:\\新目录\\]大厅配置编号[3]失败!错误[5]"},
+        {"held", Kind::Held, "", "加载XML[" + path + "]失败!错误[32]"},
+        {"missing", Kind::Missing, "", loadFailed},
+        {"damaged", Kind::Written, "<root><block index=\"KITHARN\">", loadFailed},
+        {"without its block", Kind::Written, "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n<block index=\"OTHER\" />\n",
+         "加载XML[" + path + "] 结点[KITHARN]不存在!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,16 +91,20 @@ TEST_F(ManagerSavesTest, AChosenFolderThatCannotBeSavedIsLoggedAndTheCustomerTol
         boxes.types.clear();
         Core()->Settings().downloadFolder = "D:\\旧目录\\";
         std::unique_ptr<testsupport::HeldFile> holder;
-        if (c.readOnly)
-            ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
-        else
-            holder.reset(new testsupport::HeldFile(path));
+        std::string before = old;
+        switch (c.kind) {
+        case Kind::ReadOnly: ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY)); break;
+        case Kind::Held: holder.reset(new testsupport::HeldFile(path)); break;
+        case Kind::Missing: ASSERT_TRUE(DeleteFileA(path.c_str())); before.clear(); break;
+        case Kind::Written: ASSERT_TRUE(testsupport::WriteWholeFile(path, c.content)); before = c.content; break;
+        }
 
         methods.BtnOk("E:\\新目录");
         holder.reset();
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 
-        EXPECT_EQ(old, testsupport::ReadWholeFile(path));
+        EXPECT_EQ(before, testsupport::ReadWholeFile(path));
+        EXPECT_EQ(c.kind != Kind::Missing, testsupport::FileExists(path));
         EXPECT_EQ("E:\\新目录\\", Core()->Settings().downloadFolder) << "for this run";
         EXPECT_NE(std::string::npos, LogText().find(c.logged));
         ASSERT_EQ(1u, boxes.captions.size()) << "one box, in the customer's words";
@@ -104,6 +115,7 @@ TEST_F(ManagerSavesTest, AChosenFolderThatCannotBeSavedIsLoggedAndTheCustomerTol
         window.Commands(20);
         ASSERT_FALSE(window.others.empty());
         EXPECT_EQ(static_cast<WPARAM>(SMC_SETTING_OK), window.others.back().second.first) << "the dialog closes";
+        ASSERT_TRUE(testsupport::WriteWholeFile(path, old));
     }
 }
 

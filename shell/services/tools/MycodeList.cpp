@@ -85,7 +85,7 @@ void CMycodeList::Save(const char* json, BOOL fromClient) {
     }
     // The list in memory follows the file: a list that cannot be stored is not taken.
     if (!WriteStoredLine(WriteCompactJson(list))) {
-        LogLine(LOG_ERROR, __LINE__, "CMycodeList::Save", "code list file cannot be written; the stored list is kept");
+        LogUnsavedFile("CMycodeList::Save", m_path, GetLastError());
         return;
     }
     m_codes.swap(codes);

@@ -1,21 +1,33 @@
 // Damaged packs, each ending right at a no-access page: every cut of a valid pack and a few
-// thousand random byte changes. Opening and reading them must stay inside the bytes given.
+// thousand packs with one to four bytes changed. Each must be refused or read through, every
+// dataset, row and column with every call that reads, without reading past the bytes given.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bundrel_library.h"
+#include "fault_report.h"
 #include "fenced_buffer.h"
 #include "pack_handles.h"
 
 namespace packtest {
 namespace {
 
-std::string ValidTextPack() {
-    Packer packer(1);
+const int kText = 1;
+const int kBinary = 33;
+// Fixed so that a failing case repeats; the format is added to it.
+const unsigned kSeed = 20051207;
+const int kRoundsPerPack = 1000;
+// A damaged head may claim billions of rows of no columns: reading stops here.
+const int kMostRows = 1000;
+
+std::string RichTextPack() {
+    Packer packer(kText);
     packer->StartPack();
     packer->DefineField("code", 'S', 6, 0);
     packer->DefineField("price", 'F', 10, 2);
@@ -32,8 +44,19 @@ std::string ValidTextPack() {
     return packer.Bytes();
 }
 
-std::string ValidBinaryPack() {
-    Packer packer(33);
+// Short, so that most changes land in the header and the counts.
+std::string SmallTextPack() {
+    Packer packer(kText);
+    packer->StartPack();
+    packer->DefineField("n", 'I', 5, 0);
+    packer->PutInt(1);
+    packer->PutInt(-22);
+    packer->FinishPack();
+    return packer.Bytes();
+}
+
+std::string RichBinaryPack() {
+    Packer packer(kBinary);
     packer->StartPack();
     packer->DefineField("code", 'S', 6, 0);
     packer->DefineField("price", 'F', 12, 2);
@@ -56,94 +79,220 @@ std::string ValidBinaryPack() {
     return packer.Bytes();
 }
 
-// Reads every dataset, column and value an unpacker offers, touching every byte it hands out.
-unsigned ReadEverything(IUnPacker* reader) {
-    unsigned sum = 0;
-    auto touch = [&sum](const char* text) {
-        if (text) sum += static_cast<unsigned>(strlen(text));
-    };
-    int datasets = reader->DatasetTotal();
-    for (int d = 0; d < datasets && d < 32; ++d) {
-        reader->SelectDataset(d);
-        int columns = reader->ColumnCount();
-        for (int c = -1; c <= columns && c < 1000; ++c) {
-            touch(reader->ColumnName(c));
-            sum += reader->ColumnType(c) + reader->ColumnWidth(c) + reader->ColumnScale(c);
-            const char* name = reader->ColumnName(c);
-            if (name) sum += reader->ColumnIndexOf(name);
-        }
-        // Rows are bounded here: a pack may claim many rows of no columns.
-        for (int row = 0; row < 1000 && !reader->AtEnd(); ++row) {
-            for (int c = 0; c < columns && c < 1000; ++c) {
-                touch(reader->TextValue(c));
-                const char* name = reader->ColumnName(c);
-                if (name) touch(reader->TextValue(name));
-                sum += reader->CharValue(c) + reader->IntValue(c);
-                sum += static_cast<unsigned>(reader->DoubleValue(c) != 0.0);
-                int length = 0;
-                const unsigned char* raw =
-                    static_cast<const unsigned char*>(reader->RawValue(c, &length));
-                for (int i = 0; raw && i < length; ++i) sum += raw[i];
-            }
-            reader->NextRow();
-        }
-    }
-    return sum;
+// Short, so that most changes land in the heads and the descriptors.
+std::string SmallBinaryPack() {
+    Packer packer(kBinary);
+    packer->StartPack();
+    packer->DefineField("a", 'S', 4, 0);
+    packer->DefineField("r", 'R', 3, 0);
+    packer->PutText("x");
+    packer->PutRaw("ab", 2);
+    packer->PutText("");
+    packer->PutRaw("", 0);
+    packer->PutText("7");
+    packer->PutRaw("\0", 1);
+    packer->OpenDataset("b", 0);
+    packer->DefineField("c", 'C', 1, 0);
+    packer->PutChar('q');
+    packer->PutChar('\0');
+    packer->FinishPack();
+    return packer.Bytes();
 }
 
+std::vector<std::string> ValidPacks(int format) {
+    if (format == kText) return {RichTextPack(), SmallTextPack()};
+    return {RichBinaryPack(), SmallBinaryPack()};
+}
+
+// Sums what the unpacker hands out, touching every byte of every text and raw value.
+class ReadAll {
+public:
+    unsigned Sum() const { return sum_; }
+
+    void Pack(IUnPacker* reader) {
+        sum_ += reader->FormatVersion() + reader->PackLength();
+        sum_ += reader->PackBuffer() != nullptr;
+        int datasets = reader->DatasetTotal();
+        if (datasets > 32) datasets = 32;
+        for (int d = -1; d <= datasets; ++d) {
+            if (reader->SelectDataset(d)) Dataset(reader);
+        }
+        const char* names[] = {nullptr, "", "more", "empty", "last", "b", "no such dataset"};
+        for (const char* name : names) {
+            if (reader->SelectDataset(name)) Dataset(reader);
+        }
+    }
+
+private:
+    void Touch(const char* text) {
+        if (text) sum_ += static_cast<unsigned>(strlen(text));
+    }
+
+    void Dataset(IUnPacker* reader) {
+        sum_ += reader->ColumnCount() + reader->RowTotal() + reader->HasNoRows() +
+                reader->AtEnd() + reader->IsNullValue();
+        int columns = reader->ColumnCount();
+        for (int c = -1; c <= columns; ++c) {
+            const char* name = reader->ColumnName(c);
+            Touch(name);
+            sum_ += reader->ColumnType(c) + reader->ColumnWidth(c) + reader->ColumnScale(c);
+            if (name) sum_ += reader->ColumnIndexOf(name);
+        }
+        sum_ += reader->ColumnIndexOf("no such column");
+        for (int row = 0; row < kMostRows && !reader->AtEnd(); ++row) {
+            Row(reader, columns);
+            reader->NextRow();
+        }
+        // At the end the last row still answers, and moving on changes nothing.
+        Row(reader, columns);
+        reader->NextRow();
+        sum_ += reader->AtEnd();
+    }
+
+    void Row(IUnPacker* reader, int columns) {
+        for (int c = -1; c <= columns; ++c) {
+            ValueAt(reader, c);
+            const char* name = reader->ColumnName(c);
+            ValueNamed(reader, name ? name : "no such column");
+        }
+        ValueNamed(reader, nullptr);
+    }
+
+    void ValueAt(IUnPacker* reader, int column) {
+        Touch(reader->TextValue(column));
+        sum_ += reader->CharValue(column) + reader->IntValue(column);
+        sum_ += reader->DoubleValue(column) != 0.0;
+        int length = 0;
+        Raw(reader->RawValue(column, &length), length);
+    }
+
+    void ValueNamed(IUnPacker* reader, const char* name) {
+        Touch(reader->TextValue(name));
+        sum_ += reader->CharValue(name) + reader->IntValue(name);
+        sum_ += reader->DoubleValue(name) != 0.0;
+        int length = 0;
+        Raw(reader->RawValue(name, &length), length);
+    }
+
+    void Raw(const void* bytes, int length) {
+        const unsigned char* raw = static_cast<const unsigned char*>(bytes);
+        for (int i = 0; raw && i < length; ++i) sum_ += raw[i];
+    }
+
+    unsigned sum_ = 0;
+};
+
+// Where the sums go, so that no read is left out as unused.
+volatile unsigned g_readSink = 0;
+
 // Opens the bytes ending at the fence and reads whatever opens; a fault ends the test program.
-void OpenAtTheFence(FencedBuffer& fence, const std::string& bytes) {
+// The unpacker is freed both ways the contract offers.
+void OpenAtTheFence(FencedBuffer& fence, const std::string& bytes, bool dispose) {
     char* pack = fence.Place(bytes);
     IUnPacker* reader = Service()->CreateUnPacker(pack, static_cast<int>(bytes.size()));
     if (!reader) return;
-    ReadEverything(reader);
-    Service()->DeleteUnPacker(reader);
+    ReadAll read;
+    read.Pack(reader);
+    g_readSink = g_readSink + read.Sum();
+    if (dispose) {
+        reader->Dispose();
+    } else {
+        Service()->DeleteUnPacker(reader);
+    }
 }
 
-class MalformedPack : public ::testing::TestWithParam<int> {
-protected:
-    std::string Valid() const { return GetParam() == 1 ? ValidTextPack() : ValidBinaryPack(); }
+// One changed byte, and the kinds of value a change puts there.
+struct Change {
+    size_t at;
+    unsigned char byte;
 };
+
+class Damage {
+public:
+    explicit Damage(unsigned seed) : random_(seed) {}
+
+    // One to four bytes of the pack changed: to 0, 0xFF, 0x01, an ASCII digit or any byte.
+    std::vector<Change> Pick(size_t packLength) {
+        std::vector<Change> changes(Between(1, 4));
+        for (Change& change : changes) {
+            change.at = static_cast<size_t>(Between(0, static_cast<int>(packLength) - 1));
+            switch (Between(0, 4)) {
+                case 0: change.byte = 0x00; break;
+                case 1: change.byte = 0xFF; break;
+                case 2: change.byte = 0x01; break;
+                case 3: change.byte = static_cast<unsigned char>('0' + Between(0, 9)); break;
+                default: change.byte = static_cast<unsigned char>(Between(0, 255)); break;
+            }
+        }
+        return changes;
+    }
+
+private:
+    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    std::mt19937 random_;
+};
+
+std::string Describe(int format, unsigned seed, size_t pack, int round,
+                     const std::vector<Change>& changes) {
+    char text[64];
+    std::string description = std::string(format == kText ? "text" : "binary") + " seed " +
+                              std::to_string(seed) + " pack " + std::to_string(pack) +
+                              " round " + std::to_string(round) + ":";
+    for (const Change& change : changes) {
+        _snprintf(text, sizeof text, " byte %u = 0x%02x", static_cast<unsigned>(change.at),
+                  change.byte);
+        text[sizeof text - 1] = '\0';
+        description += text;
+    }
+    return description;
+}
+
+class MalformedPack : public ::testing::TestWithParam<int> {};
 
 TEST_P(MalformedPack, ReadsNothingPastACutPack) {
     ASSERT_NE(Service(), nullptr);
-    const std::string valid = Valid();
-    FencedBuffer fence(valid.size());
-    ASSERT_TRUE(fence.Ready());
-    for (size_t length = 0; length <= valid.size(); ++length) {
-        OpenAtTheFence(fence, valid.substr(0, length));
-    }
-    // The whole pack still opens at the fence.
-    char* pack = fence.Place(valid);
-    IUnPacker* reader = Service()->CreateUnPacker(pack, static_cast<int>(valid.size()));
-    ASSERT_NE(reader, nullptr);
-    Service()->DeleteUnPacker(reader);
-}
-
-TEST_P(MalformedPack, ReadsNothingPastAPackWithChangedBytes) {
-    ASSERT_NE(Service(), nullptr);
-    const std::string valid = Valid();
-    FencedBuffer fence(valid.size());
-    ASSERT_TRUE(fence.Ready());
-    std::mt19937 random(GetParam());
-    std::uniform_int_distribution<size_t> position(0, valid.size() - 1);
-    std::uniform_int_distribution<int> byte(0, 255);
-    std::uniform_int_distribution<int> changes(1, 4);
-    for (int round = 0; round < 4000; ++round) {
-        std::string damaged = valid;
-        for (int n = changes(random); n > 0; --n) {
-            char& at = damaged[position(random)];
-            // Half the changes flip one bit, half put any byte, 0xff and 0x7f included.
-            at = round % 2 ? static_cast<char>(at ^ (1 << (byte(random) % 8)))
-                           : static_cast<char>(byte(random));
+    FaultReport report;
+    const std::vector<std::string> valid = ValidPacks(GetParam());
+    for (size_t p = 0; p < valid.size(); ++p) {
+        FencedBuffer fence(valid[p].size());
+        ASSERT_TRUE(fence.Ready());
+        for (size_t length = 0; length <= valid[p].size(); ++length) {
+            report.Describe("pack " + std::to_string(p) + " cut to " + std::to_string(length) +
+                            " bytes");
+            OpenAtTheFence(fence, valid[p].substr(0, length), length % 2 != 0);
         }
-        OpenAtTheFence(fence, damaged);
+        // The whole pack still opens at the fence.
+        char* pack = fence.Place(valid[p]);
+        IUnPacker* reader = Service()->CreateUnPacker(pack, static_cast<int>(valid[p].size()));
+        ASSERT_NE(reader, nullptr) << "pack " << p;
+        Service()->DeleteUnPacker(reader);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFormats, MalformedPack, ::testing::Values(1, 33),
+TEST_P(MalformedPack, RefusesOrReadsThroughAPackWithOneToFourBytesChanged) {
+    ASSERT_NE(Service(), nullptr);
+    FaultReport report;
+    const unsigned seed = kSeed + GetParam();
+    Damage damage(seed);
+    const std::vector<std::string> valid = ValidPacks(GetParam());
+    for (size_t p = 0; p < valid.size(); ++p) {
+        FencedBuffer fence(valid[p].size());
+        ASSERT_TRUE(fence.Ready());
+        for (int round = 0; round < kRoundsPerPack; ++round) {
+            std::vector<Change> changes = damage.Pick(valid[p].size());
+            std::string damaged = valid[p];
+            for (const Change& change : changes) damaged[change.at] = static_cast<char>(change.byte);
+            report.Describe(Describe(GetParam(), seed, p, round, changes));
+            OpenAtTheFence(fence, damaged, round % 2 != 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, MalformedPack, ::testing::Values(kText, kBinary),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 1 ? std::string("Text") : std::string("Binary");
+                             return info.param == kText ? std::string("Text")
+                                                        : std::string("Binary");
                          });
 
 }  // namespace

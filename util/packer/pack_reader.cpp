@@ -102,6 +102,8 @@ void DatasetView::IndexRow() {
     for (size_t column = 0; column < columns.size(); ++column) {
         at += ReadValue(columns[column], at, areaEnd - at, &rowValues[column]);
     }
+    // A dataset without columns has rows of no values: each takes no bytes.
+    nextRowStart = at;
     rowIndexed = true;
 }
 
@@ -117,9 +119,7 @@ void DatasetView::NextRow() {
         return;
     }
     if (!rowIndexed) IndexRow();
-    const ValueView& last = rowValues.back();
-    // A value's bytes end with a 0 byte.
-    rowStart = reinterpret_cast<const unsigned char*>(last.start) + last.length + 1;
+    rowStart = nextRowStart;
     rowIndexed = false;
     ++row;
     end = 0;
@@ -138,6 +138,7 @@ void CPackReader::Reset() {
         view.rowStart = nullptr;
         view.areaEnd = nullptr;
         view.rowValues.clear();
+        view.nextRowStart = nullptr;
         view.rowIndexed = false;
         view.row = 0;
         view.end = 1;
@@ -222,7 +223,8 @@ bool CPackReader::ReadDataset(const unsigned char* pack, int length, int offset,
         view.areaEnd = pack + areaEnd;
         view.rowValues.resize(columnCount);
         ValueView value;
-        for (int row = 0; row < rowCount; ++row) {
+        // Rows of no columns take no bytes: however many the head claims, none is walked.
+        for (int row = 0; columnCount > 0 && row < rowCount; ++row) {
             for (int column = 0; column < columnCount; ++column) {
                 long long size = ReadValue(view.columns[column], pack + position, areaEnd - position, &value);
                 if (size < 0) return false;

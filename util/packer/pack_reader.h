@@ -36,6 +36,8 @@ struct DatasetView {
     const unsigned char* rowStart = nullptr;
     const unsigned char* areaEnd = nullptr;
     std::vector<ValueView> rowValues;
+    // Where the next row starts, known once the current row is indexed.
+    const unsigned char* nextRowStart = nullptr;
     bool rowIndexed = false;
     int row = 0;
     int end = 1;

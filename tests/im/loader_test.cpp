@@ -215,7 +215,9 @@ TEST(LoaderTest, SecondLoaderForTheSameAccountEndsAtOnce) {
     LoaderFolder folder;
     std::string argument = " " + folder.EncryptAccount("880012345678");
     auto first = folder.Start(argument);
-    ASSERT_TRUE(folder.WaitForCall(first->Id(), "UPZ_Login"));
+    ASSERT_TRUE(folder.WaitForCall(first->Id(), "UPZ_Login"))
+        << "running: " << first->Running()
+        << "; the library's log:\n" << testsupport::ReadWholeFile(folder.Im() + "PZStandIn.log");
 
     auto second = folder.Start(argument);
     ASSERT_TRUE(second->Started());

@@ -315,12 +315,7 @@ TEST(SafeSaveTest, AFullDiskLeavesAHeldFileWhole) {
     const std::string folder = disk + "full-" + std::to_string(GetCurrentProcessId()) + "\\";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
     const std::string path = folder + "setting.xml";
-    {
-        FILE* old = fopen(path.c_str(), "wb");
-        ASSERT_NE(nullptr, old);
-        fputs(kOld, old);
-        fclose(old);
-    }
+    ASSERT_TRUE(testsupport::WriteWholeFile(path, kOld));
     const std::string filler = FillDisk(folder);
     EarlierReader reader(path);
     ASSERT_TRUE(reader.IsOpen());

@@ -40,6 +40,13 @@ FILE* OpenForReading(const char* path, FileLoad* outcome, unsigned long* error) 
     return stream;
 }
 
+// The system's reason for a read that failed, taken right after it: ERROR_READ_FAULT where the
+// stream failed without leaving one.
+unsigned long ReadFailure() {
+    const DWORD reason = GetLastError();
+    return reason != ERROR_SUCCESS ? reason : ERROR_READ_FAULT;
+}
+
 }  // namespace
 
 FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error) {
@@ -54,10 +61,10 @@ FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned lon
     // TinyXML names a read that failed after the file opened (a range locked by another program,
     // an I/O error) an opening error: those bytes are unknown, not damaged.
     const bool unread = !parsed && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
-    const DWORD reason = unread ? GetLastError() : ERROR_SUCCESS;
+    const unsigned long reason = unread ? ReadFailure() : ERROR_SUCCESS;
     fclose(stream);
     if (!unread) return parsed ? FileLoad::Loaded : FileLoad::Damaged;
-    if (error) *error = reason != ERROR_SUCCESS ? reason : ERROR_READ_FAULT;
+    if (error) *error = reason;
     return FileLoad::Unopened;
 }
 
@@ -71,12 +78,12 @@ FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* erro
     SetLastError(ERROR_SUCCESS);
     while ((count = fread(chunk, 1, sizeof chunk, stream)) > 0) bytes.append(chunk, count);
     const bool whole = !ferror(stream);
-    const DWORD reason = whole ? ERROR_SUCCESS : GetLastError();
+    const unsigned long reason = whole ? ERROR_SUCCESS : ReadFailure();
     fclose(stream);
     if (whole) return FileLoad::Loaded;
     // Part of a file is as unknown as none of it.
     bytes.clear();
-    if (error) *error = reason != ERROR_SUCCESS ? reason : ERROR_READ_FAULT;
+    if (error) *error = reason;
     return FileLoad::Unopened;
 }
 

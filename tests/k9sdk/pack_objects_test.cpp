@@ -1,9 +1,11 @@
 // The library's configuration, packer and unpacker objects, and its encoding exports.
 #include <gtest/gtest.h>
 
+#include <stdint.h>
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "k9sdk.h"
 #include "pack_codec.h"
@@ -117,6 +119,23 @@ TEST(K9UnPacker, RecordSetsAreChosenByIndex) {
     EXPECT_STREQ("3", unpacker->GetStr("b"));
     EXPECT_EQ(0, unpacker->SetCurrentDatasetByIndex(2));
     unpacker->Release();
+}
+
+// A record set of no columns that claims rows: the answer is refused whole, so nobody walks
+// rows the bytes do not hold.
+TEST(K9UnPacker, RefusesRecordSetsThatClaimRowsWithoutColumns) {
+    for (uint32_t rows : {1u, 0x7fffffffu}) {
+        std::string pack("!\x01\x03\0" "\0\0\0\0", 8);
+        for (int shift = 24; shift >= 0; shift -= 8) pack += static_cast<char>(rows >> shift);
+        pack.append(8, '\0');
+        ASSERT_EQ(20u, pack.size());
+        EXPECT_EQ(nullptr, NewUnPacker(pack.data(), static_cast<int>(pack.size()))) << rows;
+        std::vector<k9wire::PackTable> tables;
+        // Stop at the first that is read through: walking the next one would take every byte
+        // of memory.
+        ASSERT_FALSE(k9wire::ReadPack(pack, &tables)) << rows;
+        EXPECT_TRUE(tables.empty()) << rows;
+    }
 }
 
 TEST(K9Config, KeepsValuesAndRecordsPasswordsMasked) {

@@ -1,5 +1,6 @@
-// Datasets whose head declares rows but no columns. No packer makes them, yet one changed byte
-// of a valid pack does; they open as rows of no values, and every call on them stays in the pack.
+// Datasets whose head declares no columns. No packer of either format writes rows without
+// columns, yet one changed byte of a valid pack makes a head claim them: such a dataset is
+// refused, however few rows it claims. One of no rows opens empty.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -65,15 +66,6 @@ struct MissingColumn {
 const MissingColumn kTextAnswers = {true, 0, 255};
 const MissingColumn kBinaryAnswers = {false, -1, 1};
 
-struct ColumnlessCase {
-    const char* label;
-    int format;
-    std::string pack;
-    const char* dataset;  // selected by name; null leaves the first dataset current
-    int rows;             // RowTotal
-    int rowsWalked;       // rows on which AtEnd is 0
-};
-
 // Every call of the current row reads as a row of no values.
 void ExpectRowOfNoValues(IUnPacker* reader, const MissingColumn& missing, const std::string& at) {
     for (int column = -1; column <= 1; ++column) {
@@ -110,23 +102,23 @@ void ExpectRowOfNoValues(IUnPacker* reader, const MissingColumn& missing, const 
     EXPECT_EQ(reader->IsNullValue(), 0) << at;
 }
 
-TEST(ColumnlessDataset, ReadsEachRowAsNoValuesAndStaysInThePack) {
-    const ColumnlessCase cases[] = {
-        {"binary, no rows", kBinary, ColumnlessBinaryPack(0), nullptr, 0, 0},
-        {"binary, one row", kBinary, ColumnlessBinaryPack(1), nullptr, 1, 1},
-        {"binary, two rows", kBinary, ColumnlessBinaryPack(2), nullptr, 2, 2},
-        {"binary, several rows", kBinary, ColumnlessBinaryPack(7), nullptr, 7, 7},
-        {"binary, between datasets, no rows", kBinary, BinaryPackWithColumnlessMiddle(0), "none", 0, 0},
-        {"binary, between datasets, one row", kBinary, BinaryPackWithColumnlessMiddle(1), "none", 1, 1},
-        {"binary, between datasets, several rows", kBinary, BinaryPackWithColumnlessMiddle(5), "none", 5, 5},
-        // The text reader moves on only while values follow, and a row of no columns has none.
-        {"text, no rows", kText, ColumnlessTextPack(0), nullptr, 0, 0},
-        {"text, one row", kText, ColumnlessTextPack(1), nullptr, 1, 1},
-        {"text, several rows", kText, ColumnlessTextPack(6), nullptr, 6, 1},
-        {"text, several rows and bytes after", kText, ColumnlessTextPack(3, "x\x01y\x01"), nullptr, 3, 1},
+struct EmptyCase {
+    const char* label;
+    int format;
+    std::string pack;
+    const char* dataset;  // selected by name; null leaves the first dataset current
+};
+
+TEST(ColumnlessDataset, OpensOneOfNoRowsAsEmptyAndStaysInThePack) {
+    const EmptyCase cases[] = {
+        {"binary, alone", kBinary, ColumnlessBinaryPack(0), nullptr},
+        {"binary, between datasets", kBinary, BinaryPackWithColumnlessMiddle(0), "none"},
+        // The text packer's placeholder header, as it stands in a pack that was never filled.
+        {"text, placeholder header", kText, ColumnlessTextPack(0), nullptr},
+        {"text, placeholder header and bytes after", kText, ColumnlessTextPack(0, "x\x01y\x01"), nullptr},
     };
     ASSERT_NE(Service(), nullptr);
-    for (const ColumnlessCase& c : cases) {
+    for (const EmptyCase& c : cases) {
         const MissingColumn& missing = c.format == kText ? kTextAnswers : kBinaryAnswers;
         FencedBuffer fence(c.pack.size());
         ASSERT_TRUE(fence.Ready());
@@ -137,21 +129,15 @@ TEST(ColumnlessDataset, ReadsEachRowAsNoValuesAndStaysInThePack) {
             EXPECT_EQ(reader->SelectDataset(c.dataset), 1) << c.label;
         }
         EXPECT_EQ(reader->ColumnCount(), 0) << c.label;
-        EXPECT_EQ(reader->RowTotal(), c.rows) << c.label;
-        EXPECT_EQ(reader->HasNoRows(), c.rows == 0 ? 1 : 0) << c.label;
-
-        int walked = 0;
-        for (; walked <= c.rows && !reader->AtEnd(); ++walked) {
-            ExpectRowOfNoValues(reader, missing, std::string(c.label) + " row " + std::to_string(walked));
-            reader->NextRow();
-        }
-        EXPECT_EQ(walked, c.rowsWalked) << c.label;
+        EXPECT_EQ(reader->RowTotal(), 0) << c.label;
+        EXPECT_EQ(reader->HasNoRows(), 1) << c.label;
         EXPECT_EQ(reader->AtEnd(), 1) << c.label;
+        ExpectRowOfNoValues(reader, missing, c.label);
         reader->NextRow();
         EXPECT_EQ(reader->AtEnd(), 1) << c.label << " after the end";
         ExpectRowOfNoValues(reader, missing, std::string(c.label) + " after the end");
 
-        // Walking the rows of no values leaves the other datasets as they were.
+        // The empty dataset leaves the other datasets as they were.
         if (c.dataset) {
             EXPECT_EQ(reader->SelectDataset("after"), 1) << c.label;
             EXPECT_STREQ(reader->TextValue("b"), "z") << c.label;
@@ -162,18 +148,46 @@ TEST(ColumnlessDataset, ReadsEachRowAsNoValuesAndStaysInThePack) {
     }
 }
 
-// A head may claim as many rows as an int holds; opening must not walk them.
-TEST(ColumnlessDataset, OpensTheMostRowsAHeadCanClaimAtOnce) {
-    UnPacker binary(ColumnlessBinaryPack(0x7fffffff));
-    ASSERT_NE(binary.get(), nullptr);
-    EXPECT_EQ(binary->RowTotal(), 0x7fffffff);
-    binary->NextRow();
-    EXPECT_EQ(binary->AtEnd(), 0);
-    EXPECT_STREQ(binary->TextValue(0), "");
+struct ClaimCase {
+    const char* label;
+    int format;
+    std::string pack;
+    int error;  // what Attach returns
+};
 
-    UnPacker text(ColumnlessTextPack(0x7fffffff));
+TEST(ColumnlessDataset, RefusesOneThatClaimsRows) {
+    // The shortest heads that claim the most rows: 20 bytes binary, 17 bytes text.
+    ASSERT_EQ(ColumnlessBinaryPack(0x7fffffff).size(), 20u);
+    ASSERT_EQ(ColumnlessTextPack(0x7fffffff).size(), 17u);
+    const ClaimCase cases[] = {
+        {"binary, the most rows", kBinary, ColumnlessBinaryPack(0x7fffffff), -5},
+        {"binary, one row", kBinary, ColumnlessBinaryPack(1), -5},
+        {"binary, several rows", kBinary, ColumnlessBinaryPack(7), -5},
+        {"binary, between datasets, one row", kBinary, BinaryPackWithColumnlessMiddle(1), -5},
+        {"binary, between datasets, the most rows", kBinary, BinaryPackWithColumnlessMiddle(0x7fffffff), -5},
+        {"text, the most rows", kText, ColumnlessTextPack(0x7fffffff), -4},
+        {"text, one row", kText, ColumnlessTextPack(1), -4},
+        {"text, several rows", kText, ColumnlessTextPack(6), -4},
+        {"text, several rows and bytes after", kText, ColumnlessTextPack(3, "x\x01y\x01"), -4},
+    };
+    IPackService* service = Service();
+    ASSERT_NE(service, nullptr);
+    // Readers that hold a dataset of rows when the refused pack comes.
+    UnPacker binary(BinaryPackWithColumnlessMiddle(0));
+    UnPacker text(S("00001\x01" "0000000001\x01" "a\x01" "xy\x01"));
+    ASSERT_NE(binary.get(), nullptr);
     ASSERT_NE(text.get(), nullptr);
-    EXPECT_EQ(text->RowTotal(), 0x7fffffff);
+    for (const ClaimCase& c : cases) {
+        IUnPacker* reader = c.format == kText ? text.get() : binary.get();
+        std::string bytes = c.pack;
+        EXPECT_EQ(reader->Attach(&bytes[0], static_cast<int>(bytes.size())), c.error) << c.label;
+        EXPECT_EQ(reader->RowTotal(), 0) << c.label;
+        EXPECT_EQ(reader->ColumnCount(), 0) << c.label;
+        EXPECT_EQ(reader->AtEnd(), 1) << c.label;
+        bytes = c.pack;
+        EXPECT_EQ(service->CreateUnPacker(&bytes[0], static_cast<int>(bytes.size())), nullptr)
+            << c.label;
+    }
 }
 
 }  // namespace

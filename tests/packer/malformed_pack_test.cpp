@@ -1,6 +1,7 @@
 // Damaged packs, each ending right at a no-access page: every cut of a valid pack and a few
 // thousand packs with one to four bytes changed. Each must be refused or read through, every
-// dataset, row and column with every call that reads, without reading past the bytes given.
+// dataset, row and column with every call that reads, without reading past the bytes given
+// and without claiming more rows than those bytes hold: callers walk every row they are told of.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -23,8 +24,6 @@ const int kBinary = 33;
 // Fixed so that a failing case repeats; the format is added to it.
 const unsigned kSeed = 20051207;
 const int kRoundsPerPack = 1000;
-// A damaged head may claim billions of rows of no columns: reading stops here.
-const int kMostRows = 1000;
 
 std::string RichTextPack() {
     Packer packer(kText);
@@ -104,9 +103,14 @@ std::vector<std::string> ValidPacks(int format) {
     return {RichBinaryPack(), SmallBinaryPack()};
 }
 
-// Sums what the unpacker hands out, touching every byte of every text and raw value.
+// Sums what the unpacker hands out, touching every byte of every text and raw value. Every row
+// takes at least one of the pack's bytes: a dataset that claims or walks more rows than the pack
+// has bytes is a failure of the case described.
 class ReadAll {
 public:
+    ReadAll(int packLength, const std::string& description)
+        : packLength_(packLength), description_(description) {}
+
     unsigned Sum() const { return sum_; }
 
     void Pack(IUnPacker* reader) {
@@ -139,9 +143,20 @@ private:
             if (name) sum_ += reader->ColumnIndexOf(name);
         }
         sum_ += reader->ColumnIndexOf("no such column");
-        for (int row = 0; row < kMostRows && !reader->AtEnd(); ++row) {
+        int rows = reader->RowTotal();
+        if (rows > packLength_) {
+            ADD_FAILURE() << description_ << ": a dataset claims " << rows << " rows in "
+                          << packLength_ << " bytes";
+        }
+        // One row more than the bytes can hold is enough to tell.
+        int walked = 0;
+        for (; walked <= packLength_ && !reader->AtEnd(); ++walked) {
             Row(reader, columns);
             reader->NextRow();
+        }
+        if (walked > packLength_) {
+            ADD_FAILURE() << description_ << ": a dataset walks more than " << packLength_
+                          << " rows in as many bytes";
         }
         // At the end the last row still answers, and moving on changes nothing.
         Row(reader, columns);
@@ -179,6 +194,8 @@ private:
         for (int i = 0; raw && i < length; ++i) sum_ += raw[i];
     }
 
+    const int packLength_;
+    const std::string description_;
     unsigned sum_ = 0;
 };
 
@@ -187,11 +204,12 @@ volatile unsigned g_readSink = 0;
 
 // Opens the bytes ending at the fence and reads whatever opens; a fault ends the test program.
 // The unpacker is freed both ways the contract offers.
-void OpenAtTheFence(FencedBuffer& fence, const std::string& bytes, bool dispose) {
+void OpenAtTheFence(FencedBuffer& fence, const std::string& bytes, bool dispose,
+                    const std::string& description) {
     char* pack = fence.Place(bytes);
     IUnPacker* reader = Service()->CreateUnPacker(pack, static_cast<int>(bytes.size()));
     if (!reader) return;
-    ReadAll read;
+    ReadAll read(static_cast<int>(bytes.size()), description);
     read.Pack(reader);
     g_readSink = g_readSink + read.Sum();
     if (dispose) {
@@ -258,9 +276,10 @@ TEST_P(MalformedPack, ReadsNothingPastACutPack) {
         FencedBuffer fence(valid[p].size());
         ASSERT_TRUE(fence.Ready());
         for (size_t length = 0; length <= valid[p].size(); ++length) {
-            report.Describe("pack " + std::to_string(p) + " cut to " + std::to_string(length) +
-                            " bytes");
-            OpenAtTheFence(fence, valid[p].substr(0, length), length % 2 != 0);
+            const std::string description =
+                "pack " + std::to_string(p) + " cut to " + std::to_string(length) + " bytes";
+            report.Describe(description);
+            OpenAtTheFence(fence, valid[p].substr(0, length), length % 2 != 0, description);
         }
         // The whole pack still opens at the fence.
         char* pack = fence.Place(valid[p]);
@@ -283,8 +302,9 @@ TEST_P(MalformedPack, RefusesOrReadsThroughAPackWithOneToFourBytesChanged) {
             std::vector<Change> changes = damage.Pick(valid[p].size());
             std::string damaged = valid[p];
             for (const Change& change : changes) damaged[change.at] = static_cast<char>(change.byte);
-            report.Describe(Describe(GetParam(), seed, p, round, changes));
-            OpenAtTheFence(fence, damaged, round % 2 != 0);
+            const std::string description = Describe(GetParam(), seed, p, round, changes);
+            report.Describe(description);
+            OpenAtTheFence(fence, damaged, round % 2 != 0, description);
         }
     }
 }

@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "dataset_counts.h"
+
 namespace bundrel {
 
 namespace {
@@ -102,7 +104,6 @@ void DatasetView::IndexRow() {
     for (size_t column = 0; column < columns.size(); ++column) {
         at += ReadValue(columns[column], at, areaEnd - at, &rowValues[column]);
     }
-    // A dataset without columns has rows of no values: each takes no bytes.
     nextRowStart = at;
     rowIndexed = true;
 }
@@ -217,14 +218,13 @@ bool CPackReader::ReadDataset(const unsigned char* pack, int length, int offset,
             position += kFieldTailLength;
             smallestRow += SmallestValue(described.type);
         }
-        if (smallestRow > 0 && rowCount > (areaEnd - position) / smallestRow) return false;
+        if (!RowsFitBytes(columnCount, rowCount, smallestRow, areaEnd - position)) return false;
 
         view.rowStart = pack + position;
         view.areaEnd = pack + areaEnd;
         view.rowValues.resize(columnCount);
         ValueView value;
-        // Rows of no columns take no bytes: however many the head claims, none is walked.
-        for (int row = 0; columnCount > 0 && row < rowCount; ++row) {
+        for (int row = 0; row < rowCount; ++row) {
             for (int column = 0; column < columnCount; ++column) {
                 long long size = ReadValue(view.columns[column], pack + position, areaEnd - position, &value);
                 if (size < 0) return false;

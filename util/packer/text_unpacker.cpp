@@ -4,9 +4,10 @@
 #include <string.h>
 
 #include <new>
-
-#include "number_text.h"
 #include <stdexcept>
+
+#include "dataset_counts.h"
+#include "number_text.h"
 
 namespace bundrel {
 
@@ -87,9 +88,10 @@ int CUnPackerV1::ReadItems(char* pack, int length) {
     // Every name and value takes at least its separator: counts beyond the bytes left are
     // refused before anything is read or allocated.
     long long bytesLeft = length - position;
-    if (rows > 0x7fffffffLL || (columns > 0 && rows + 1 > bytesLeft)) return -4;
+    if (columns > bytesLeft || !RowsFitBytes(columns, rows, columns, bytesLeft - columns)) {
+        return -4;
+    }
     long long itemTotal = (rows + 1) * columns;
-    if (itemTotal > bytesLeft) return -4;
     m_nRows = static_cast<int>(rows);
 
     // The counts were checked against the bytes, so the whole table is made at once.

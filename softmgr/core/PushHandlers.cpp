@@ -5,12 +5,12 @@
 
 #include <json/json.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "ManagerLog.h"
 #include "ManagerNames.h"
+#include "PushNumber.h"
 #include "SoftwareListManager.h"
 
 namespace {
@@ -25,18 +25,15 @@ struct PushTexts {
     const char* empty;
     const char* received;
     const char* unparsable;
+    const char* notNumber;  // member name, its value
 };
 
-const PushTexts kUpgradeTexts = {"收到软件升级消息但没有内容!", "收到软件升级消息 extend:%s", "软件升级消息jason无法解析!"};
-const PushTexts kSwitchTexts = {"收到灾备切换消息但没有内容!", "收到灾备切换消息 extend:%s", "灾备切换消息jason无法解析!"};
-const PushTexts kEnableTexts = {"收到软件停启消息但没有内容!", "收到软件停启消息 extend:%s", "软件停启消息jason无法解析!"};
-
-// A member read as a number (a text of leading digits, 0 when none).
-int NumberOf(const Json::Value& value) {
-    if (value.isString()) return atoi(value.asCString());
-    if (value.isIntegral()) return value.asInt();
-    return 0;
-}
+const PushTexts kUpgradeTexts = {"收到软件升级消息但没有内容!", "收到软件升级消息 extend:%s", "软件升级消息jason无法解析!",
+                                 "软件升级消息%s(%s)不是有效数字,不予处理!"};
+const PushTexts kSwitchTexts = {"收到灾备切换消息但没有内容!", "收到灾备切换消息 extend:%s", "灾备切换消息jason无法解析!",
+                                "灾备切换消息%s(%s)不是有效数字,不予处理!"};
+const PushTexts kEnableTexts = {"收到软件停启消息但没有内容!", "收到软件停启消息 extend:%s", "软件停启消息jason无法解析!",
+                                "软件停启消息%s(%s)不是有效数字,不予处理!"};
 
 std::string TextOf(const Json::Value& value) {
     if (value.isNull()) return std::string();
@@ -45,6 +42,15 @@ std::string TextOf(const Json::Value& value) {
     writer["indentation"] = "";
     writer["emitUTF8"] = true;
     return Json::writeString(writer, value);
+}
+
+// The element's member as a number; when it holds none, the warning is logged and the caller
+// skips the element: a value read as 0 would name the hall itself.
+bool NumberOf(const Json::Value& element, const char* name, const PushTexts& texts, int32_t* number) {
+    const Json::Value& value = element[name];
+    if (ReadPushNumber(value, number)) return true;
+    ManagerLog(MLOG_WARN, texts.notNumber, name, TextOf(value).c_str());
+    return false;
 }
 
 // The common start of the three handlers: each element of the "extend" array whose named members
@@ -63,7 +69,13 @@ void ForEachElement(IK9UnPacker* unpacker, const PushTexts& texts, const char* f
     Json::Value root;
     std::string problems;
     const size_t length = strlen(extend);
-    if (!reader->parse(extend, extend + length, &root, &problems) || !root.isObject()) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(extend, extend + length, &root, &problems);
+    } catch (const Json::Exception&) {
+        // The reader throws past its nesting limit instead of failing.
+    }
+    if (!parsed || !root.isObject()) {
         ManagerLog(MLOG_WARN, "%s", texts.unparsable);
         return;
     }
@@ -90,7 +102,8 @@ void CSoftwareManagerCore::OnPushMessage(IK9UnPacker* unpacker) {
 
 void CSoftwareManagerCore::OnUpgradePush(IK9UnPacker* unpacker) {
     ForEachElement(unpacker, kUpgradeTexts, "vc_softid", nullptr, [this](const Json::Value& element) {
-        const int id = NumberOf(element["vc_softid"]);
+        int32_t id = 0;
+        if (!NumberOf(element, "vc_softid", kUpgradeTexts, &id)) return;
         const std::string pushed = TextOf(element["vc_soft_version"]);
         auto request = [this, id]() {
             if (id == 0) pendingProgramId = -1;
@@ -123,8 +136,10 @@ void CSoftwareManagerCore::OnUpgradePush(IK9UnPacker* unpacker) {
 
 void CSoftwareManagerCore::OnSwitchPush(IK9UnPacker* unpacker) {
     ForEachElement(unpacker, kSwitchTexts, "vc_crashsoftid", "vc_runsoftid", [this, unpacker](const Json::Value& element) {
-        const int failed = NumberOf(element["vc_crashsoftid"]);
-        const int target = NumberOf(element["vc_runsoftid"]);
+        int32_t failed = 0;
+        int32_t target = 0;
+        if (!NumberOf(element, "vc_crashsoftid", kSwitchTexts, &failed) || !NumberOf(element, "vc_runsoftid", kSwitchTexts, &target))
+            return;
         CSoftwareEntry* entry = m_catalogue->FindSoftware(failed);
         if (!entry) {
             ManagerLog(MLOG_WARN, "收到灾备切换消息[%d->%d],灾软件未找到，切换失败!", failed, target);
@@ -139,8 +154,9 @@ void CSoftwareManagerCore::OnSwitchPush(IK9UnPacker* unpacker) {
 
 void CSoftwareManagerCore::OnEnablePush(IK9UnPacker* unpacker) {
     ForEachElement(unpacker, kEnableTexts, "vc_softid", "vc_enable", [this](const Json::Value& element) {
-        const int id = NumberOf(element["vc_softid"]);
-        const int enable = NumberOf(element["vc_enable"]);
+        int32_t id = 0;
+        int32_t enable = 0;
+        if (!NumberOf(element, "vc_softid", kEnableTexts, &id) || !NumberOf(element, "vc_enable", kEnableTexts, &enable)) return;
         CSoftwareEntry* entry = m_catalogue->FindSoftware(id);
         if (!entry) {
             m_catalogue->AddEnablePending(id);

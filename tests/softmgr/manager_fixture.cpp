@@ -1,5 +1,6 @@
 #include "manager_fixture.h"
 
+#include <algorithm>
 #include <map>
 
 #include "ManagerLog.h"
@@ -111,7 +112,14 @@ IK9UnPacker* ManagerTest::Rows(const std::vector<std::vector<std::pair<std::stri
             }
         }
     }
-    for (const auto& column : columns) packer->AddField(column.first.c_str(), column.second, 255, 4);
+    for (const auto& column : columns) {
+        // A text column holds its longest value: the packer refuses a longer one.
+        size_t width = 255;
+        for (const auto& row : rows)
+            for (const auto& field : row)
+                if (field.first == column.first) width = std::max(width, field.second.size());
+        packer->AddField(column.first.c_str(), column.second, static_cast<int>(width), 4);
+    }
     for (const auto& row : rows) {
         for (const auto& column : columns) {
             std::string value;

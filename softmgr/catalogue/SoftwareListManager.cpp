@@ -113,7 +113,8 @@ int CSoftwareListManager::SaveCatalogue() {
         item.SetAttribute("state", entry->state);
         record->InsertEndChild(item);
     }
-    // Replaced whole or not at all: the main program reads this file while we write it.
+    // Replaced whole; while the main program holds it open to read, the new bytes go into it in
+    // place, and a failure midway may leave new and old bytes mixed (files::kErrorPartlyWritten).
     if (!files::SaveXmlSafely(document, m_path.c_str())) {
         // A warning, not an error: the error level's box would stop a transfer or callback thread
         // until the customer closes it, for a file whose entries stay right in memory for this run.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <io.h>
+#include <stdio.h>
 #include <tinyxml.h>
 #include <windows.h>
 
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -292,18 +295,36 @@ TEST(SafeSaveTest, AHeldFileThatCannotBeWrittenKeepsItsBytes) {
     }
 }
 
-// Fills the disk that holds the folder: what is left is less than a byte of room.
-std::string FillDisk(const std::string& folder) {
-    const std::string filler = folder + "filler";
+// A file of these bytes for the write into a held file to copy from, open for reading; the folder
+// that holds it goes with the object.
+class SourceFile {
+public:
+    explicit SourceFile(const std::string& bytes)
+        : m_file(CreateFileA(m_folder.WriteFile("source", bytes).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~SourceFile() { CloseHandle(m_file); }
+    HANDLE Handle() const { return m_file; }
+
+private:
+    ScratchFolder m_folder;
+    HANDLE m_file;
+};
+
+// Fills the disk that holds the file: what is left is less than a byte of room. It stops after a
+// few times the most a small disk holds, should that disk be gone, so that the machine's own is
+// never filled: false then.
+bool FillDisk(const std::string& filler) {
     HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const unsigned long long most = 4 * testsupport::kSmallDiskMostBytes;
+    unsigned long long filled = 0;
     const std::string chunk(65536, 'f');
     for (DWORD size : {DWORD(65536), DWORD(4096), DWORD(512), DWORD(1)}) {
         DWORD written = 0;
-        while (WriteFile(file, chunk.data(), size, &written, nullptr) && written == size) {
-        }
+        while (filled < most && WriteFile(file, chunk.data(), size, &written, nullptr) && written == size) filled += size;
     }
     CloseHandle(file);
-    return filler;
+    return filled < most;
 }
 
 // On a small disk of its own, while a reader holds the file: a full disk fails the save with the
@@ -316,7 +337,11 @@ TEST(SafeSaveTest, AFullDiskLeavesAHeldFileWhole) {
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
     const std::string path = folder + "setting.xml";
     ASSERT_TRUE(testsupport::WriteWholeFile(path, kOld));
-    const std::string filler = FillDisk(folder);
+    const std::string filler = folder + "filler";
+    if (!FillDisk(filler)) {
+        DeleteFileA(filler.c_str());
+        FAIL() << "the small disk did not fill: it is gone";
+    }
     EarlierReader reader(path);
     ASSERT_TRUE(reader.IsOpen());
     const std::string longer = std::string(kOld) + std::string(70000, 'n');
@@ -328,17 +353,164 @@ TEST(SafeSaveTest, AFullDiskLeavesAHeldFileWhole) {
     HANDLE target = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, target);
+    const SourceFile longerSource(longer), shorterSource("new");
     SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(files::WriteInPlace(target, longer));
+    EXPECT_EQ(files::InPlace::OldKept, files::WriteInPlace(target, longerSource.Handle()));
     EXPECT_EQ(static_cast<DWORD>(ERROR_DISK_FULL), GetLastError());
     EXPECT_EQ(kOld, reader.ReadAll()) << "old length and bytes";
-    EXPECT_TRUE(files::WriteInPlace(target, "new")) << "a shorter file needs no room";
+    EXPECT_EQ(files::InPlace::Written, files::WriteInPlace(target, shorterSource.Handle())) << "a shorter file needs no room";
     EXPECT_EQ("new", reader.ReadAll());
     CloseHandle(target);
     reader.Close();
     DeleteFileA(filler.c_str());
     DeleteFileA(path.c_str());
     RemoveDirectoryA(folder.c_str());
+}
+
+// Where the write into a held file fails: the write whose bytes cover an offset, or the flush at
+// the end. It fails with a reason, or throws.
+struct Fault {
+    unsigned long long offset;
+    bool atFlush;
+    bool throws;
+};
+Fault s_fault;
+
+BOOL WINAPI FaultyWrite(HANDLE file, LPCVOID bytes, DWORD size, LPDWORD written, LPOVERLAPPED at) {
+    const unsigned long long offset = (static_cast<unsigned long long>(at->OffsetHigh) << 32) | at->Offset;
+    if (!s_fault.atFlush && offset <= s_fault.offset && s_fault.offset < offset + size) {
+        if (s_fault.throws) throw std::bad_alloc();
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+    return WriteFile(file, bytes, size, written, at);
+}
+
+BOOL WINAPI FaultyFlush(HANDLE file) {
+    if (!s_fault.atFlush) return FlushFileBuffers(file);
+    if (s_fault.throws) throw std::bad_alloc();
+    SetLastError(ERROR_IO_DEVICE);
+    return FALSE;
+}
+
+// A save of content into old, held by a reader that shares writing, whose write into the file
+// meets the fault: the save fails with the error given, the reader finds bytes that holds accepts,
+// and nothing is left behind, neither a temporary file nor a handle.
+struct HeldFault {
+    const char* what;
+    std::string old, content;
+    Fault fault;
+    DWORD error;
+    bool (*holds)(const std::string& old, const std::string& content, const std::string& found);
+};
+
+void SaveIntoHeldMeeting(const HeldFault& c) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    const std::string path = folder.WriteFile("setting.xml", c.old);
+    EarlierReader reader(path);
+    ASSERT_TRUE(reader.IsOpen());
+    s_fault = c.fault;
+    files::SetInPlaceCallsForTests(FaultyWrite, FaultyFlush);
+    SetLastError(ERROR_SUCCESS);
+    bool saved = true;
+    try {
+        saved = files::SaveBytesSafely(path.c_str(), c.content.data(), c.content.size());
+    } catch (...) {
+        ADD_FAILURE() << "an exception left the save";
+    }
+    const DWORD error = GetLastError();
+    files::SetInPlaceCallsForTests(nullptr, nullptr);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(c.error, error);
+    const std::string found = reader.ReadAll();
+    EXPECT_TRUE(c.holds(c.old, c.content, found)) << "the reader finds " << found.size() << " other bytes";
+    EXPECT_EQ("setting.xml\n", FilesIn(folder.Path()));
+    reader.Close();
+    HANDLE alone = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, alone) << "the save left a handle open: " << GetLastError();
+    CloseHandle(alone);
+    EXPECT_TRUE(DeleteFileA(path.c_str())) << GetLastError();
+}
+
+bool OldBytes(const std::string& old, const std::string&, const std::string& found) { return found == old; }
+bool NewBytes(const std::string&, const std::string& content, const std::string& found) { return found == content; }
+// The new length; new bytes first, old ones where the write failed, new ones beyond the old end.
+bool Mixed(const std::string& old, const std::string& content, const std::string& found) {
+    return found.size() == content.size() && found.front() == content.front() &&
+           found[old.size() - 1] == old.back() && found.compare(old.size(), std::string::npos, content, old.size()) == 0;
+}
+
+const std::string kHeldOld(100000, 'o');
+const std::string kGrown(200000, 'n');
+
+// The file is cut back to its old length only when a write beyond its old end failed; once old
+// bytes were being written over, it keeps the length it took, and the failure says the file may
+// be mixed.
+TEST(SafeSaveTest, AFailedWriteIntoAHeldFileIsCutBackOnlyWhileItGrew) {
+    const HeldFault cases[] = {
+        {"the flush after the whole write fails", kHeldOld, kGrown, {0, true, false}, files::kErrorPartlyWritten,
+         NewBytes},
+        {"a write beyond the old end fails", kHeldOld, kGrown, {150000, false, false}, ERROR_DISK_FULL, OldBytes},
+        {"a write over the old bytes fails", kHeldOld, kGrown, {99999, false, false}, files::kErrorPartlyWritten, Mixed},
+    };
+    for (const HeldFault& c : cases) SaveIntoHeldMeeting(c);
+}
+
+// Whatever the write into a held file throws stays inside the save: it fails, says what the file
+// holds, and leaves neither the temporary file nor a handle behind.
+TEST(SafeSaveTest, AnExceptionFromTheWriteIntoAHeldFileFailsTheSaveAndLeavesNothingBehind) {
+    const HeldFault cases[] = {
+        {"beyond the old end", kHeldOld, kGrown, {150000, false, true}, ERROR_NOT_ENOUGH_MEMORY, OldBytes},
+        {"over the old bytes of a file cut shorter", kHeldOld, std::string(50000, 'n'), {0, false, true},
+         files::kErrorPartlyWritten,
+         [](const std::string& old, const std::string& content, const std::string& found) {
+             return found == old.substr(0, content.size());
+         }},
+        {"at the flush", kHeldOld, kGrown, {0, true, true}, files::kErrorPartlyWritten, NewBytes},
+    };
+    for (const HeldFault& c : cases) SaveIntoHeldMeeting(c);
+}
+
+// An indexer or a virus scanner that holds the temporary file for a while once the save closed it
+// (here: a second handle to it, made while the content is written), while nobody holds the file
+// saved. The replace waits for it rather than writing into the file, and a failed save removes
+// the temporary file once it is let go.
+TEST(SafeSaveTest, ATemporaryFileThatAnotherProgramHoldsIsWaitedFor) {
+    for (const bool written : {true, false}) {
+        SCOPED_TRACE(written ? "a save" : "a failed save");
+        ScratchFolder folder;
+        const std::string path = folder.WriteFile("setting.xml", kOld);
+        BY_HANDLE_FILE_INFORMATION before = {};
+        {
+            testsupport::HeldFile old(path, FILE_SHARE_READ, FILE_READ_ATTRIBUTES);
+            ASSERT_TRUE(GetFileInformationByHandle(old.Handle(), &before));
+        }
+        std::thread scanner;
+        const bool saved = files::SaveFileSafely(path.c_str(), [&](FILE* stream) {
+            HANDLE held = INVALID_HANDLE_VALUE;
+            DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))),
+                            GetCurrentProcess(), &held, 0, FALSE, DUPLICATE_SAME_ACCESS);
+            scanner = std::thread([held] {
+                Sleep(300);
+                CloseHandle(held);
+            });
+            return fputs("new", stream) >= 0 && written;
+        });
+        const DWORD error = GetLastError();
+        if (scanner.joinable()) scanner.join();
+
+        EXPECT_EQ(written, saved) << error;
+        EXPECT_EQ(written ? "new" : kOld, ReadWholeFile(path));
+        EXPECT_EQ("setting.xml\n", FilesIn(folder.Path()));
+        testsupport::HeldFile now(path, FILE_SHARE_READ, FILE_READ_ATTRIBUTES);
+        BY_HANDLE_FILE_INFORMATION after = {};
+        ASSERT_TRUE(GetFileInformationByHandle(now.Handle(), &after));
+        const bool sameFile = before.nFileIndexHigh == after.nFileIndexHigh && before.nFileIndexLow == after.nFileIndexLow;
+        EXPECT_EQ(!written, sameFile) << "a save replaces the file whole, never writing into it";
+    }
 }
 
 void MakeOld(const std::string& path) {

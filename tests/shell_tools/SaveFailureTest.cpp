@@ -9,8 +9,11 @@
 #include "ToolFixture.h"
 #include "files/file_load.h"
 #include "files/path_parts.h"
+#include "files/safe_save.h"
+#include "testsupport/EarlierReader.h"
 #include "testsupport/HeldFile.h"
 #include "testsupport/SystemFiles.h"
+#include "write_in_place.h"
 
 namespace tooltest {
 namespace {
@@ -217,6 +220,49 @@ TEST_F(ToolLogging, AFileThatOpensButCannotBeReadIsNeverWrittenOver) {
         EXPECT_EQ(files::FileLoad::Unopened, files::ReadFileBytes(path.c_str(), bytes)) << "still the unreadable file";
         const std::string log = testsupport::ReadWholeFile(logFile).substr(logged);
         EXPECT_NE(std::string::npos, log.find(std::string(c.label) + " 文件[" + path + "]无法读取，错误码[")) << log;
+    }
+}
+
+BOOL WINAPI FailingFlush(HANDLE) {
+    SetLastError(ERROR_IO_DEVICE);
+    return FALSE;
+}
+
+// A file that another program holds and reads while the new bytes are written into it, whose
+// write fails once old bytes were written over: the log says the file may be mixed, never that the
+// old file stayed.
+TEST_F(ToolLogging, AWriteIntoAHeldFileThatFailsMidwayIsLoggedAsMixed) {
+    ASSERT_NE(0, client->IsEnabled(LOG_ERROR)) << "Logrion.dll beside the test program";
+    struct Case {
+        const char* file;
+        const char* old;
+        void (*save)(CMIVToolInterfaceImpl* tool);
+        const char* logged;  // %s: the file's path, %lu: the error
+    };
+    const Case cases[] = {
+        {"othercfg.xml", "<config><closecfg><cfg enable=\"1\" isexist=\"1\" type=\"0\" /></closecfg></config>\n",
+         [](CMIVToolInterfaceImpl* tool) { tool->SetEnableExitConfirmation(FALSE); },
+         "CMIVToolInterfaceImpl::SetEnableExitConfirmation 处理退出配置出现未知错误。文件[%s]保存失败，错误码[%lu]，"
+         "文件可能新旧内容混杂。"},
+        {"mycode.xml", kStoredCodes, [](CMIVToolInterfaceImpl* tool) { SaveAndFetch(tool, kNewCodes, FALSE); },
+         "CMycodeList::Save 文件[%s]保存失败，错误码[%lu]，文件可能新旧内容混杂。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteConfig(c.file, c.old);
+        const std::string path = ConfigPath(c.file);
+        Make();
+        const size_t logged = testsupport::ReadWholeFile(logFile).size();
+        testsupport::EarlierReader reader(path);
+        ASSERT_TRUE(reader.IsOpen());
+
+        files::SetInPlaceCallsForTests(nullptr, &FailingFlush);
+        c.save(tool.get());
+        files::SetInPlaceCallsForTests(nullptr, nullptr);
+        char line[512];
+        snprintf(line, sizeof line, c.logged, path.c_str(), files::kErrorPartlyWritten);
+        const std::string log = testsupport::ReadWholeFile(logFile).substr(logged);
+        EXPECT_NE(std::string::npos, log.find(line)) << log;
     }
 }
 

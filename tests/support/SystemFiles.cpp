@@ -25,7 +25,7 @@ std::string SmallDiskFolder() {
     ULARGE_INTEGER total = {};
     // Where no file system could be mounted, the folder lies on the machine's own large disk.
     if (folder.empty() || !GetDiskFreeSpaceExA(folder.c_str(), nullptr, &total, nullptr) ||
-        total.QuadPart > 16ull * 1024 * 1024)
+        total.QuadPart > kSmallDiskMostBytes)
         return "";
     return folder;
 }

@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <new>
 #include <string>
 
-#include "files/file_load.h"
 #include "files/path_parts.h"
 #include "stream_on_handle.h"
 #include "write_in_place.h"
@@ -78,7 +78,7 @@ FILE* CreateTemporary(const TemporaryNaming& naming, bool text, std::string* mad
     }
     const unsigned long long first = s_next.fetch_add(1);
     for (unsigned long long tried = 0; tried < naming.Count(); ++tried) {
-        const std::string path = naming.folder + naming.Name(first + tried);
+        std::string path = naming.folder + naming.Name(first + tried);
         HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
@@ -95,7 +95,7 @@ FILE* CreateTemporary(const TemporaryNaming& naming, bool text, std::string* mad
             SetLastError(error);
             return nullptr;
         }
-        *made = path;
+        made->swap(path);  // cannot throw: the file is made, and the caller removes it
         return stream;
     }
     SetLastError(ERROR_FILE_EXISTS);
@@ -132,20 +132,41 @@ bool IsHeld(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
 }
 
-// The temporary file's bytes written into the held target; the temporary file is gone first, so
-// its room on the disk is there for the target to grow into.
-bool WriteIntoHeld(HANDLE target, const std::string& temporary) {
-    std::string content;
-    unsigned long error = ERROR_SUCCESS;
-    bool written = ReadFileBytes(temporary.c_str(), content, &error) == FileLoad::Loaded;
-    if (written) {
-        DeleteFileA(temporary.c_str());
-        written = WriteInPlace(target, content);
-        error = written ? ERROR_SUCCESS : GetLastError();
+// Whether another program has the file open: then it cannot be opened without sharing. A refused
+// replace alone does not tell, since a holder of the temporary file refuses it too.
+bool TargetIsHeld(const char* path) {
+    HANDLE probe = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(probe);
+    return false;
+}
+
+enum class HeldWrite { NotTried, Written, Failed };
+
+// The temporary file's bytes written into the held target. The temporary file is read through a
+// handle that shares nothing, so no other program holds it, and that removes it when closed,
+// whatever the write's outcome; its room on the disk is taken until then, so a disk without room
+// for the target to grow as well fails the write before any old byte changes. NotTried when either
+// file cannot be opened so.
+HeldWrite WriteIntoHeld(const std::string& temporary, const char* path) {
+    if (!TargetIsHeld(path)) return HeldWrite::NotTried;
+    HANDLE target = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (target == INVALID_HANDLE_VALUE) return HeldWrite::NotTried;
+    HANDLE source = CreateFileA(temporary.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (source == INVALID_HANDLE_VALUE) {
+        CloseHandle(target);
+        return HeldWrite::NotTried;
     }
+    const InPlace outcome = WriteInPlace(target, source);
+    const DWORD error = outcome == InPlace::Written ? ERROR_SUCCESS
+                        : outcome == InPlace::Mixed ? kErrorPartlyWritten
+                                                    : FailureCode();
+    CloseHandle(source);
     CloseHandle(target);
     SetLastError(error);
-    return written;
+    return outcome == InPlace::Written ? HeldWrite::Written : HeldWrite::Failed;
 }
 
 bool ReplaceWith(const std::string& temporary, const char* path) {
@@ -155,9 +176,8 @@ bool ReplaceWith(const std::string& temporary, const char* path) {
         const DWORD error = GetLastError();
         const ULONGLONG waited = GetTickCount64() - start;
         if (IsHeld(error) && waited >= kInPlaceAfterMs) {
-            HANDLE target = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (target != INVALID_HANDLE_VALUE) return WriteIntoHeld(target, temporary);
+            const HeldWrite written = WriteIntoHeld(temporary, path);
+            if (written != HeldWrite::NotTried) return written == HeldWrite::Written;
         }
         if (!IsHeld(error) || waited >= kReplaceWaitMs) {
             SetLastError(error);
@@ -165,6 +185,14 @@ bool ReplaceWith(const std::string& temporary, const char* path) {
         }
         Sleep(5);
     }
+}
+
+// A temporary file that another program holds for a moment is waited for as a held target is; one
+// held longer stays for the leftover rule of the file's next save.
+void RemoveTemporary(const std::string& temporary) {
+    const ULONGLONG start = GetTickCount64();
+    while (!DeleteFileA(temporary.c_str()) && IsHeld(GetLastError()) && GetTickCount64() - start < kReplaceWaitMs)
+        Sleep(5);
 }
 
 ULONGLONG AgeMs(const FILETIME& written) {
@@ -175,24 +203,29 @@ ULONGLONG AgeMs(const FILETIME& written) {
     return current > then ? (current - then) / 10000 : 0;
 }
 
-// Temporary files of this file that a program left when it ended mid-save.
+// Temporary files of this file that a program left when it ended mid-save, or that another
+// program held past a save's end. Done as far as memory allows: the save itself has succeeded.
 void RemoveLeftovers(const TemporaryNaming& naming) {
     if (!naming.Tagged()) return;
     WIN32_FIND_DATAA found;
-    const std::string pattern = naming.folder + naming.front + kTemporaryMark + std::string(kNumberDigits, '?') + kTemporaryEnd;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (!naming.IsTaggedName(found.cFileName) || AgeMs(found.ftLastWriteTime) < kLeftoverAgeMs) continue;
-        DeleteFileA((naming.folder + found.cFileName).c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    HANDLE search = INVALID_HANDLE_VALUE;
+    try {
+        const std::string pattern = naming.folder + naming.front + kTemporaryMark + std::string(kNumberDigits, '?') + kTemporaryEnd;
+        search = FindFirstFileA(pattern.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return;
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            if (!naming.IsTaggedName(found.cFileName) || AgeMs(found.ftLastWriteTime) < kLeftoverAgeMs) continue;
+            DeleteFileA((naming.folder + found.cFileName).c_str());
+        } while (FindNextFileA(search, &found));
+    } catch (...) {
+    }
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
 }
 
-}  // namespace
-
-bool SaveFileSafely(const char* path, const WriteContent& write, bool text) {
+// The save's steps. A temporary file it made is named in temporary, for the caller to remove when
+// the save fails; only the names can throw, since the content is written and copied in pieces.
+bool Save(const char* path, const WriteContent& write, bool text, std::string& temporary) {
     if (!path || !*path || NamePart(path).empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -205,20 +238,29 @@ bool SaveFileSafely(const char* path, const WriteContent& write, bool text) {
         return false;
     }
     const TemporaryNaming naming(path);
-    std::string temporary;
     FILE* stream = CreateTemporary(naming, text, &temporary);
-    if (!stream) return false;
-
-    bool saved = WriteAndClose(stream, write) && ReplaceWith(temporary, path);
-    if (!saved) {
-        DWORD error = FailureCode();
-        DeleteFileA(temporary.c_str());
-        SetLastError(error);
-        return false;
-    }
+    if (!stream || !WriteAndClose(stream, write) || !ReplaceWith(temporary, path)) return false;
     RemoveLeftovers(naming);
-    SetLastError(ERROR_SUCCESS);
     return true;
+}
+
+}  // namespace
+
+bool SaveFileSafely(const char* path, const WriteContent& write, bool text) {
+    std::string temporary;
+    bool saved = false;
+    DWORD error = ERROR_SUCCESS;
+    try {
+        saved = Save(path, write, text, temporary);
+        if (!saved) error = FailureCode();
+    } catch (const std::bad_alloc&) {
+        error = ERROR_NOT_ENOUGH_MEMORY;
+    } catch (...) {
+        error = ERROR_WRITE_FAULT;
+    }
+    if (!saved && !temporary.empty()) RemoveTemporary(temporary);
+    SetLastError(error);
+    return saved;
 }
 
 bool SaveBytesSafely(const char* path, const void* bytes, size_t size) {

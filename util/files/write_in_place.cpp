@@ -1,19 +1,50 @@
 #include "write_in_place.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace files {
 
 namespace {
 
-bool WriteAt(HANDLE file, ULONGLONG offset, const char* bytes, ULONGLONG size) {
+// A 32-bit process that saves a large file has no room for it whole: it goes a piece at a time.
+const DWORD kPieceBytes = 64 * 1024;
+
+WriteFileCall s_writeFile = WriteFile;
+FlushFileCall s_flushFileBuffers = FlushFileBuffers;
+
+// How far a write into the target has come, which decides what a failure leaves.
+enum class Stage { Untouched, Growing, Overwriting };
+
+OVERLAPPED At(ULONGLONG offset) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
+bool ReadAt(HANDLE file, ULONGLONG offset, char* bytes, DWORD size) {
     while (size > 0) {
-        OVERLAPPED at = {};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        const DWORD chunk = static_cast<DWORD>(std::min<ULONGLONG>(size, 1u << 30));
+        OVERLAPPED at = At(offset);
+        DWORD read = 0;
+        if (!ReadFile(file, bytes, size, &read, &at)) return false;
+        if (read == 0) {  // the source is shorter than it was
+            SetLastError(ERROR_HANDLE_EOF);
+            return false;
+        }
+        offset += read;
+        bytes += read;
+        size -= read;
+    }
+    return true;
+}
+
+bool WriteAt(HANDLE file, ULONGLONG offset, const char* bytes, DWORD size) {
+    while (size > 0) {
+        OVERLAPPED at = At(offset);
         DWORD written = 0;
-        if (!WriteFile(file, bytes, chunk, &written, &at)) return false;
+        if (!s_writeFile(file, bytes, size, &written, &at)) return false;
         if (written == 0) {
             SetLastError(ERROR_WRITE_FAULT);
             return false;
@@ -25,48 +56,81 @@ bool WriteAt(HANDLE file, ULONGLONG offset, const char* bytes, ULONGLONG size) {
     return true;
 }
 
+// The source's bytes from..to written at the same offsets of the target.
+bool CopyRange(HANDLE source, HANDLE target, ULONGLONG from, ULONGLONG to, char* piece) {
+    while (from < to) {
+        const DWORD size = static_cast<DWORD>(std::min<ULONGLONG>(to - from, kPieceBytes));
+        if (!ReadAt(source, from, piece, size) || !WriteAt(target, from, piece, size)) return false;
+        from += size;
+    }
+    return true;
+}
+
 bool SetLength(HANDLE file, ULONGLONG length) {
     LARGE_INTEGER at;
     at.QuadPart = static_cast<LONGLONG>(length);
     return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
 }
 
-// The file takes its new length first: growing writes the real bytes beyond the old end (not a
+// The target takes its new length first: growing writes the real bytes beyond the old end (not a
 // bare new length, which some file systems grant without taking room), so the disk's room is known
 // before an old byte is touched; shrinking is refused at once where the system cannot cut the file
-// (another program has it mapped). A failed write after the file grew takes it back to its old
-// length, keeping the write's error.
-bool Rewrite(HANDLE file, const std::string& content, ULONGLONG oldLength) {
-    const ULONGLONG newLength = content.size();
-    if (newLength < oldLength && !SetLength(file, newLength)) return false;
-    const bool grows = newLength > oldLength;
-    bool written = !grows || WriteAt(file, oldLength, content.data() + oldLength, newLength - oldLength);
-    written = written && WriteAt(file, 0, content.data(), std::min(oldLength, newLength));
-    written = written && FlushFileBuffers(file);
-    if (!written && grows) {
-        const DWORD error = GetLastError();
-        SetLength(file, oldLength);
-        SetLastError(error);
+// (another program has it mapped). stage tells how far it came.
+bool Rewrite(HANDLE target, HANDLE source, ULONGLONG oldLength, ULONGLONG newLength, char* piece, Stage& stage) {
+    if (newLength < oldLength) {
+        if (!SetLength(target, newLength)) return false;
+        stage = Stage::Overwriting;  // the old tail is gone
+    } else if (newLength > oldLength) {
+        stage = Stage::Growing;
+        if (!CopyRange(source, target, oldLength, newLength, piece)) return false;
     }
-    return written;
+    stage = Stage::Overwriting;
+    return CopyRange(source, target, 0, std::min(oldLength, newLength), piece) && s_flushFileBuffers(target);
 }
 
 }  // namespace
 
-bool WriteInPlace(HANDLE target, const std::string& content) {
+InPlace WriteInPlace(HANDLE target, HANDLE source) {
     LARGE_INTEGER length;
-    if (!GetFileSizeEx(target, &length)) return false;
+    if (!GetFileSizeEx(target, &length)) return InPlace::OldKept;
     const ULONGLONG oldLength = static_cast<ULONGLONG>(length.QuadPart);
-    const ULONGLONG range = std::max<ULONGLONG>(std::max<ULONGLONG>(oldLength, content.size()), 1);
+    if (!GetFileSizeEx(source, &length)) return InPlace::OldKept;
+    const ULONGLONG newLength = static_cast<ULONGLONG>(length.QuadPart);
+    std::unique_ptr<char[]> piece(new (std::nothrow) char[kPieceBytes]);
+    if (!piece) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return InPlace::OldKept;
+    }
+    const ULONGLONG range = std::max<ULONGLONG>(std::max(oldLength, newLength), 1);
     OVERLAPPED whole = {};
     if (!LockFileEx(target, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, static_cast<DWORD>(range),
                     static_cast<DWORD>(range >> 32), &whole))
-        return false;
-    const bool written = Rewrite(target, content, oldLength);
-    const DWORD error = written ? ERROR_SUCCESS : GetLastError();
+        return InPlace::OldKept;
+
+    Stage stage = Stage::Untouched;
+    bool written = false;
+    DWORD error = ERROR_SUCCESS;
+    try {
+        written = Rewrite(target, source, oldLength, newLength, piece.get(), stage);
+        error = written ? ERROR_SUCCESS : GetLastError();
+    } catch (const std::bad_alloc&) {
+        error = ERROR_NOT_ENOUGH_MEMORY;
+    } catch (...) {
+        error = ERROR_WRITE_FAULT;
+    }
+    if (!written && error == ERROR_SUCCESS) error = ERROR_WRITE_FAULT;
+    // Only a file that failed while it grew goes back to its old length: past that, its first
+    // bytes may be new ones, and a cut would leave neither file.
+    if (!written && stage == Stage::Growing && SetLength(target, oldLength)) stage = Stage::Untouched;
     UnlockFileEx(target, 0, static_cast<DWORD>(range), static_cast<DWORD>(range >> 32), &whole);
     SetLastError(error);
-    return written;
+    if (written) return InPlace::Written;
+    return stage == Stage::Untouched ? InPlace::OldKept : InPlace::Mixed;
+}
+
+void SetInPlaceCallsForTests(WriteFileCall write, FlushFileCall flush) {
+    s_writeFile = write ? write : WriteFile;
+    s_flushFileBuffers = flush ? flush : FlushFileBuffers;
 }
 
 }  // namespace files

@@ -4,16 +4,29 @@
 
 #include <windows.h>
 
-#include <string>
-
 namespace files {
 
-// Gives the file opened for writing as target exactly the bytes of content. The file takes its new
-// length before any old byte is overwritten: it grows by the part of content beyond its old end, so
-// a disk that is full fails there with the old content whole and its old length, and it shrinks
-// where the system lets it be cut. The whole range is locked meanwhile: a range another program
-// locked refuses the write before any byte changes. False with GetLastError telling why; target
-// stays open.
-bool WriteInPlace(HANDLE target, const std::string& content);
+// What a write into a held file left in it.
+enum class InPlace {
+    Written,  // the new bytes, whole
+    OldKept,  // the old bytes and length: the write failed before any old byte changed
+    Mixed,    // the write failed once old bytes were being written over: the file may hold new
+              // bytes and old ones mixed
+};
+
+// Gives the file opened for writing as target exactly the bytes of the file opened for reading as
+// source, copied a piece at a time. The target takes its new length before any old byte is
+// overwritten: it grows by the source's part beyond its old end, so a disk that is full fails there
+// and the target is cut back to its old length; it shrinks where the system lets it be cut. Once
+// old bytes are being written over, the length never changes again. The whole range is locked
+// meanwhile: a range another program locked refuses the write before any byte changes. Never
+// throws; GetLastError tells the failure; both files stay open.
+InPlace WriteInPlace(HANDLE target, HANDLE source);
+
+// For tests only: the calls that write the target and flush it, so that a test can fail one (or
+// throw from it) at the point it chooses. Null puts back the system's.
+using WriteFileCall = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+using FlushFileCall = BOOL(WINAPI*)(HANDLE);
+void SetInPlaceCallsForTests(WriteFileCall write, FlushFileCall flush);
 
 }  // namespace files

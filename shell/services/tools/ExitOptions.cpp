@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "LogClient.h"
+#include "UnsavedFiles.h"
 #include "XmlElements.h"
 #include "files/safe_save.h"
 
@@ -74,7 +75,7 @@ void CExitOptions::Write(const char* attribute, int value, const char* label) {
     // The option stays set for this run; the next set writes it along with its own.
     if (!files::SaveXmlSafely(*document, m_path.GetString())) {
         const unsigned long error = GetLastError();
-        LogLine(LOG_ERROR, __LINE__, label, "处理退出配置出现未知错误。文件[%s]保存失败，错误码[%lu]，原文件保持不变。",
-                m_path.GetString(), error);
+        LogLine(LOG_ERROR, __LINE__, label, "处理退出配置出现未知错误。文件[%s]保存失败，错误码[%lu]，%s。",
+                m_path.GetString(), error, UnsavedFileState(error));
     }
 }

@@ -1,7 +1,9 @@
 // A program that opened a file before it was saved and reads it still, as the quote client holds
 // the block and settings files it reads: it shares reading and writing, as fopen does (this program's
 // own readers share deleting too). Such a file cannot be replaced while it is held, so a
-// save writes into it: the reader finds either the old file whole or the new one whole.
+// save writes the new bytes into it in place: the reader finds the old file until the write
+// begins, the new one once it is done, and in between, or after a write that failed midway,
+// new bytes and old ones mixed.
 #pragma once
 
 #include <windows.h>

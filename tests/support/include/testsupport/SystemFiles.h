@@ -7,6 +7,9 @@
 
 namespace testsupport {
 
+// The most a disk may hold to be taken for the small disk: a folder on a larger one is not.
+const unsigned long long kSmallDiskMostBytes = 16ull * 1024 * 1024;
+
 // A disk of 1 MiB of its own, with a trailing "\".
 std::string SmallDiskFolder();
 

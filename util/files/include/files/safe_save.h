@@ -2,7 +2,9 @@
 // temporary file in the same folder, is flushed and closed with every result checked, and only
 // then replaces the old file. A file that another program holds open cannot be replaced: when the
 // holder shares writing, the content is written into the file itself instead, growing it before
-// any old byte is overwritten so that a full disk still leaves the old content whole.
+// any old byte is overwritten so that a full disk still leaves the old content whole. Only a file
+// that is itself held is written into: a temporary file that another program holds (an indexer, a
+// virus scanner) is waited for, and the file is still replaced whole.
 //
 // The temporary file is named after the file it replaces, "<name>.~<four hex digits>.tmp", cut
 // short where a long folder leaves no room for that, so that every path a plain write could open
@@ -31,10 +33,15 @@ const unsigned long kInPlaceAfterMs = 10;
 // How long a save waits for a holder that shares no writing before it gives up.
 const unsigned long kReplaceWaitMs = 2000;
 
+// GetLastError after a failed save whose write into a held file failed once old bytes were being
+// written over: the file may now hold new bytes and old ones mixed. Bit 29 marks it as ours, so no
+// system error equals it.
+const unsigned long kErrorPartlyWritten = 0x20000001ul;
+
 // Saves path with what write puts into the stream (text mode when text is true, else binary).
-// False when any step fails, and for a read-only file: then the old file is unchanged (short of an
-// I/O error in the middle of a write into a held file), the temporary file is gone and
-// GetLastError tells the first failure.
+// False when any step fails, and for a read-only file: GetLastError then tells the first failure,
+// and the old file is unchanged unless that is kErrorPartlyWritten. The temporary file is gone, or,
+// where another program held it past kReplaceWaitMs, left for the leftover rule. Never throws.
 bool SaveFileSafely(const char* path, const WriteContent& write, bool text = false);
 
 // Saves path as exactly these bytes.

@@ -1,10 +1,12 @@
 #include "ConfigBase.h"
 
 #include <cstring>
+#include <string>
 
 #include <xpath/XPath.h>
 
 #include "LogClient.h"
+#include "files/damaged_aside.h"
 
 namespace {
 
@@ -20,18 +22,13 @@ CString DerivedUserPath(const CString& sysPath) {
     return (dot >= 0 ? sysPath.Left(dot) : sysPath) + "User.xml";
 }
 
-// A user file that is there but does not parse is moved aside (path.damaged, .damaged1, ...)
-// so that no save overwrites what the user may still want; FALSE when it could not be moved.
-bool KeepDamagedFileAside(const CString& path) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        CString aside = path + ".damaged";
-        if (attempt > 0) aside.AppendFormat("%d", attempt);
-        if (MoveFileExA(path, aside, 0)) {
-            LogToService(LOG_ERROR, "Corvane", "damaged configuration file %s kept as %s", path.GetString(),
-                         aside.GetString());
-            return true;
-        }
-        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) break;
+// A user file that is there but does not parse is kept aside so that no save overwrites what the
+// user may still want; FALSE when it could not be moved.
+bool KeepDamagedUserFile(const CString& path) {
+    std::string aside;
+    if (files::KeepDamagedFileAside(path.GetString(), aside)) {
+        LogToService(LOG_ERROR, "Corvane", "damaged configuration file %s kept as %s", path.GetString(), aside.c_str());
+        return true;
     }
     LogToService(LOG_ERROR, "Corvane", "damaged configuration file %s could not be kept aside", path.GetString());
     return false;
@@ -66,7 +63,7 @@ BOOL CConfigBase::OpenUserLayer(const CString& path) {
                      path.GetString(), openError);
     // A file that opened but did not parse is damaged, not missing.
     const bool damaged = outcome == files::FileLoad::Damaged;
-    const bool keptAside = damaged && KeepDamagedFileAside(path);
+    const bool keptAside = damaged && KeepDamagedUserFile(path);
     // No user file yet: an empty one in memory, not marked modified, so nothing is written
     // until something changes.
     CString text;

@@ -6,6 +6,8 @@
 #include "ManagerNames.h"
 #include "PushPopups.h"
 #include "SoftwareManagerCore.h"
+#include "files/damaged_aside.h"
+#include "files/file_load.h"
 #include "files/safe_save.h"
 #include "k9sdk.h"
 #include "tinyxml.h"
@@ -53,12 +55,15 @@ CSoftwareListManager::~CSoftwareListManager() {
 }
 
 int CSoftwareListManager::LoadCatalogue() {
-    if (GetFileAttributesA(m_path.c_str()) == INVALID_FILE_ATTRIBUTES) return 0;
     TiXmlDocument document;
-    if (!document.LoadFile(m_path.c_str())) return -1;
+    const files::FileLoad loaded = files::LoadXmlDocument(document, m_path.c_str());
+    std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
+    m_keepDamagedFile = false;
+    if (loaded == files::FileLoad::Missing) return 0;
+    if (loaded == files::FileLoad::Damaged) KeepDamagedCatalogue();
+    if (loaded != files::FileLoad::Loaded) return -1;
     TiXmlElement* root = document.RootElement();
     TiXmlElement* record = root ? root->FirstChildElement("record") : nullptr;
-    std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
     for (TiXmlElement* item = record ? record->FirstChildElement("item") : nullptr; item; item = item->NextSiblingElement()) {
         std::unique_ptr<CSoftwareEntry> entry(new CSoftwareEntry(this));
         entry->id = Attribute(item, "id");
@@ -89,8 +94,22 @@ int CSoftwareListManager::LoadCatalogue() {
     return static_cast<int>(m_catalogue.size());
 }
 
+// Warnings, not errors: the error level's box would hold up the start for a file that the next
+// catalogue answer makes anew.
+void CSoftwareListManager::KeepDamagedCatalogue() {
+    std::string keptAs;
+    unsigned long error = 0;
+    if (files::KeepDamagedFileAside(m_path.c_str(), keptAs, &error)) {
+        ManagerLog(MLOG_WARN, "加载XML[%s]失败!已损坏的文件保留为[%s]", m_path.c_str(), keptAs.c_str());
+        return;
+    }
+    m_keepDamagedFile = true;
+    ManagerLog(MLOG_WARN, "加载XML[%s]失败!已损坏的文件无法另行保留,错误[%lu],不覆盖保存", m_path.c_str(), error);
+}
+
 int CSoftwareListManager::SaveCatalogue() {
     std::lock_guard<std::recursive_mutex> hold(m_catalogueLock);
+    if (m_keepDamagedFile) return 0;
     if (m_catalogue.empty()) {
         DeleteFileA(m_path.c_str());
         return 0;

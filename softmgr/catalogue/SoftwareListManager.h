@@ -31,7 +31,9 @@ public:
     CSoftwareListManager(const CSoftwareListManager&) = delete;
     CSoftwareListManager& operator=(const CSoftwareListManager&) = delete;
 
-    // Entries read from the file: their count, 0 when the file is absent, -1 when it does not parse.
+    // Entries read from the file: their count, 0 when the file is absent, -1 when it cannot be read
+    // or does not parse. A file that does not parse is kept aside under a name the log gives; one
+    // that cannot be moved aside is never saved over in this run.
     int LoadCatalogue();
     // Writes the file: the number of entries, 0 when nothing was written (an empty catalogue leaves
     // no file; a file that cannot be replaced stays as it was, and that is logged).
@@ -86,6 +88,8 @@ private:
     bool PageArgs(int id, PageForm form, std::vector<std::string>* arguments);
     // TakeEnablePending with the push-queue lock held.
     bool TakeEnablePendingLocked(int id);
+    // Moves the file that did not parse aside, or marks it as one no save may replace.
+    void KeepDamagedCatalogue();
 
     CFtsLibLoader m_fts;
     bool m_listed = false;
@@ -96,5 +100,6 @@ private:
     ICataloguePage* m_page = nullptr;
     std::vector<int> m_enablePending;
     std::string m_path;
+    bool m_keepDamagedFile = false;  // a damaged file that could not be moved aside stays as it is
     int m_lastReportedCount = 0;
 };

@@ -1,5 +1,6 @@
-// Files of the tool object that cannot be replaced, or cannot even be read: the old bytes stay,
-// and the caller learns of it, from the answer where the operation has one, else from the log.
+// Files of the tool object that cannot be replaced, cannot even be read, or do not read as what
+// they should hold: the old bytes stay (beside the new file, for one that does not parse), and the
+// caller learns of it, from the answer where the operation has one, else from the log.
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -183,6 +184,101 @@ TEST_F(ToolLogging, AFileThatCannotBeReadIsNeverWrittenOver) {
             const std::string saved = ReadConfig(c.file);
             for (const std::string& part : c.kept) EXPECT_NE(std::string::npos, saved.find(part)) << saved;
         }
+    }
+}
+
+// Files that do not read as what they should hold, as one cut short by a crash, with the operation
+// that saves each anew.
+struct DamagedCase {
+    const char* file;
+    const char* damaged;
+    std::string (*use)(CMIVToolInterfaceImpl* tool);  // saves, then tells what the caller sees
+    const char* label;
+    const char* saved;     // what the caller sees once the save lands
+    const char* refused;   // what the caller sees while nothing may be saved
+    const char* part;      // a part of the new file
+};
+
+const char kDamagedCodes[] = "{\"extend\":[{\"buyprice\":\"9\",\"code\":\"000001\",\"markettype";
+const char kReportedAnew[] =
+    "{\"extend\":[{\"buyprice\":\"0\",\"code\":\"000001\",\"markettype\":\"2\",\"sellprice\":\"0\"},"
+    "{\"buyprice\":\"0\",\"code\":\"600000\",\"markettype\":\"1\",\"sellprice\":\"0\"}]}";
+
+const DamagedCase kDamagedCases[] = {
+    {"setting.xml",
+     "<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\" ?>\n"
+     "<config><login save=\"1\" user=\"客户\" /><server><proxy enable=\"1\" ip=\"旧地址\" port=\"80\"",
+     &SetSomeProxy, "CMIVToolInterfaceImpl::SetProxy", "1", "0", "ip=\"10.1.1.1\""},
+    {"othercfg.xml", "<config><closecfg><cfg enable=\"0\" isexist=\"0\"",
+     [](CMIVToolInterfaceImpl* tool) {
+         tool->SetClientExitOptional(5);
+         return std::to_string(tool->GetClientExitOptional());
+     },
+     "CMIVToolInterfaceImpl::SetClientExitOptional", "5", "0", "type=\"5\""},
+    {"mycode.xml", kDamagedCodes, [](CMIVToolInterfaceImpl* tool) { return SaveAndFetch(tool, kReported, TRUE); },
+     "CMycodeList::Save", kReportedAnew, kDamagedCodes, kReportedAnew},
+};
+
+// The name the log gives for the file kept aside; "" when it gives none.
+std::string KeptAsInLog(const std::string& log, const std::string& label, const std::string& path) {
+    const std::string before = label + " 文件[" + path + "]已损坏，原文件保留为[";
+    const size_t at = log.find(before);
+    if (at == std::string::npos) return "";
+    const size_t start = at + before.size();
+    const size_t end = log.find("]。", start);
+    return end == std::string::npos ? "" : log.substr(start, end - start);
+}
+
+// A file that does not parse is moved aside before the new one is saved: its bytes stay beside it,
+// under the name the log gives, next to those kept before.
+TEST_F(ToolLogging, ADamagedFileIsKeptBesideTheNewOneUnderTheNameTheLogGives) {
+    ASSERT_NE(0, client->IsEnabled(LOG_ERROR)) << "Logrion.dll beside the test program";
+    for (const DamagedCase& c : kDamagedCases) {
+        SCOPED_TRACE(c.file);
+        WriteConfig(c.file, c.damaged);
+        WriteConfig(std::string(c.file) + ".damaged", "an older one");
+        const std::string path = ConfigPath(c.file);
+        Make();
+        const size_t logged = testsupport::ReadWholeFile(logFile).size();
+
+        EXPECT_EQ(c.saved, c.use(tool.get()));
+        EXPECT_NE(std::string::npos, ReadConfig(c.file).find(c.part)) << ReadConfig(c.file);
+        const std::string log = testsupport::ReadWholeFile(logFile).substr(logged);
+        const std::string keptAs = KeptAsInLog(log, c.label, path);
+        EXPECT_EQ(path + ".damaged1", keptAs) << log;
+        EXPECT_EQ(c.damaged, testsupport::ReadWholeFile(keptAs));
+        EXPECT_EQ("an older one", ReadConfig(std::string(c.file) + ".damaged"));
+    }
+}
+
+// A damaged file that cannot be moved aside, as while another program holds it without letting it
+// be renamed, is never written over, even when it is let go at the moment a save would begin; the
+// log names it with the system's reason. Once it can be moved, the next save keeps it aside.
+TEST_F(ToolLogging, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    ASSERT_NE(0, client->IsEnabled(LOG_ERROR)) << "Logrion.dll beside the test program";
+    for (const DamagedCase& c : kDamagedCases) {
+        SCOPED_TRACE(c.file);
+        WriteConfig(c.file, c.damaged);
+        const std::string path = ConfigPath(c.file);
+        Make();
+        const size_t logged = testsupport::ReadWholeFile(logFile).size();
+
+        testsupport::HeldFile holder(path, FILE_SHARE_READ);
+        ASSERT_TRUE(holder.IsOpen());
+        {
+            ReleaseWhenASaveBegins release(holder, files::FolderPart(path));
+            EXPECT_EQ(c.refused, c.use(tool.get()));
+        }
+        EXPECT_EQ(c.damaged, ReadConfig(c.file));
+        EXPECT_FALSE(testsupport::FileExists(path + ".damaged"));
+        const std::string log = testsupport::ReadWholeFile(logFile).substr(logged);
+        EXPECT_NE(std::string::npos,
+                  log.find(std::string(c.label) + " 文件[" + path + "]已损坏且无法另行保留，错误码[32]，不覆盖保存。"))
+            << log;
+
+        EXPECT_EQ(c.saved, c.use(tool.get()));
+        EXPECT_EQ(c.damaged, testsupport::ReadWholeFile(path + ".damaged"));
+        EXPECT_NE(std::string::npos, ReadConfig(c.file).find(c.part)) << ReadConfig(c.file);
     }
 }
 

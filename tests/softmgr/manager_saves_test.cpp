@@ -1,5 +1,6 @@
 // The files the manager rewrites (the catalogue the main program reads, the private settings):
-// when the new file cannot take the old one's place, the old bytes stay and the save answers 0.
+// when the new file cannot take the old one's place, the old bytes stay and the save answers 0; a
+// catalogue that does not parse is kept aside before a new one takes its name.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,51 @@ TEST_F(ManagerSavesTest, AChosenFolderThatCannotBeSavedIsLoggedAndTheCustomerTol
         ASSERT_FALSE(window.others.empty());
         EXPECT_EQ(static_cast<WPARAM>(SMC_SETTING_OK), window.others.back().second.first) << "the dialog closes";
         ASSERT_TRUE(testsupport::WriteWholeFile(path, old));
+    }
+}
+
+// A catalogue file that does not parse at start, as one cut short by a crash, is moved aside under
+// the name the log gives before the first answer writes the catalogue anew. One that cannot be
+// moved aside, as while another program holds it without letting it be renamed, is not written
+// over in this run, even once it is let go.
+TEST_F(ManagerSavesTest, ADamagedCatalogueIsKeptAsideOrNeverWrittenOver) {
+    const std::string path = programFolder + "config\\software.xml";
+    const std::string damaged = "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n<application>\n<record>\n<item id=\"3\" name=\"行";
+    struct Case {
+        const char* what;
+        bool held;
+        std::string logged;
+        std::string keptAs;   // "" where it stays
+    };
+    const Case cases[] = {
+        {"free", false, "加载XML[" + path + "]失败!已损坏的文件保留为[" + path + ".damaged1]", path + ".damaged1"},
+        {"held", true, "加载XML[" + path + "]失败!已损坏的文件无法另行保留,错误[32],不覆盖保存", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.WriteFile("Software\\config\\software.xml", damaged);
+        folder.WriteFile("Software\\config\\software.xml.damaged", "an older one");
+        DeleteFileA((path + ".damaged1").c_str());
+        const size_t logged = LogText().size();
+        std::unique_ptr<testsupport::HeldFile> holder;
+        if (c.held) holder.reset(new testsupport::HeldFile(path, FILE_SHARE_READ));
+        StartCore();
+        holder.reset();
+
+        IK9UnPacker* answer = Rows({{{"soft_id", "3"}, {"soft_name", "行情"}}});
+        EXPECT_EQ(1, Core()->GetSoftwareList()->OnSoftwareListAnswer(answer));   // saves the catalogue
+        answer->Release();
+        EXPECT_NE(std::string::npos, LogText().substr(logged).find(c.logged)) << LogText().substr(logged);
+        EXPECT_EQ("an older one", testsupport::ReadWholeFile(path + ".damaged"));
+        if (c.keptAs.empty()) {
+            EXPECT_EQ(damaged, testsupport::ReadWholeFile(path));
+            EXPECT_EQ(0, Core()->GetSoftwareList()->SaveCatalogue());
+            EXPECT_EQ(damaged, testsupport::ReadWholeFile(path));
+        } else {
+            EXPECT_EQ(damaged, testsupport::ReadWholeFile(c.keptAs));
+            EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(path).find("name=\"行情\"")) << "written anew";
+        }
+        CSoftwareManagerCore::DestroyInstance();
     }
 }
 

@@ -19,9 +19,10 @@ CExitOptions::CExitOptions(const CString& path) : m_path(path) {}
 
 CExitOptions::~CExitOptions() = default;
 
-// NULL while the file is there but cannot be read: nothing may be saved over it, and the next get
-// or set tries again, so a file held only for a moment is read once it is free. A missing or
-// damaged file gives a new, empty document.
+// NULL while the file is there but cannot be read, or is damaged and cannot be kept aside: nothing
+// may be saved over it, and the next get or set tries again, so a file held only for a moment is
+// read once it is free. A missing file, or a damaged one once kept aside, gives a new, empty
+// document.
 TiXmlDocument* CExitOptions::Document(const char* label) {
     if (m_document) return m_document.get();
     std::unique_ptr<TiXmlDocument> document(new TiXmlDocument);

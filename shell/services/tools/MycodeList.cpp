@@ -57,12 +57,16 @@ void CMycodeList::Save(const char* json, BOOL fromClient) {
         // read is kept rather than replaced by one without them.
         CString line;
         unsigned long error = 0;
-        if (ReadStoredLine(line, &error) == files::FileLoad::Unopened) {
+        const files::FileLoad outcome = ReadStoredLine(line, &error);
+        if (outcome == files::FileLoad::Unopened) {
             LogUnreadFile("CMycodeList::Save", m_path, error);
             return;
         }
         Json::Value stored;
         const Json::Value* storedEntries = ParseJsonText(line, stored) ? ExtendArray(stored) : nullptr;
+        // A stored line that is no list may still hold the customer's prices: it is moved aside
+        // before a list without them takes its place, and stays where it cannot be moved.
+        if (outcome == files::FileLoad::Loaded && !storedEntries && !KeepDamagedFile("CMycodeList::Save", m_path)) return;
         if (storedEntries) {
             for (const Json::Value& entry : *storedEntries) {
                 if (!entry.isObject()) continue;

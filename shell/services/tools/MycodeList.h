@@ -23,9 +23,10 @@ public:
 
     // Replaces the list with the entries of json and writes the file. A list from the quote
     // client (fromClient) carries no prices: stored prices of codes it keeps survive, new codes
-    // get "0". A text that is not such a list, a list that cannot be written, or one from the
-    // quote client while the stored file is there but cannot be read, changes neither the list
-    // nor the file (and is logged).
+    // get "0"; a stored file that holds no such list is first kept aside under a name the log
+    // gives. A text that is not such a list, a list that cannot be written, or one from the quote
+    // client while the stored file is there but cannot be read, or holds no list and cannot be
+    // moved aside, changes neither the list nor the file (and is logged).
     void Save(const char* json, BOOL fromClient);
     // The stored line, or an empty text when there is no file or it cannot be read.
     void Fetch(CString& out);

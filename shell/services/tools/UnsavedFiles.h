@@ -1,5 +1,5 @@
-// Log lines of the tool object's files that a read or a save failed on: which file, the system's
-// reason, and what the file holds now.
+// The tool object's files that are not saved over, and their log lines: which file, the system's
+// reason, what the file holds now or the name the old bytes are kept under.
 #pragma once
 
 // The file is there but could not be read: it is not saved over.
@@ -11,3 +11,8 @@ const char* UnsavedFileState(unsigned long error);
 
 // The file could not be saved: the log line says what it holds now.
 void LogUnsavedFile(const char* label, const char* path, unsigned long error);
+
+// The file is there but does not read as what it should hold: it is moved aside, and the log gives
+// the name it is kept under. False when it stays where it is (logged with the system's reason):
+// then nothing may be saved over it.
+bool KeepDamagedFile(const char* label, const char* path);

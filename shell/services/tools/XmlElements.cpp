@@ -22,8 +22,10 @@ bool LoadSettingsDocument(TiXmlDocument& document, const char* path, const char*
     case files::FileLoad::Unopened:
         LogUnreadFile(label, path, error);
         return false;
-    case files::FileLoad::Missing:
     case files::FileLoad::Damaged:
+        if (!KeepDamagedFile(label, path)) return false;
+        break;
+    case files::FileLoad::Missing:
         break;
     }
     document.Clear();

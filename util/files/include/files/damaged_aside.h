@@ -1,0 +1,16 @@
+// A file that is there but does not read as what it should hold (cut short by a crash, or caught
+// while another program writes into it) may still hold what the customer wants: before a new file
+// is saved under its name, it is moved to a name of its own beside it.
+#pragma once
+
+#include <string>
+
+namespace files {
+
+// Moves path to the first free name of path + ".damaged", ".damaged1", ... ".damaged99" (a name
+// taken by a file or a folder is passed over; nothing is ever replaced). True with that name in
+// keptAs. False when the file stays where it is, with the system's reason in *error (when given):
+// ERROR_FILE_EXISTS when every name is taken.
+bool KeepDamagedFileAside(const char* path, std::string& keptAs, unsigned long* error = nullptr);
+
+}  // namespace files

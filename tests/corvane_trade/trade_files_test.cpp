@@ -1,5 +1,6 @@
 // The trade-side files this module rewrites (the arbitrage settings at unload, the account list
-// when it gains its container) are replaced whole or not at all.
+// when it gains its container) are saved safely: replaced whole, or written into where a reader
+// holds them and shares writing, and never lost when the save fails.
 #include <windows.h>
 
 #include <gtest/gtest.h>

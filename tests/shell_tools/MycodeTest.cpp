@@ -59,6 +59,14 @@ TEST_F(ToolFixture, ListFromTheQuoteClientWithoutStoredListHasZeroPrices) {
     EXPECT_EQ(List(Entry("1", "000001", "0", "0")), ReadConfig("mycode.xml"));
 }
 
+// An empty file holds no prices: it is simply replaced, with nothing kept beside it.
+TEST_F(ToolFixture, ListFromTheQuoteClientReplacesAnEmptyFile) {
+    WriteConfig("mycode.xml", "");
+    tool->SaveMycode(List(Entry("1", "000001", "9.5", "12")).c_str(), TRUE);
+    EXPECT_EQ(List(Entry("1", "000001", "0", "0")), ReadConfig("mycode.xml"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(ConfigPath("mycode.xml.damaged").c_str()));
+}
+
 TEST_F(ToolFixture, LongListIsFetchedWholeAndKeepsEveryPrice) {
     std::string entries;
     for (int n = 0; n < 600; ++n) {

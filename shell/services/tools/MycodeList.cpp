@@ -65,8 +65,10 @@ void CMycodeList::Save(const char* json, BOOL fromClient) {
         Json::Value stored;
         const Json::Value* storedEntries = ParseJsonText(line, stored) ? ExtendArray(stored) : nullptr;
         // A stored line that is no list may still hold the customer's prices: it is moved aside
-        // before a list without them takes its place, and stays where it cannot be moved.
-        if (outcome == files::FileLoad::Loaded && !storedEntries && !KeepDamagedFile("CMycodeList::Save", m_path)) return;
+        // before a list without them takes its place, and stays where it cannot be moved. An empty
+        // file holds nothing to keep.
+        const bool damaged = outcome == files::FileLoad::Loaded && !storedEntries && !line.IsEmpty();
+        if (damaged && !KeepDamagedFile("CMycodeList::Save", m_path)) return;
         if (storedEntries) {
             for (const Json::Value& entry : *storedEntries) {
                 if (!entry.isObject()) continue;

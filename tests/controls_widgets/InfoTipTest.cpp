@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WidgetsSupport.h"
+#include "testsupport/Bitmaps.h"
 #include "fw/Menu.h"
 #include "wexgrid/XInfoTip.h"
 
@@ -40,8 +41,8 @@ protected:
         ::SetCurrentDirectoryA(folder.c_str());
         ::CreateDirectoryA((folder + "face").c_str(), nullptr);
         ::CreateDirectoryA((folder + "face\\Tip").c_str(), nullptr);
-        WriteBitmapFile(folder + "face\\Tip\\TipTop.bmp", 10, 10, RGB(200, 0, 0));
-        WriteBitmapFile(folder + "face\\Tip\\TipNotTop.bmp", 12, 12, RGB(0, 200, 0));
+        testsupport::WriteBitmapFile(folder + "face\\Tip\\TipTop.bmp", 10, 10, RGB(200, 0, 0));
+        testsupport::WriteBitmapFile(folder + "face\\Tip\\TipNotTop.bmp", 12, 12, RGB(0, 200, 0));
     }
     void SetUp() override {
         FakeConfigurationAvailable(TRUE);

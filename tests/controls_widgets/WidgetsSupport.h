@@ -34,5 +34,3 @@ bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds = 5000);
 
 // A 32-bit top-down bitmap of width x height whose pixel (x, y) is colour(x, y).
 HBITMAP MakeBitmap(int width, int height, COLORREF (*colour)(int x, int y));
-// Writes a 24-bit bitmap file of one colour.
-bool WriteBitmapFile(const std::string& path, int width, int height, COLORREF colour);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "CallbackGate.h"
 #include "HostBinding.h"
 #include "TestHost.h"
 #include "app_fixture.h"
@@ -30,6 +32,9 @@ protected:
         mainDlg.window = mainWindow.GetSafeHwnd();
         FwSetMessageBoxHook([this](HWND, const char* text, const char* caption, UINT) {
             Record(std::string("box(") + (caption ? caption : "") + "|" + (text ? text : "") + ")");
+            std::function<void()> action = std::move(whileBoxIsUp);
+            whileBoxIsUp = nullptr;
+            if (action) action();
             return boxAnswer;
         });
     }
@@ -47,6 +52,7 @@ protected:
 
     CWnd mainWindow;
     int boxAnswer = IDOK;
+    std::function<void()> whileBoxIsUp;   // done once, by the next box before it answers
 };
 
 TEST_F(SyncWindowTest, EachCodeReachesItsTarget) {
@@ -105,28 +111,46 @@ TEST_F(SyncWindowTest, CodeWithoutItsTargetDoesNothing) {
     EXPECT_TRUE(testhost::TakeCalls().empty());
 }
 
-TEST_F(SyncWindowTest, ForcedUpgradeAsksThenEndsTheShellEitherWay) {
+// The one answer can arrive twice (from the middleware, and from a splash that found it when its
+// window was made): the question is asked once, also when the second code comes while it is up.
+TEST_F(SyncWindowTest, ForcedUpgradeAsksOnceThenEndsTheShellEitherWay) {
+    const std::string box = "box(Title|[系统检测到您必须升级后才能正常使用Lumora，请点击确定开始升级？])";
     struct Case {
         int answer;
+        bool secondWhileAsking;
         Calls calls;
     };
     const Case cases[] = {
-        {IDOK, {"box(Title|[系统检测到您必须升级后才能正常使用Lumora，请点击确定开始升级？])", "launcher.StartSoftwareManager(3)",
-                "main.ExitClient"}},
-        {IDCANCEL, {"box(Title|[系统检测到您必须升级后才能正常使用Lumora，请点击确定开始升级？])", "main.ExitClient"}},
+        {IDOK, false, {box, "launcher.StartSoftwareManager(3)", "main.ExitClient"}},
+        {IDCANCEL, false, {box, "main.ExitClient"}},
+        {IDOK, true, {box, "launcher.StartSoftwareManager(3)", "main.ExitClient"}},
     };
     withSplash = true;
-    Make();
-    mainDlg.whileModal = [this] { ASSERT_EQ(app->StartupMIVClient(), 0); };
-    ASSERT_FALSE(app->InitInstance());  // with the global configuration, as the program runs
-    SetUnhandledExceptionFilter(nullptr);
     for (const Case& c : cases) {
+        Make();
+        mainDlg.whileModal = [this] { ASSERT_EQ(app->StartupMIVClient(), 0); };
+        ASSERT_FALSE(app->InitInstance());  // with the global configuration, as the program runs
+        SetUnhandledExceptionFilter(nullptr);
         testhost::TakeCalls();
         boxAnswer = c.answer;
+        if (c.secondWhileAsking) {
+            whileBoxIsUp = [this] {
+                app->PostSyncMessage(WMU_SYNC_FORCE_UPGRADE, 0, 0);
+                Pump();   // as the box's own loop would
+            };
+        }
         app->PostSyncMessage(WMU_SYNC_FORCE_UPGRADE, 0, 0);
         Pump();
-        EXPECT_EQ(testhost::TakeCalls(), c.calls) << c.answer;
+        app->PostSyncMessage(WMU_SYNC_FORCE_UPGRADE, 0, 0);
+        Pump();
+        EXPECT_EQ(testhost::TakeCalls(), c.calls) << c.answer << (c.secondWhileAsking ? ", second while asking" : "");
+        whileBoxIsUp = nullptr;
+        app->ExitInstance();
+        app.reset();
+        splash.reset();
+        ShellCallbackGate().Reopen();
     }
+    exited = true;
 }
 
 TEST_F(SyncWindowTest, RegisteredMessagesActOnlyOnTheirKnownValues) {

@@ -1,12 +1,16 @@
 // The splash thread and window: the start-up poll, the network-failure box, the tab buttons,
-// banners, activation and closing, with recording stand-ins for every registry object.
+// banners, activation and closing, with recording stand-ins for every registry object; and the
+// forced-upgrade question that the sync window asks over the splash.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "SplashThread.h"
 #include "SplashWnd.h"
+#include "SyncQueue.h"
+#include "SyncWnd.h"
 #include "WebAddress.h"
 #include "TestHost.h"
 #include "shell/SyncMessages.h"
@@ -70,25 +74,35 @@ protected:
         objects.main.window = mainWindow.m_hWnd;
     }
 
-    void TearDown() override {
-        if (thread) {
-            // A splash still up goes with its thread.
-            PostThreadMessageA(threadId, WM_QUIT, 0, 0);
-            EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, kWaitMs));
-            EXPECT_FALSE(IsWindow(splash));
-            CloseHandle(thread);
-        }
+    void TearDown() override { EndSplash(); }
+
+    // Ends a splash thread still running; a splash still up goes with its thread.
+    void EndSplash() {
+        if (!thread) return;
+        PostThreadMessageA(threadId, WM_QUIT, 0, 0);
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, kWaitMs));
+        EXPECT_FALSE(IsWindow(splash));
+        CloseHandle(thread);
+        thread = nullptr;
     }
 
     // Starts the splash thread as the application does (created suspended, then resumed) and
     // waits for its window.
     void StartSplash() {
-        CWinThread* splashThread = CreateSplashThread();
+        LaunchSplash(CreateSplashThread());
+        WaitForSplashWindow();
+    }
+
+    // Resumes a splash thread made suspended; the object may be gone once this returns.
+    void LaunchSplash(CWinThread* splashThread) {
         ASSERT_NE(nullptr, splashThread);
         threadId = splashThread->m_nThreadID;
         ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), splashThread->m_hThread, GetCurrentProcess(), &thread, 0, FALSE,
                                     DUPLICATE_SAME_ACCESS));
-        splashThread->ResumeThread();   // the object may be gone from here on
+        splashThread->ResumeThread();
+    }
+
+    void WaitForSplashWindow() {
         ASSERT_TRUE(WaitUntil([&] { return (splash = FindSplash()) != nullptr; }));
         // The window is found while it is still being made; a sent message is only taken once
         // the thread waits for messages, after the creation.
@@ -179,8 +193,7 @@ TEST_F(SplashWindowTest, ReportsNetworkFailureAndExitsWhenNotRegisteredInTime) {
         EXPECT_EQ(static_cast<UINT>(MB_OK), seen[0].type);
         EXPECT_TRUE(shown.empty());
         EXPECT_FALSE(IsStarted());
-        TearDown();
-        thread = nullptr;
+        EndSplash();
     }
 }
 
@@ -190,10 +203,13 @@ TEST_F(SplashWindowTest, LeavesTheProgramToTheUpgradeQuestionWhenUpgradeIsRequir
     objects.ipc.clientWindow = mainWindow.m_hWnd;
     objects.other.versionState = 1;
     StartSplash();
-    ASSERT_TRUE(WaitUntil([&] { return objects.other.stateQueries > 0; }));
+    // Made after the answer, the window asks the sync window for the question itself.
+    EXPECT_EQ(1, objects.log.Count("sync.Post(4018,0,0)"));
+    ASSERT_TRUE(WaitUntil([&] { return objects.other.stateQueries > 1; }));   // that look and the poll's
     Sleep(600);   // three more ticks, if the poll were still running
     PumpUntil([] { return true; });
-    EXPECT_EQ(1, objects.other.stateQueries);
+    EXPECT_EQ(2, objects.other.stateQueries);
+    EXPECT_EQ(1, objects.log.Count("sync.Post(4018,0,0)"));
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(objects.log.Has("main.ExitClient"));
@@ -205,9 +221,140 @@ TEST_F(SplashWindowTest, LeavesTheProgramToTheUpgradeQuestionWhenUpgradeIsRequir
     NotifyStartupProgress();
     ASSERT_TRUE(WaitForPostedMessages(threadId));
     PumpUntil([] { return true; });
-    EXPECT_EQ(1, objects.other.stateQueries);
+    EXPECT_EQ(2, objects.other.stateQueries);
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(IsStarted());
+}
+
+// A splash thread that makes its window only once the gate is open.
+class GatedSplashThread : public CSplashWinTHread {
+public:
+    explicit GatedSplashThread(HANDLE gate) : m_gate(gate) {}
+    BOOL InitInstance() override {
+        WaitForSingleObject(m_gate, kWaitMs);
+        return CSplashWinTHread::InitInstance();
+    }
+
+    // Made suspended, as the application makes the splash thread.
+    static CWinThread* Create(HANDLE gate) {
+        GatedSplashThread* thread = new GatedSplashThread(gate);
+        if (thread->CreateThread(CREATE_SUSPENDED)) return thread;
+        delete thread;
+        return nullptr;
+    }
+
+private:
+    HANDLE m_gate;
+};
+
+// The splash with a real sync window on this thread, which stands for the UI thread: the
+// forced-upgrade question comes once, over the splash, whenever the middleware's answer arrives
+// before the splash has gone, and never after.
+class SplashUpgradeQuestionTest : public SplashWindowTest {
+protected:
+    enum Moment { kBeforeTheWindow, kAsTheWindowIsMade, kWhileTheWindowIsUp, kAfterTheSplashClosed };
+
+    void SetUp() override {
+        SplashWindowTest::SetUp();
+        face.Write("splash\\config.xml", Layout(30000, 2000));
+        gate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        ASSERT_NE(nullptr, gate);
+    }
+    void TearDown() override {
+        EndCase();
+        CloseHandle(gate);
+    }
+
+    // A fresh sync window, and a splash thread that waits at the gate before it makes its window.
+    void BeginCase() {
+        objects.log.Clear();
+        objects.other.versionState = 0;
+        objects.ipc.clientWindow = nullptr;
+        shown.clear();
+        syncWindow.reset(new CMIVSyncWnd(queue, [this] { return FindSplash(); }));
+        ASSERT_TRUE(syncWindow->Create());
+        HWND sync = syncWindow->GetSafeHwnd();
+        objects.app.deliverSync = [this, sync](UINT msg, WPARAM wParam, LPARAM lParam) {
+            PostMessageA(sync, msg, 0, queue.Put(msg, wParam, lParam));
+        };
+        ResetEvent(gate);
+        LaunchSplash(GatedSplashThread::Create(gate));
+    }
+    void EndCase() {
+        SetEvent(gate);
+        EndSplash();
+        objects.app.deliverSync = nullptr;
+        if (syncWindow) syncWindow->DestroyWindow();
+        syncWindow.reset();
+        queue.Clear();
+    }
+
+    // The middleware's answer that requires an upgrade, as the dispatch gives it.
+    void AnswerUpgradeRequired() {
+        objects.other.versionState = 1;
+        objects.app.PostSyncMessage(WMU_SYNC_FORCE_UPGRADE, 0, 0);
+    }
+
+    // Handles what has been posted to this thread so far, the sync window's codes among it.
+    static void HandleWaiting() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+
+    HANDLE gate = nullptr;
+    CSyncQueue queue;
+    std::unique_ptr<CMIVSyncWnd> syncWindow;
+};
+
+TEST_F(SplashUpgradeQuestionTest, IsAskedOnceOverTheSplashWhenTheAnswerComesBeforeTheSplashHasGone) {
+    const struct {
+        const char* name;
+        Moment answer;
+        int codes;   // forced-upgrade codes posted: the answer's, and the new window's own
+        int boxes;
+    } cases[] = {
+        {"answer before the splash window exists", kBeforeTheWindow, 2, 1},
+        {"answer as the window is made, seen by the window too", kAsTheWindowIsMade, 2, 1},
+        {"answer while the window is up", kWhileTheWindowIsUp, 1, 1},
+        {"answer after the splash closed", kAfterTheSplashClosed, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uitest::MessageBoxRecorder boxes(IDOK);
+        BeginCase();
+        if (c.answer == kBeforeTheWindow) {
+            AnswerUpgradeRequired();
+            HandleWaiting();
+            EXPECT_TRUE(boxes.Boxes().empty()) << "no window to own the question yet";
+        }
+        if (c.answer == kAsTheWindowIsMade) objects.other.versionState = 1;
+        SetEvent(gate);
+        WaitForSplashWindow();
+        if (c.answer == kAsTheWindowIsMade || c.answer == kWhileTheWindowIsUp) AnswerUpgradeRequired();
+        if (c.answer == kAfterTheSplashClosed) {
+            Connect();
+            ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }));
+            ASSERT_TRUE(Ended());
+            AnswerUpgradeRequired();
+        }
+        if (c.boxes > 0) {
+            EXPECT_TRUE(PumpUntil([&] { return !boxes.Boxes().empty(); }, kWaitMs));
+        }
+        HandleWaiting();   // a code still waiting would ask again here
+
+        EXPECT_EQ(c.codes, objects.log.Count("sync.Post(4018,0,0)"));
+        auto seen = boxes.Boxes();
+        EXPECT_EQ(static_cast<size_t>(c.boxes), seen.size());
+        for (const auto& box : seen) {
+            EXPECT_EQ(splash, box.owner);
+            EXPECT_EQ("系统检测到您必须升级后才能正常使用Lumora，请点击确定开始升级？", box.text);
+            EXPECT_EQ("Lumora测试", box.caption);
+            EXPECT_EQ(static_cast<UINT>(MB_OKCANCEL), box.type);
+        }
+        EXPECT_EQ(c.boxes, objects.log.Count("app.StartupSoftwareManager(3)"));   // OK was the answer
+        EXPECT_EQ(c.boxes, objects.log.Count("main.ExitClient"));
+        EndCase();
+    }
 }
 
 // Takes the poll timer's ticks away from the splash thread: what the splash does then, it does
@@ -233,12 +380,12 @@ TEST_F(SplashWindowTest, ChecksAtOnceWhenToldOfProgress) {
     StartSplash();
     PollTicksMuted muted(threadId);
     ASSERT_TRUE(muted.Active());
-    EXPECT_EQ(0, objects.other.stateQueries);
+    EXPECT_EQ(1, objects.other.stateQueries);   // only the window's look when it was made
     Connect();
     NotifyStartupProgress();
     ASSERT_TRUE(PumpUntil([&] { return !shown.empty(); }));
     EXPECT_TRUE(Ended());
-    EXPECT_EQ(1, objects.other.stateQueries);
+    EXPECT_EQ(2, objects.other.stateQueries);
 }
 
 TEST_F(SplashWindowTest, WaitsForATabChoiceWhenConfiguredTo) {

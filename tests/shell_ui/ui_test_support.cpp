@@ -34,6 +34,11 @@ void MakeFoldersFor(const std::string& path) {
 
 // ---------------------------------------------------------------- stand-ins
 
+int FakeApp::StartupSoftwareManager(int mode) {
+    m_log.Add("app.StartupSoftwareManager(" + std::to_string(mode) + ")");
+    return 0;
+}
+
 int FakeApp::CloseMainWindow() {
     m_log.Add("app.CloseMainWindow");
     return 0;
@@ -43,6 +48,7 @@ void FakeApp::ResetSplashThread() { m_log.Add("app.ResetSplashThread"); }
 
 int FakeApp::PostSyncMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     m_log.Add("sync.Post(" + std::to_string(msg) + "," + std::to_string(wParam) + "," + std::to_string(lParam) + ")");
+    if (deliverSync) deliverSync(msg, wParam, lParam);
     return TRUE;
 }
 

@@ -38,10 +38,15 @@ using shellfakes::TextOf;
 class FakeApp : public shellfakes::NullWinApp {
 public:
     explicit FakeApp(CallLog& log) : m_log(log) {}
+    int StartupSoftwareManager(int mode) override;
     int CloseMainWindow() override;
     HICON GetAppIcon() override { return ::LoadIconA(nullptr, IDI_APPLICATION); }
     void ResetSplashThread() override;
     int PostSyncMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Where posted sync codes go after they are recorded (a real sync window); set while no
+    // other thread posts.
+    std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)> deliverSync;
 
 private:
     CallLog& m_log;

@@ -98,7 +98,8 @@ LRESULT CMIVSyncWnd::OnSyncItem(const SyncItem& item) {
 
 LRESULT CMIVSyncWnd::OnForceUpgrade() {
     HWND splash = m_splashWindow ? m_splashWindow() : nullptr;
-    if (!splash || !::IsWindow(splash)) return 1;
+    if (!splash || !::IsWindow(splash) || m_upgradeAsked) return 1;
+    m_upgradeAsked = TRUE;   // before the box: its own loop may deliver the second code
     CString text = "系统检测到您必须升级后才能正常使用Lumora，请点击确定开始升级？";
     CString caption;
     if (IMIVGLobalConfig* config = Lookup<IMIVGLobalConfig>("MIVGlobalConfig")) {

@@ -30,4 +30,7 @@ public:
 private:
     CSyncQueue& m_queue;
     std::function<HWND()> m_splashWindow;
+    // The forced-upgrade question has been put: the one answer may arrive twice, from the
+    // middleware and from a splash window that found it on its own, and is asked once.
+    BOOL m_upgradeAsked = FALSE;
 };

@@ -105,8 +105,20 @@ BOOL CSplashWnd::CreateSplash() {
 
     // A window that cannot be made takes this object with it (PostNcDestroy).
     const RECT& client = m_layout.client;
-    return CreateEx(WS_EX_CONTROLPARENT, kClassName, kFirstTitle, WS_POPUP | WS_CLIPSIBLINGS, client.left, client.top,
-                    WidthOf(client), HeightOf(client), nullptr, nullptr);
+    if (!CreateEx(WS_EX_CONTROLPARENT, kClassName, kFirstTitle, WS_POPUP | WS_CLIPSIBLINGS, client.left, client.top,
+                  WidthOf(client), HeightOf(client), nullptr, nullptr))
+        return FALSE;
+    AskForRequiredUpgrade();
+    return TRUE;
+}
+
+// The sync window asks the forced-upgrade question only over this window, so an answer that came
+// before the window existed was dropped there. The version state still says so: ask again.
+void CSplashWnd::AskForRequiredUpgrade() {
+    IOtherInterface* other = Lookup<IOtherInterface>("IOTHERINTERFACE");
+    if (!other || other->GetVersionCheckState() != kUpgradeRequired) return;
+    if (IMIVMessageSync* sync = Lookup<IMIVMessageSync>("MIVMessageSync"))
+        sync->PostSyncMessage(WMU_SYNC_FORCE_UPGRADE, 0, 0);
 }
 
 void CSplashWnd::CloseSplash() {
@@ -222,7 +234,8 @@ void CSplashWnd::PollStartup(BOOL tick) {
         return;
     }
     if (state == kUpgradeRequired) {
-        // The sync window's forced-upgrade question, posted with the same answer, ends the program.
+        // The sync window's forced-upgrade question ends the program: the answer posted it, or
+        // this window asked for it when it was made.
         StopPolling();
         return;
     }

@@ -28,7 +28,8 @@ public:
     CSplashWnd();
     ~CSplashWnd() override;
 
-    // Registers the window class, reads the layout and makes the window (shown, polling).
+    // Registers the window class, reads the layout and makes the window (shown, polling); an
+    // upgrade found required by then has the sync window ask its question now.
     // FALSE when the window cannot be made; this object is then already deleted. Once the
     // window exists the object deletes itself when the window goes.
     BOOL CreateSplash();
@@ -59,6 +60,7 @@ private:
     // One check of the start-up; a tick of the poll timer counts its 200 ms.
     void PollStartup(BOOL tick);
     void StopPolling();
+    void AskForRequiredUpgrade();
     void NextBanner();
     void LoadBanner();
     void MakeBackBuffer(HDC windowDC);

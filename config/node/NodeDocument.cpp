@@ -4,6 +4,7 @@
 
 #include <files/file_load.h>
 #include <files/safe_save.h>
+#include <files/xml_read.h>
 
 #include "LogClient.h"
 
@@ -23,7 +24,7 @@ BOOL CNodeDocument::LoadFile(const CString& path) {
 
 BOOL CNodeDocument::LoadXml(const char* text) {
     m_document.Clear();
-    if (text) m_document.Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    if (text) files::ParseXml(m_document, text);
     bool ok = text && !m_document.Error();
     m_root = m_document.RootElement();
     OutputDebugStringA(ok ? "LoadXml True" : "LoadXml False");

@@ -1,5 +1,6 @@
 #include "BuiltinSource.h"
 
+#include <files/xml_read.h>
 #include <tinyxml.h>
 
 #include "HostBinding.h"
@@ -28,7 +29,7 @@ BOOL ParseBuiltinDocument(UINT resId, TiXmlDocument* doc) {
     char* text = source->GetXml(resId);
     if (!text) return FALSE;
     doc->Clear();
-    doc->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    files::ParseXml(*doc, text);
     // The buffer belongs to the provider's heap: it frees it.
     source->FreeBuffer(text, true);
     return doc->Error() ? FALSE : TRUE;

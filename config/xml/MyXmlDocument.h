@@ -26,9 +26,11 @@ public:
     virtual BOOL LoadFromFile(const char* path);
     // Keeps the document as it is.
     virtual void Close();
-    // Writes the document to path when it was modified, replacing the file whole: a failed write
-    // leaves the old file as it was. The flag is cleared only when the write succeeded, so a
-    // failed save is tried again. TRUE when nothing needed writing.
+    // Writes the document to path when it was modified, replacing the file whole, or writing into
+    // it in place while another program holds it open: a failed write leaves the old file as it
+    // was, unless a write into a held file failed midway, which may leave new bytes and old ones
+    // mixed. The flag is cleared only when the write succeeded, so a failed save is tried again.
+    // TRUE when nothing needed writing.
     virtual BOOL Save(const char* path);
     // Where lookups start: the current node, else the root element; NULL when not loaded.
     virtual TiXmlNode* GetCurrentNode();

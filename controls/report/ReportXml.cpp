@@ -7,6 +7,7 @@
 #include "wexgrid/ComplexCurveChart.h"
 #include "wexgrid/CurveChart.h"
 
+#include <files/xml_read.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -550,7 +551,7 @@ BOOL CZebraReport::ImportXml(const char* path, BOOL keepLayout) {
     try {
         TiXmlDocument document;
         // The file's bytes are the program's code page: read them as they are.
-        if (!document.LoadFile(path, TIXML_ENCODING_LEGACY)) return FALSE;
+        if (!files::LoadXmlFile(document, path, TIXML_ENCODING_LEGACY)) return FALSE;
         const TiXmlElement* root = document.FirstChildElement();
         if (!root) return FALSE;
 

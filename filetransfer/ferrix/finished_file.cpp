@@ -77,7 +77,9 @@ std::string ErrorText(DWORD error) {
     return length > 0 ? std::string(text) : std::to_string(static_cast<unsigned>(error));
 }
 
-// Writes the decoded bytes as the finished file; a write that fails leaves what was there before.
+// Writes the decoded bytes as the finished file; a write that fails leaves what was there before,
+// unless a write into a file another program held open failed midway: that may leave new bytes
+// and old ones mixed.
 int WriteFinished(const std::string& path, const unsigned char* bytes, unsigned int length) {
     if (!files::SaveBytesSafely(path.c_str(), bytes, length)) {
         WriteLog(FTS_LOG_ERROR, "文件%s写入错误，错误:%s", path.c_str(), ErrorText(GetLastError()).c_str());

@@ -20,7 +20,7 @@ std::string FullPath(const std::string& path) {
 bool IsSafeRelativeName(const std::string& name) {
     if (name.empty() || name[0] == '\\' || name[0] == '/') return false;
     if (name.find(':') != std::string::npos) return false;
-    return !files::HasParentStep(name);
+    return !files::HasParentStep(name) && !files::HasDeviceStep(name);
 }
 
 bool StaysInside(const std::string& folder, const std::string& path) {
@@ -32,7 +32,8 @@ bool StaysInside(const std::string& folder, const std::string& path) {
 }
 
 bool MakeLocalFilePaths(const FtsFileInfo& file, LocalFilePaths* paths) {
-    if (file.LocalPath.empty() || files::HasParentStep(file.LocalPath)) return false;
+    if (file.LocalPath.empty() || files::HasParentStep(file.LocalPath) || files::HasDeviceStep(file.LocalPath))
+        return false;
     if (!IsSafeRelativeName(file.ServerName) || !IsSafeRelativeName(file.LocalName)) return false;
     paths->folder = files::WithClosingSeparator(file.LocalPath);
     paths->temporary = paths->folder + file.ServerName + ".dat";

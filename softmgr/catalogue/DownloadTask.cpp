@@ -11,6 +11,7 @@
 #include "PathFunctions.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
+#include "files/xml_read.h"
 #include "tinyxml.h"
 
 namespace {
@@ -139,7 +140,7 @@ int CSoftwareEntry::AddFiles(IFtsTransferJob* job) {
     const bool setup = IsSetupCase(*info);
     const std::string installFolder = setup ? std::string() : ReadInstallLocation();
     TiXmlDocument document;
-    if (!document.LoadFile((folder + "update.xml").c_str())) return -2;
+    if (!files::LoadXmlFile(document, (folder + "update.xml").c_str())) return -2;
     TiXmlElement* files = document.RootElement();
     if (!files || std::string(files->Value()) != "files") return -3;
     presentBytes = 0;

@@ -58,11 +58,12 @@ bool IsExistingFile(const std::string& path) {
 bool IsSafeRelativePath(const std::string& path) {
     if (path.find(':') != std::string::npos) return false;
     if (!path.empty() && (path[0] == '\\' || path[0] == '/')) return false;
-    return !files::HasParentStep(path);
+    return !files::HasParentStep(path) && !files::HasDeviceStep(path);
 }
 
 bool IsSafeFileName(const std::string& name) {
-    return !name.empty() && files::FindCharacter(name, "\\/:") == std::string::npos && name != "." && name != "..";
+    return !name.empty() && files::FindCharacter(name, "\\/:") == std::string::npos && name != "." && name != ".." &&
+           !files::NamesDevice(name);
 }
 
 bool IsVersionText(const std::string& text) { return text.find_first_not_of("0123456789.") == std::string::npos; }

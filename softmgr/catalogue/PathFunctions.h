@@ -13,7 +13,8 @@ void RemoveFolder(const std::string& folder);
 // The file's size in bytes, 0 when it does not exist.
 int64_t GetFileSizeOf(const std::string& path);
 bool IsExistingFile(const std::string& path);
-// A relative path from a server's file list: no drive or ':', no leading separator, no ".." step.
+// A relative path from a server's file list: no drive or ':', no leading separator, no ".." step,
+// no step naming a device (COM1, nul.txt).
 bool IsSafeRelativePath(const std::string& path);
 // A file name from a server's file list: a safe relative path without separators.
 bool IsSafeFileName(const std::string& name);

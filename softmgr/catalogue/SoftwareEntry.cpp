@@ -84,7 +84,10 @@ std::string CSoftwareEntry::ReadInstallLocation() const {
 int CSoftwareEntry::ComputeState() {
     const auto info = Info();
     const std::string folder = ReadInstallLocation();
-    if (folder.empty() || !IsExistingFile(JoinPath(folder, info->exe))) return STATE_NOT_INSTALLED;
+    // The system answers for a device (COM1, nul.exe) as for an existing file: such a name is no
+    // program of the folder.
+    if (folder.empty() || files::HasDeviceStep(info->exe) || !IsExistingFile(JoinPath(folder, info->exe)))
+        return STATE_NOT_INSTALLED;
     const std::string installed = ReadDisplayVersion();
     if (installed.empty()) return STATE_NEWER_PUBLISHED;
     return CompareVersion(installed, info->version);
@@ -118,8 +121,10 @@ int CSoftwareEntry::GetUpgradeLevel() {
 }
 
 DWORD CSoftwareEntry::FindRunningProcess() const {
-    const std::string file = files::NamePart(Info()->exe);
-    if (file.empty()) return 0;
+    const auto info = Info();
+    const std::string file = files::NamePart(info->exe);
+    // A name for a device names no program of the folder, so no process counts as it.
+    if (file.empty() || files::HasDeviceStep(info->exe)) return 0;
     // The registry may keep the folder with or without its separator.
     const std::string installed = files::WithClosingSeparator(ReadInstallLocation());
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -149,7 +154,8 @@ int CSoftwareEntry::Run() {
     const std::string folder = ReadInstallLocation();
     const std::string path = JoinPath(folder, info->exe);
     PROCESS_INFORMATION process = {};
-    const bool started =
+    // Starting a name for a device would open the device itself (a serial port, the console).
+    const bool started = !files::HasDeviceStep(info->exe) &&
         launch::StartProgram(path, "\"" + path + "\"", folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL, &process);
     if (started) {
         CloseHandle(process.hThread);

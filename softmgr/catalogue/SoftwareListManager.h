@@ -36,7 +36,8 @@ public:
     // that cannot be moved aside is never saved over in this run.
     int LoadCatalogue();
     // Writes the file: the number of entries, 0 when nothing was written (an empty catalogue leaves
-    // no file; a file that cannot be replaced stays as it was, and that is logged).
+    // no file; a failed save is logged, and leaves the file as it was unless a write into it while
+    // another program held it open failed midway: that may leave new bytes and old ones mixed).
     int SaveCatalogue();
     CSoftwareEntry* FindSoftware(int id);
     int GetCount();

@@ -9,6 +9,7 @@
 #include "ManagerLog.h"
 #include "files/file_load.h"
 #include "files/path_parts.h"
+#include "files/xml_read.h"
 #include "files/safe_save.h"
 #include "fw/String.h"
 #include "shell/common/ProtectedText.h"
@@ -88,7 +89,7 @@ int CManagerConfig::LoadPrivateConfig() {
     const std::string path = PrivateConfigPath();
     TiXmlDocument document;
     int found = 0;
-    if (document.LoadFile(path.c_str())) {
+    if (files::LoadXmlFile(document, path.c_str())) {
         TiXmlElement* block = FindBlock(document);
         if (!block) {
             ManagerLog(MLOG_ERROR, "加载XML[%s] 结点[%s]不存在!", path.c_str(), kBlockIndex);
@@ -143,7 +144,7 @@ int CManagerConfig::LoadConfig() {
     const std::string path = MainConfigPath();
     TiXmlDocument document;
     int found = 0;
-    if (!document.LoadFile(path.c_str())) {
+    if (!files::LoadXmlFile(document, path.c_str())) {
         ManagerLog(MLOG_ERROR, "加载XML[%s]失败!", path.c_str());
     } else if (TiXmlElement* block = FindBlock(document)) {
         found = 1;
@@ -206,7 +207,7 @@ void CManagerConfig::LoadProxy(const char* path) {
     const std::string file = path ? std::string(path) : m_settingsPath;
     if (file.empty()) return;
     TiXmlDocument document;
-    if (!document.LoadFile(file.c_str())) {
+    if (!files::LoadXmlFile(document, file.c_str())) {
         ManagerLog(MLOG_INFO, "[%s]代理配置加载失败!", file.c_str());
         return;
     }

@@ -48,7 +48,9 @@ public:
     // 1 when the private file's block was found.
     int LoadPrivateConfig();
     // Writes the download folder and the hall configuration number back into the private file; 1
-    // when saved, 0 (logged) when the file cannot be read or replaced: it then stays as it was.
+    // when saved, 0 (logged) when the file cannot be read or saved: it then stays as it was,
+    // unless a write into it while another program held it open failed midway, which may leave
+    // new bytes and old ones mixed.
     int SavePrivateConfig();
     // Reads the proxy from that setting.xml, or from the remembered one when path is null.
     void LoadProxy(const char* path);

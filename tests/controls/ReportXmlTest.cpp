@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ReportFixture.h"
+#include "testsupport/DeepXml.h"
 #include "testsupport/EarlierReader.h"
 #include "wexgrid/BarChart3D.h"
 #include "wexgrid/ComplexCurveChart.h"
@@ -244,6 +245,41 @@ TEST_F(ReportXmlFixture, DamagedFilesNeverCrashAndAFailedReadLeavesTheReportAsIt
         Pump();
     }
     EXPECT_GT(failures, 0);
+}
+
+// A file nested past any real report is refused before the parser recurses into it, on a worker
+// thread as on the window's: the import answers FALSE and the report stays as it was.
+TEST_F(ReportXmlFixture, AFileNestedPastAnyRealReportIsRefusedAndTheReportKept) {
+    BuildSample();
+    const std::string sample = BesideTest("report_depth_sample.xml");
+    ASSERT_TRUE(report->ExportXml(sample.c_str()));
+    const std::string sampleBytes = ReadFile(sample);
+    const std::string current = BesideTest("report_depth_current.xml");
+    // Another report, whose column and cell show that it was read.
+    const char kNested[] =
+        "<ZebraReport><ColumnSet><Column strText=\"深层\"/></ColumnSet>{deep}"
+        "<MainGrid><Row><Cell Index=\"0\" m_strText=\"600036\"/></Row></MainGrid></ZebraReport>";
+    size_t count = 0;
+    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const testsupport::Nesting nesting = cases[i];
+        WriteFile(path, testsupport::NestedXml(kNested, 1, nesting.levels));
+        testsupport::OnWorkerThenHere([&] {
+            ASSERT_TRUE(report->ImportXml(sample.c_str(), FALSE)) << "each run starts from the sample";
+            ASSERT_EQ(nesting.loads, report->ImportXml(path.c_str(), FALSE) != FALSE) << nesting.levels;
+            if (nesting.loads) {
+                ASSERT_EQ(1, report->GetColumnCount());
+                ASSERT_EQ(1, report->GetRowCount());
+                EXPECT_STREQ("深层", report->GetColumn(0)->strText);
+                EXPECT_STREQ("600036", report->GetRow(0)->GetCell(0)->GetText());
+            } else {
+                ASSERT_TRUE(report->ExportXml(current.c_str()));
+                EXPECT_TRUE(sampleBytes == ReadFile(current)) << nesting.levels << " levels changed the report";
+            }
+        });
+        Pump();
+    }
+    for (const std::string& file : {path, sample, current}) DeleteFileA(file.c_str());
 }
 
 }  // namespace

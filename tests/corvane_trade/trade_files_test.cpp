@@ -69,7 +69,7 @@ TEST(TradeFilesTest, AFileHeldByAReaderIsWrittenWholeOrKeptWhole) {
                 w.change(trade);
             }
             const std::string now = folder.Read(w.file);
-            if (reader) EXPECT_EQ(reader->ReadAll(), now) << "the reader finds the file whole";
+            if (reader) { EXPECT_EQ(reader->ReadAll(), now) << "the reader finds the file whole"; }
             if (r.share == FILE_SHARE_READ)
                 EXPECT_EQ(now, old);
             else

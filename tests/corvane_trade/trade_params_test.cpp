@@ -8,6 +8,7 @@
 
 #include "NodeData.h"
 #include "TradeConfigObj.h"
+#include "parameter_names.h"
 #include "trade_fixture.h"
 
 namespace tradetest {
@@ -31,19 +32,6 @@ const char kAccounts[] =
     "<root><AccountConfig><Account id=\"3-42\"><IDKind><Item Name=\"account id\"/></IDKind></Account>"
     "</AccountConfig></root>";
 
-// The Name of the first item of a parameter, and the parameter given back.
-std::string FirstName(INodeTreeData* parameter) {
-    if (!parameter) return "(none)";
-    std::string name = "(empty)";
-    if (INodeData* item = parameter->GetItem(0)) {
-        CString text;
-        name = item->GetName(text).GetString();
-        item->Release();
-    }
-    parameter->Release();
-    return name;
-}
-
 class TradeParamsTest : public ::testing::Test {
 protected:
     TradeParamsTest() {
@@ -59,10 +47,10 @@ TEST_F(TradeParamsTest, AnAccountFallsBackToItsCellAndThenToTheDefaults) {
     const long before = WrapperCensus::Alive();
     ICCommParamList* account = trade->GetAccountConfig("3", "42");
     ASSERT_NE(account, nullptr);
-    EXPECT_EQ(FirstName(account->GetIDKind()), "account id");
-    EXPECT_EQ(FirstName(account->GetMoneyType()), "cell money") << "from the cell, not its block";
-    EXPECT_EQ(FirstName(account->GetParam("DefaultReqData", "")), "op_branch_no") << "from the defaults";
-    EXPECT_EQ(FirstName(account->GetParam("NoSuchParameter", "")), "(none)");
+    EXPECT_EQ(FirstItemName(account->GetIDKind()), "account id");
+    EXPECT_EQ(FirstItemName(account->GetMoneyType()), "cell money") << "from the cell, not its block";
+    EXPECT_EQ(FirstItemName(account->GetParam("DefaultReqData", "")), "op_branch_no") << "from the defaults";
+    EXPECT_EQ(FirstItemName(account->GetParam("NoSuchParameter", "")), "(none)");
     account->Release();
     EXPECT_EQ(WrapperCensus::Alive(), before) << "releasing the account list releases the chain";
 }
@@ -70,11 +58,11 @@ TEST_F(TradeParamsTest, AnAccountFallsBackToItsCellAndThenToTheDefaults) {
 TEST_F(TradeParamsTest, AnAccountWithoutElementAnswersFromTheCell) {
     ICCommParamList* account = trade->GetAccountConfig("3", "43");
     ASSERT_NE(account, nullptr);
-    EXPECT_EQ(FirstName(account->GetIDKind()), "block id") << "the cell's block";
+    EXPECT_EQ(FirstItemName(account->GetIDKind()), "block id") << "the cell's block";
     account->Release();
     // An empty account keys the account list by the cell id alone.
     ICCommParamList* cellOnly = trade->GetAccountConfig("3", "");
-    EXPECT_EQ(FirstName(cellOnly->GetMoneyType()), "cell money");
+    EXPECT_EQ(FirstItemName(cellOnly->GetMoneyType()), "cell money");
     cellOnly->Release();
 }
 
@@ -105,7 +93,7 @@ TEST_F(TradeParamsTest, CellKeysAreNumbersAndNothingElse) {
     };
     for (const Case& c : cases) {
         INodeTreeData* money = cells->GetParam("MoneyType", c.key);
-        EXPECT_EQ(FirstName(money), c.money) << c.key;
+        EXPECT_EQ(FirstItemName(money), c.money) << c.key;
     }
     cells->Release();
 }
@@ -113,10 +101,10 @@ TEST_F(TradeParamsTest, CellKeysAreNumbersAndNothingElse) {
 TEST_F(TradeParamsTest, ABlockAnswersWhatTheCellLacksAndTheCellWins) {
     ICellList* cells = trade->GetCellConfig();
     cells->SetKey("3", "");
-    EXPECT_EQ(FirstName(cells->GetIDKind()), "block id");
-    EXPECT_EQ(FirstName(cells->GetMoneyType()), "cell money");
+    EXPECT_EQ(FirstItemName(cells->GetIDKind()), "block id");
+    EXPECT_EQ(FirstItemName(cells->GetMoneyType()), "cell money");
     cells->SetKey("7", "");  // its block does not exist
-    EXPECT_EQ(FirstName(cells->GetIDKind()), "身份证") << "the defaults";
+    EXPECT_EQ(FirstItemName(cells->GetIDKind()), "身份证") << "the defaults";
     cells->Release();
 }
 
@@ -218,7 +206,7 @@ TEST(TradeConfigFilesTest, AFreshInstallationGetsItsFilesAndAccountConfig) {
     CTradeConfigObj trade(folder.Path());
     ICCommParamList* account = trade.GetAccountConfig("1", "");
     ASSERT_NE(account, nullptr) << "the cell list is missing: the account falls back to the defaults";
-    EXPECT_EQ(FirstName(account->GetMarketTypeList()), "1");
+    EXPECT_EQ(FirstItemName(account->GetMarketTypeList()), "1");
     account->Release();
     EXPECT_NE(folder.Read("TradeConfig.xml").find("<root />"), std::string::npos);
     EXPECT_NE(folder.Read("TradeConfigUser.xml").find("<AccountConfig />"), std::string::npos)
@@ -234,7 +222,7 @@ TEST(TradeConfigFilesTest, AnUnreadableUserFileIsNotOverwritten) {
     CTradeConfigObj trade(folder.Path());
     ICCommParamList* account = trade.GetAccountConfig("3", "");
     ASSERT_NE(account, nullptr);
-    EXPECT_EQ(FirstName(account->GetMoneyType()), "cell money");
+    EXPECT_EQ(FirstItemName(account->GetMoneyType()), "cell money");
     account->Release();
     EXPECT_EQ(folder.Read("TradeConfigUser.xml"), broken);
 }

@@ -77,6 +77,7 @@ TEST_F(ForcedUpgradeRoadTest, EveryStartAsksOnceAndEnds) {
             // The headless box answers Cancel, and the shell ends either way.
             if (!shell.WaitForExit(kWaitMs)) {
                 ADD_FAILURE() << "the start stalled; boxes: " << testsupport::ReadWholeFile(boxes)
+                              << "\nshell: " << testsupport::ReadWholeFile(program.Path() + "log\\Tavlen.log")
                               << "\nmiddleware: " << sim.Log();
                 CloseShell(shell);   // in order, so that its quote client goes too
                 return;

@@ -59,6 +59,42 @@ TEST(DamagedAsideTest, TheFileGoesToTheFirstFreeNameBesideIt) {
     }
 }
 
+// A file whose path a plain open takes, in a folder too long for its name and ".damaged": the name
+// gives way to the tag, never inside a double-byte character, and the next free name is taken so.
+TEST(DamagedAsideTest, InALongFolderTheNameIsCutShortBeforeTheTag) {
+    struct Case {
+        const char* what;
+        size_t folderLength;  // with its closing separator
+        const char* name;
+        std::vector<std::string> taken;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"nothing beside it", 245, "setting.xml", {}, "settin.damaged"},
+        {"an earlier one kept", 245, "setting.xml", {"settin.damaged"}, "setti.damaged1"},
+        {"cut before a double-byte character", 248, "運運運.xml", {}, "運.damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch("損壞運");
+        const std::string folder = testsupport::MakeLongFolder(scratch.Path(), c.folderLength);
+        ASSERT_EQ(c.folderLength, folder.size());
+        const std::string path = folder + c.name;
+        ASSERT_LE(path.size(), static_cast<size_t>(MAX_PATH - 1));
+        ASSERT_GT(path.size() + sizeof ".damaged" - 1, static_cast<size_t>(MAX_PATH - 1));
+        ASSERT_TRUE(testsupport::WriteWholeFile(path, kDamaged));
+        for (const std::string& taken : c.taken) ASSERT_TRUE(testsupport::WriteWholeFile(folder + taken, "an older one"));
+
+        std::string keptAs;
+        unsigned long error = 0;
+        ASSERT_TRUE(files::KeepDamagedFileAside(path.c_str(), keptAs, &error)) << error;
+        EXPECT_EQ(folder + c.kept, keptAs);
+        EXPECT_EQ(kDamaged, ReadWholeFile(keptAs));
+        EXPECT_FALSE(FileExists(path)) << "the name is free for a new file";
+        for (const std::string& taken : c.taken) EXPECT_EQ("an older one", ReadWholeFile(folder + taken)) << taken;
+    }
+}
+
 TEST(DamagedAsideTest, AFileThatCannotBeMovedStaysAndTheReasonIsGiven) {
     ScratchFolder folder("損壞運");
     const std::string path = folder.WriteFile("海運\\設定.xml", kDamaged);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ctype.h>
+
 #include <string>
 #include <vector>
 
@@ -112,6 +114,55 @@ TEST(PathPartsTest, SplitsAPathIntoItsSteps) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(c.steps, files::Steps(c.path));
         EXPECT_EQ(c.climbs, files::HasParentStep(c.path));
+    }
+}
+
+TEST(PathPartsTest, TellsNamesTheSystemOpensAsDevices) {
+    const char* const devices[] = {
+        "CON", "PRN", "AUX", "NUL", "COM0", "COM1", "COM9", "LPT0", "LPT1", "LPT9", "CONIN$", "CONOUT$",
+        "com1", "Com1", "nul", "conout$", "Com1.txt", "lpt9.dat", "conin$.x", "NUL.", "nul...", "CON .log",
+        "AUX  ", "aux . .", "com1:stream", "nul.tar.gz",
+    };
+    for (const char* name : devices) {
+        std::string lower = name, upper = name;
+        for (char& ch : lower) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+        for (char& ch : upper) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+        for (const std::string& form : {std::string(name), lower, upper}) {
+            EXPECT_TRUE(files::NamesDevice(form)) << form;
+            EXPECT_TRUE(files::HasDeviceStep("config\\" + form)) << form;
+            EXPECT_TRUE(files::HasDeviceStep(form + "/x.xml")) << form;
+        }
+    }
+    const char* const others[] = {
+        "", "COM", "LPT", "COM10", "LPT12", "CONSOLE", "NULL.txt", "ACOM1", "COM1a", "1COM1", "CON_",
+        "CONIN", "CONOUT", "PRN$", "COM-1", ".nul", "海運", "ＣＯＭ１", "ＮＵＬ.txt", "運..",
+    };
+    for (const char* name : others) {
+        EXPECT_FALSE(files::NamesDevice(std::string(name))) << name;
+        EXPECT_FALSE(files::HasDeviceStep(std::string("config\\") + name + "\\a.xml")) << name;
+    }
+    // The trailing byte of 運 (DF 5C) splits no step: "運NUL" is one name, not "運" and "NUL".
+    EXPECT_FALSE(files::HasDeviceStep("海運NUL\\a.txt"));
+}
+
+// The superscript digits are devices too, but code page 936 holds none of them: the wide form is
+// decided on, and the byte 0xB9 (a lead byte here, ¹ in the Western code page) is never read alone.
+TEST(PathPartsTest, TellsDevicesNamedWithSuperscriptDigitsByTheirWideForm) {
+    for (const wchar_t* name : {L"COM\u00B9", L"com\u00B2.txt", L"LPT\u00B3", L"lpt\u00B9 .log"})
+        EXPECT_TRUE(files::NamesDevice(std::wstring(name)));
+    for (const wchar_t* name : {L"COM\u2074", L"LPT\u2070", L"COM\u00B9\u00B9", L"CO\u00B9"})
+        EXPECT_FALSE(files::NamesDevice(std::wstring(name)));
+    for (const wchar_t* name : {L"COM\u00B9", L"LPT\u00B3.dat"}) {
+        char ansi[32] = {};
+        BOOL lost = FALSE;
+        const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, ansi, sizeof ansi, nullptr, &lost);
+        if (length > 0 && !lost) {
+            EXPECT_TRUE(files::NamesDevice(std::string(ansi))) << "code page " << GetACP();
+        }
+    }
+    if (GetACP() == 936) {
+        EXPECT_FALSE(files::NamesDevice(std::string("COM\xB9")));
+        EXPECT_FALSE(files::NamesDevice(std::string("LPT\xB3.txt")));
     }
 }
 

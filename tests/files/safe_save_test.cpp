@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 #include <windows.h>
 
+#include <atomic>
 #include <new>
 #include <string>
 #include <thread>
@@ -176,22 +177,6 @@ TEST(SafeSaveTest, TheTemporaryFileLiesBesideTheFileItReplaces) {
     }
 }
 
-// Makes a folder of exactly length characters below base (each part under 100 characters);
-// the wide road passes the ANSI functions' limit on folders.
-std::string MakeLongFolder(const std::string& base, size_t length) {
-    std::string folder = base;
-    while (folder.size() < length) {
-        const size_t room = length - folder.size() - 1;  // for names, past the next separator
-        size_t part = std::min<size_t>(99, room);
-        if (room - part == 1) --part;  // never leave room for a separator alone
-        folder += std::string(part, 'd') + "\\";
-        wchar_t wide[1024] = L"\\\\?\\";
-        MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide + 4, 1000);
-        CreateDirectoryW(wide, nullptr);
-    }
-    return folder;
-}
-
 // Every path a plain write can open still saves: the temporary name gives way to a long folder.
 TEST(SafeSaveTest, SavesInFoldersUpToTheLongestAPlainWriteCanUse) {
     ScratchFolder scratch;
@@ -202,7 +187,7 @@ TEST(SafeSaveTest, SavesInFoldersUpToTheLongestAPlainWriteCanUse) {
     for (const Case& c : {Case{240, "setting.xml"}, Case{248, "set.xml"}, Case{252, "海運.x"}, Case{256, "ab"},
                           Case{258, "a"}}) {
         SCOPED_TRACE(c.folderLength);
-        const std::string folder = MakeLongFolder(scratch.Path(), c.folderLength);
+        const std::string folder = testsupport::MakeLongFolder(scratch.Path(), c.folderLength);
         ASSERT_EQ(c.folderLength, folder.size());
         const std::string path = folder + c.name;
         ASSERT_LE(path.size(), static_cast<size_t>(MAX_PATH - 1));
@@ -282,7 +267,7 @@ TEST(SafeSaveTest, AHeldFileThatCannotBeWrittenKeepsItsBytes) {
         ASSERT_TRUE(reader.IsOpen());
         OVERLAPPED range = {};
         range.Offset = 10;
-        if (c.lockRange) ASSERT_TRUE(LockFileEx(reader.Handle(), LOCKFILE_EXCLUSIVE_LOCK, 0, 20, 0, &range));
+        if (c.lockRange) { ASSERT_TRUE(LockFileEx(reader.Handle(), LOCKFILE_EXCLUSIVE_LOCK, 0, 20, 0, &range)); }
 
         SetLastError(ERROR_SUCCESS);
         EXPECT_FALSE(files::SaveBytesSafely(path.c_str(), "new", 3));
@@ -474,10 +459,18 @@ TEST(SafeSaveTest, AnExceptionFromTheWriteIntoAHeldFileFailsTheSaveAndLeavesNoth
     for (const HeldFault& c : cases) SaveIntoHeldMeeting(c);
 }
 
-// An indexer or a virus scanner that holds the temporary file for a while once the save closed it
-// (here: a second handle to it, made while the content is written), while nobody holds the file
-// saved. The replace waits for it rather than writing into the file, and a failed save removes
-// the temporary file once it is let go.
+// An indexer or a virus scanner that holds the temporary file once the save closed it: a second
+// handle to it, made while the content is written, which shares nothing, as the save's own.
+HANDLE SecondHandleTo(FILE* stream) {
+    HANDLE held = INVALID_HANDLE_VALUE;
+    DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), GetCurrentProcess(),
+                    &held, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    return held;
+}
+
+// A scanner that holds the temporary file for a while, while nobody holds the file saved. The
+// replace waits for it rather than writing into the file, and a failed save removes the temporary
+// file once it is let go.
 TEST(SafeSaveTest, ATemporaryFileThatAnotherProgramHoldsIsWaitedFor) {
     for (const bool written : {true, false}) {
         SCOPED_TRACE(written ? "a save" : "a failed save");
@@ -490,9 +483,7 @@ TEST(SafeSaveTest, ATemporaryFileThatAnotherProgramHoldsIsWaitedFor) {
         }
         std::thread scanner;
         const bool saved = files::SaveFileSafely(path.c_str(), [&](FILE* stream) {
-            HANDLE held = INVALID_HANDLE_VALUE;
-            DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))),
-                            GetCurrentProcess(), &held, 0, FALSE, DUPLICATE_SAME_ACCESS);
+            HANDLE held = SecondHandleTo(stream);
             scanner = std::thread([held] {
                 Sleep(300);
                 CloseHandle(held);
@@ -510,6 +501,105 @@ TEST(SafeSaveTest, ATemporaryFileThatAnotherProgramHoldsIsWaitedFor) {
         ASSERT_TRUE(GetFileInformationByHandle(now.Handle(), &after));
         const bool sameFile = before.nFileIndexHigh == after.nFileIndexHigh && before.nFileIndexLow == after.nFileIndexLow;
         EXPECT_EQ(!written, sameFile) << "a save replaces the file whole, never writing into it";
+    }
+}
+
+// While a scanner holds the temporary file, the file saved is never opened without sharing: a
+// program that reads it meanwhile, sharing reading only as a plain reader does (the quote client
+// reading its settings), is never refused. The reader stops before the scanner lets go: from then
+// on a reader that held the file would be a holder of the file saved itself.
+TEST(SafeSaveTest, ReadersOfTheFileAreNeverRefusedWhileTheTemporaryFileIsHeld) {
+    ScratchFolder folder;
+    const std::string path = folder.WriteFile("setting.xml", kOld);
+    std::atomic<bool> letGo(false);
+    std::atomic<int> reads(0), refused(0);
+    std::atomic<DWORD> refusal(ERROR_SUCCESS);
+    HANDLE stopped = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(nullptr, stopped);
+    std::thread reader([&] {
+        while (!letGo) {
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE) {
+                refusal = GetLastError();
+                ++refused;
+            } else {
+                CloseHandle(file);
+                ++reads;
+            }
+        }
+        SetEvent(stopped);
+    });
+    std::thread scanner;
+    const ULONGLONG start = GetTickCount64();
+    const bool saved = files::SaveFileSafely(path.c_str(), [&](FILE* stream) {
+        HANDLE held = SecondHandleTo(stream);
+        scanner = std::thread([held, stopped, &letGo] {
+            Sleep(500);
+            letGo = true;
+            WaitForSingleObject(stopped, 30000);
+            CloseHandle(held);
+        });
+        return fputs("new", stream) >= 0;
+    });
+    const DWORD error = GetLastError();
+    const ULONGLONG took = GetTickCount64() - start;
+    letGo = true;
+    if (scanner.joinable()) scanner.join();
+    reader.join();
+    CloseHandle(stopped);
+
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ("new", ReadWholeFile(path));
+    EXPECT_GE(took, 500u) << "the save waited for the scanner";
+    EXPECT_LT(0, reads.load());
+    EXPECT_EQ(0, refused.load()) << "of " << reads.load() + refused.load() << " reads; the last refused with "
+                                 << refusal.load();
+}
+
+// Another program's writer that changes the held file just before the write into it takes its lock:
+// it gives the file these bytes, longer or shorter than before.
+std::string s_changedPath, s_changedTo;
+
+BOOL WINAPI LockAfterAChange(HANDLE file, DWORD flags, DWORD reserved, DWORD low, DWORD high, LPOVERLAPPED at) {
+    testsupport::WriteWholeFile(s_changedPath, s_changedTo);
+    return LockFileEx(file, flags, reserved, low, high, at);
+}
+
+// The write into a held file goes by the length the file has once it is locked, never by the one
+// it had before: it neither leaves a tail of a file that grew meanwhile nor cuts a failed write
+// back to a length the file no longer had.
+TEST(SafeSaveTest, TheWriteIntoAHeldFileGoesByItsLengthUnderTheLock) {
+    const std::string content(150, 'n');
+    struct Case {
+        const char* what;
+        std::string changedTo;
+        Fault fault;
+        files::InPlace outcome;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"grown past the new length", std::string(200, 'w'), {~0ull, false, false}, files::InPlace::Written, content},
+        {"cut short, then a write beyond its end fails", std::string(10, 'w'), {120, false, false},
+         files::InPlace::OldKept, std::string(10, 'w')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        s_changedPath = folder.WriteFile("setting.xml", std::string(100, 'o'));
+        s_changedTo = c.changedTo;
+        HANDLE target = CreateFileA(s_changedPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, target);
+        const SourceFile source(content);
+        s_fault = c.fault;
+        files::SetInPlaceCallsForTests(FaultyWrite, nullptr, LockAfterAChange);
+        const files::InPlace outcome = files::WriteInPlace(target, source.Handle());
+        files::SetInPlaceCallsForTests(nullptr, nullptr);
+        CloseHandle(target);
+
+        EXPECT_EQ(c.outcome, outcome);
+        EXPECT_EQ(c.found, ReadWholeFile(s_changedPath));
     }
 }
 

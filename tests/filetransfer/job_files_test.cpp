@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <testsupport/Files.h>
 #include <testsupport/ScratchFolder.h>
 
@@ -140,7 +142,7 @@ TEST_F(JobFilesTest, FinishedFileMustMatchTheRecordsCrc) {
     }
 }
 
-TEST_F(JobFilesTest, NamesThatLeaveTheFolderFailBeforeAnythingIsTouched) {
+TEST_F(JobFilesTest, NamesThatLeaveTheFolderOrNameDevicesFailBeforeAnythingIsTouched) {
     testsupport::ScratchFolder outer("外层");
     std::string folder = outer.MakeFolder("job");
     // A partial file of that name outside the folder would be deleted by a first request.
@@ -163,6 +165,11 @@ TEST_F(JobFilesTest, NamesThatLeaveTheFolderFailBeforeAnythingIsTouched) {
         {"empty local name", folder, "", "a.srv"},
         {"empty local path", "", "a.txt", "a.srv"},
         {"parent in local path", folder + "..\\", "escaped.txt", "a.srv"},
+        {"null device as local name", folder, "nul.txt", "a.srv"},
+        {"null device as server name", folder, "a.txt", "NUL"},
+        {"device folder in local name", folder, "con\\a.txt", "a.srv"},
+        {"device folder in server name", folder, "a.txt", "Lpt1 \\a.srv"},
+        {"device in local path", folder + "aux\\", "a.txt", "a.srv"},
     };
     for (const Case& c : cases) {
         JobRun run;
@@ -175,6 +182,8 @@ TEST_F(JobFilesTest, NamesThatLeaveTheFolderFailBeforeAnythingIsTouched) {
         EXPECT_FALSE(FileExists(outer.Path() + "escaped.txt")) << c.what;
         EXPECT_EQ("keep me", ReadWholeFile(victim)) << c.what;
     }
+    // Nothing was made in the folder: no partial file, no sub-folder named for a device.
+    EXPECT_EQ("", testsupport::NamesIn(folder));
 }
 
 TEST_F(JobFilesTest, NamesWithSubFoldersInsideTheFolderAreAllowed) {

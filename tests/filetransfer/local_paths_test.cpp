@@ -29,6 +29,13 @@ TEST(LocalPathsTest, OnlyRelativeNamesWithoutParentStepsAreSafe) {
         {"C:\\a", false},
         {"C:a", false},
         {"a:b", false},
+        // The system opens these as devices, not as files in the folder.
+        {"COM1", false},
+        {"nul.txt", false},
+        {"config\\Aux .xml", false},
+        {"CON\\a.txt", false},
+        {"COM10", true},
+        {"NULL.txt", true},
     };
     for (const Case& c : cases) EXPECT_EQ(c.safe, ferrix::IsSafeRelativeName(c.name)) << c.name;
 }

@@ -304,7 +304,7 @@ TEST_F(ReceiveTest, WhatAPeerSendsBeforeItProvesItselfIsActedOnOnceItDoes) {
                 ASSERT_TRUE(WaitUntil([&] { return LogLineWith("[" + std::to_string(peer) + "] 断开") != ""; }));
                 break;
             }
-            if (step != c.steps.back() && step != kProcessKnown) EXPECT_TRUE(Calls().Calls().empty()) << c.name;
+            if (step != c.steps.back() && step != kProcessKnown) { EXPECT_TRUE(Calls().Calls().empty()) << c.name; }
         }
         EXPECT_EQ(c.calls, Calls().Calls()) << c.name;
         if (c.configAnswered) {
@@ -316,7 +316,7 @@ TEST_F(ReceiveTest, WhatAPeerSendsBeforeItProvesItselfIsActedOnOnceItDoes) {
         // The departure is over before the next case counts calls.
         client.Disconnect();
         EXPECT_TRUE(WaitUntil([&] { return LogLineWith("[" + std::to_string(peer) + "] 断开") != ""; })) << c.name;
-        if (c.isClient) EXPECT_TRUE(Calls().WaitFor("main.PostMessage(" + std::to_string(WMU_MAINDLG_CMD) + ",6,0)"));
+        if (c.isClient) { EXPECT_TRUE(Calls().WaitFor("main.PostMessage(" + std::to_string(WMU_MAINDLG_CMD) + ",6,0)")); }
     }
 }
 

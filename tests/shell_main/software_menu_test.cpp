@@ -11,6 +11,7 @@
 #include "SoftwareCatalogue.h"
 #include "main_test_support.h"
 #include "shell/IMainDlg.h"
+#include "testsupport/DeepXml.h"
 #include "testsupport/Files.h"
 
 namespace {
@@ -190,6 +191,30 @@ TEST_F(SoftwareMenuTest, ALaterMissingOrBrokenCatalogueKeepsTheLastEntries) {
         EXPECT_EQ(3, dialog.GetSoftwareEntries()[0].id);
         EXPECT_EQ("行情宝", std::string(dialog.GetSoftwareEntries()[0].name));
     });
+}
+
+// A catalogue nested past any real one is taken as one that does not parse, on the window thread
+// and on any other: the entries read before stay.
+TEST(SoftwareCatalogueFile, ACatalogueNestedPastAnyRealOneKeepsTheLastEntries) {
+    SoftwareFolder software;
+    size_t count = 0;
+    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
+    for (size_t at = 0; at < count; ++at) {
+        const testsupport::Nesting& c = cases[at];
+        testsupport::WriteWholeFile(std::string(SoftwareCataloguePath()),
+                                    testsupport::NestedXml("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<application><record>"
+                                                           "<item id=\"3\" name=\"行情宝\" state=\"3\" ico=\"a.png\"/>"
+                                                           "</record>{deep}</application>\n",
+                                                           1, c.levels));
+        testsupport::OnWorkerThenHere([&] {
+            SCOPED_TRACE(c.levels);
+            std::vector<SoftwareEntry> entries(1);
+            entries[0].id = 9;
+            EXPECT_EQ(c.loads ? 1 : -1, ReadSoftwareCatalogue(SoftwareCataloguePath(), entries, "SoftwareCatalogueFile"));
+            ASSERT_EQ(1u, entries.size());
+            EXPECT_EQ(c.loads ? 3 : 9, entries[0].id);
+        });
+    }
 }
 
 TEST(SoftwareIconPath, TakesOnlyTheBaseNameInsideTheResourceFolder) {

@@ -76,7 +76,8 @@ TEST_F(ShellProcessTest, RunsAsOneInstanceAndClosesOnRequest) {
     for (UINT code = 4001; code <= 4018; ++code) PostMessageA(sync, code, 0x0BADF00D, 0x0BADF00D);
     PostMessageA(sync, SoftwareManagerMessage(), SMM_EXIT_FOR_UPGRADE, 0);
     DWORD code = 1;
-    ASSERT_TRUE(shell.WaitForExit(kWaitMs, &code)) << "the shell closes when the software manager asks";
+    ASSERT_TRUE(shell.WaitForExit(kWaitMs, &code)) << "the shell closes when the software manager asks; its log:\n"
+                                                   << ReadWholeFile(Log());
     EXPECT_EQ(code, 0u);
     EXPECT_FALSE(FileExists(folder.Path() + "Dump")) << "nothing crashed";
     EXPECT_FALSE(MutexExists(kInstanceMutex));

@@ -10,6 +10,7 @@
 #include "HostBinding.h"
 #include "TestHost.h"
 #include "TestService.h"
+#include <testsupport/DeepXml.h>
 #include <testsupport/ScratchFolder.h>
 #include <testsupport/Files.h>
 
@@ -116,6 +117,28 @@ TEST_F(RegistryTest, ModuleHandleExportLoadsOnceFromTheProgramFolder) {
     EXPECT_EQ(HostGetModuleHandle("NoSuchModule.dll"), nullptr);
     // A module loaded this way is no plug-in: it is not initialised.
     EXPECT_TRUE(testhost::TakeCalls().empty());
+}
+
+// A layout nested past any real one is refused before the parser sees it, on any thread: none of
+// the plug-ins it names is loaded.
+TEST_F(RegistryTest, ALayoutNestedPastAnyRealOneLoadsNoPlugin) {
+    testsupport::ScratchFolder scratch("layout");
+    size_t count = 0;
+    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
+    for (size_t at = 0; at < count; ++at) {
+        const testsupport::Nesting& c = cases[at];
+        const std::string path = scratch.WriteFile(
+            "layout.xml", testsupport::NestedXml("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<SysConfig><InitLoadPlugin>"
+                                                 "<Item name=\"PlugAlpha.dll\"/></InitLoadPlugin>{deep}</SysConfig>\n",
+                                                 1, c.levels));
+        testsupport::OnWorkerThenHere([&] {
+            SCOPED_TRACE(c.levels);
+            EXPECT_EQ(c.loads ? TRUE : FALSE, testhost::Plugins().LoadLayout(path.c_str()));
+            EXPECT_EQ(c.loads ? Calls{"PlugAlpha.InitEntity"} : Calls{}, testhost::TakeCalls());
+            testhost::Plugins().FreePlugin();
+            testhost::TakeCalls();
+        });
+    }
 }
 
 TEST(HostBindingTest, FindsTheRunningTavlenExe) {

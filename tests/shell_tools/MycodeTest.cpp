@@ -59,12 +59,29 @@ TEST_F(ToolFixture, ListFromTheQuoteClientWithoutStoredListHasZeroPrices) {
     EXPECT_EQ(List(Entry("1", "000001", "0", "0")), ReadConfig("mycode.xml"));
 }
 
-// An empty file holds no prices: it is simply replaced, with nothing kept beside it.
-TEST_F(ToolFixture, ListFromTheQuoteClientReplacesAnEmptyFile) {
-    WriteConfig("mycode.xml", "");
-    tool->SaveMycode(List(Entry("1", "000001", "9.5", "12")).c_str(), TRUE);
-    EXPECT_EQ(List(Entry("1", "000001", "0", "0")), ReadConfig("mycode.xml"));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(ConfigPath("mycode.xml.damaged").c_str()));
+// An empty file holds no prices: it is simply replaced, with nothing kept beside it. One that holds
+// bytes but no list, on its first line or after an empty one, is kept aside first.
+TEST_F(ToolFixture, ListFromTheQuoteClientKeepsAsideAStoredFileThatIsNotEmpty) {
+    const struct {
+        const char* stored;
+        bool keptAside;
+    } cases[] = {
+        {"", false},
+        {"not a list", true},
+        {"\r\n{\"extend\":[{\"code\":\"000001\",\"buyprice\":\"9.5\"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteConfig("mycode.xml", c.stored);
+        tool->SaveMycode(List(Entry("1", "000001", "9.5", "12")).c_str(), TRUE);
+        EXPECT_EQ(List(Entry("1", "000001", "0", "0")), ReadConfig("mycode.xml"));
+        if (c.keptAside) {
+            EXPECT_EQ(c.stored, ReadConfig("mycode.xml.damaged"));
+        } else {
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(ConfigPath("mycode.xml.damaged").c_str()));
+        }
+        DeleteFileA(ConfigPath("mycode.xml.damaged").c_str());
+    }
 }
 
 TEST_F(ToolFixture, LongListIsFetchedWholeAndKeepsEveryPrice) {

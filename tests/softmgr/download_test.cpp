@@ -13,6 +13,7 @@
 #include "SoftwareListManager.h"
 #include "manager_fixture.h"
 #include "middleware_sim.h"
+#include "testsupport/DeepXml.h"
 #include "testsupport/Files.h"
 
 namespace {
@@ -159,6 +160,46 @@ TEST_F(DownloadTest, ADownloadedSetupPackageRunsItsSetupProgram) {
     EXPECT_NE(std::string::npos, LogText().find("运行程序[" + Setups() + "setup.exe]成功."));
     dialog.DestroyWindow();
     FwSetNotifyIconHook(nullptr);
+}
+
+// A flag file nested past any real one is taken as one that cannot be read, on the window thread
+// and on any other: the task stops with nothing to transfer, and the customer is told. At the
+// limit the setup program it lists is found in place.
+TEST_F(DownloadTest, AFlagFileNestedPastAnyRealOneStopsTheTask) {
+    typedef std::vector<std::string> Texts;
+    kitharntest::BoxRecorder boxes;   // the customer is told of a task that does not start
+    StartCore();
+    CSoftwareListManager* catalogue = Core()->GetSoftwareList();
+    ASSERT_EQ(0, catalogue->FtsLib().Load(testsupport::ProgramFolder(), "Ferrix.dll"));
+    const std::string setup(100, 's');
+    const std::string setupPath = folder.WriteFile("Software\\temp\\3\\1.0.0\\setups\\setup.exe", setup);
+    const std::string flag =
+        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<files><file name=\"setup.exe\" path=\"\" checksum=\"" +
+        std::to_string(Crc(setupPath)) + "\" size=\"100\" servername=\"setup.exe\" serverpath=\"bin\" compressed=\"0\"/>"
+        "{deep}</files>\n";
+    size_t count = 0;
+    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
+    for (size_t at = 0; at < count; ++at) {
+        const testsupport::Nesting& c = cases[at];
+        const std::string flagPath = folder.WriteFile("Software\\temp\\3\\1.0.0\\setups\\update.xml",
+                                                      testsupport::NestedXml(flag, 1, c.levels));
+        // The catalogue names the flag file on disk as current: the task goes straight to its list.
+        IK9UnPacker* answer = Rows({{{"soft_id", "3"}, {"soft_name", "行情分析"}, {"soft_version", "1.0.0"},
+                                     {"upd_insfile_crc", std::to_string(static_cast<int32_t>(Crc(flagPath)))}}});
+        catalogue->OnSoftwareListAnswer(answer);
+        answer->Release();
+        testsupport::OnWorkerThenHere([&] {
+            SCOPED_TRACE(c.levels);
+            const size_t logged = LogText().size();
+            boxes.texts.clear();
+            EXPECT_EQ(c.loads ? 0 : -1, catalogue->Operate(3, 1, 1));
+            EXPECT_EQ(c.loads ? 3 : 0, catalogue->FindSoftware(3)->taskStep);
+            const std::string log = LogText().substr(logged);
+            EXPECT_NE(std::string::npos, log.find(c.loads ? "[3:行情分析]升级文件已下载." : "[3:行情分析]旗标文件无法解析."))
+                << log;
+            EXPECT_EQ(c.loads ? Texts{} : Texts{"操作[开始]软件[3:行情分析]下载/升级失败[-1]!"}, boxes.texts);
+        });
+    }
 }
 
 TEST_F(DownloadTest, ProgressIsPercentOfNeededAndPresentBytes) {

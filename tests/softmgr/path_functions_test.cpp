@@ -41,6 +41,12 @@ TEST(PathFunctionsTest, ChecksNamesFromTheServerByWholeCharacters) {
         {"..", false, false},
         {"C:運", false, false},
         {"\\海運", false, false},
+        // Names the system opens as devices, in a name or a folder on the way.
+        {"COM1", false, false},
+        {"nul.txt", false, false},
+        {"Lpt1 .exe", false, false},
+        {"海運\\con\\a.dll", false, false},
+        {"COM10.exe", true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.safeFileName, IsSafeFileName(c.name)) << c.name;
@@ -54,15 +60,7 @@ TEST(PathFunctionsTest, MakesAndRemovesFoldersNamedWithTrailBytesLikeABackslash)
     CreateFolders(top + "\\軟體運\\setup.exe", true);
     ASSERT_TRUE(testsupport::WriteWholeFile(top + "\\軟體運\\setup.exe", "setup"));
     CreateFolders(top + "\\誠", false);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((scratch.Path() + "*").c_str(), &found);
-    ASSERT_NE(INVALID_HANDLE_VALUE, search);
-    std::string names;
-    do {
-        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0) names += std::string(found.cFileName) + ";";
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    EXPECT_EQ("海運;", names) << "no folder named after half a character";
+    EXPECT_EQ("海運;", testsupport::NamesIn(scratch.Path())) << "no folder named after half a character";
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((top + "\\誠").c_str()));
 
     // A sibling that starts with the same name is no part of the folder.

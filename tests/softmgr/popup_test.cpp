@@ -58,9 +58,9 @@ TEST_F(PopupTest, EachKindShowsItsButtons) {
         popup->SetMessage(PopupRecord{3, "标题" + std::to_string(c.kind), "内容", c.kind, 5});
         EXPECT_EQ(c.ok != nullptr, Shown(Button(1013))) << c.kind;
         EXPECT_EQ(c.cancel != nullptr, Shown(Button(1014))) << c.kind;
-        if (c.ok) EXPECT_EQ(c.ok, TextOf(Button(1013))) << c.kind;
-        if (c.cancel) EXPECT_EQ(c.cancel, TextOf(Button(1014))) << c.kind;
-        if (c.kind <= 8) EXPECT_EQ("标题" + std::to_string(c.kind), TextOf(popup->m_hWnd));
+        if (c.ok) { EXPECT_EQ(c.ok, TextOf(Button(1013))) << c.kind; }
+        if (c.cancel) { EXPECT_EQ(c.cancel, TextOf(Button(1014))) << c.kind; }
+        if (c.kind <= 8) { EXPECT_EQ("标题" + std::to_string(c.kind), TextOf(popup->m_hWnd)); }
     }
     EXPECT_EQ("标题8", TextOf(popup->m_hWnd)) << "another kind keeps the previous caption";
 }

@@ -2,6 +2,7 @@
 
 #include "files/path_parts.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +34,19 @@ void RemoveTree(const std::string& folder) {
     RemoveDirectoryA(folder.c_str());
 }
 
+std::string NamesIn(const std::string& folder) {
+    std::string names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") names += name + ";";
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
@@ -47,6 +61,20 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
 }
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string MakeLongFolder(const std::string& base, size_t length) {
+    std::string folder = base;
+    while (folder.size() < length) {
+        const size_t room = length - folder.size() - 1;  // for names, past the next separator
+        size_t part = std::min<size_t>(99, room);
+        if (room - part == 1) --part;  // never leave room for a separator alone
+        folder += std::string(part, 'd') + "\\";
+        wchar_t wide[1024] = L"\\\\?\\";
+        MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide + 4, 1000);
+        CreateDirectoryW(wide, nullptr);
+    }
+    return folder;
+}
 
 bool MakeSparseFile(const std::string& path, long long size) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -223,6 +223,39 @@ TEST_F(MendrowTest, AListedProgramOutsideTheDestinationIsNotStarted) {
     EXPECT_EQ(Read(program, "x.txt"), "x");
 }
 
+// A staged file whose name the system opens as a device (made here by the name the file system
+// holds, as an unpacked archive may) is never installed: the rest installs as if it were not there.
+TEST_F(MendrowTest, StagedNamesOfDevicesAreNotInstalled) {
+    program.WriteFile("x.txt", "old x");
+    Stage(program, "x.txt", "new x");
+    const char* const devices[] = {"LPT1.txt", "aux\\a.txt"};
+    listed += "<file name=\"LPT1.txt\" path=\"\" checksum=\"force\" size=\"1\" servername=\"LPT1.txt\" serverpath=\"\" compressed=\"0\"/>\r\n"
+              "<file name=\"a.txt\" path=\"aux/\" checksum=\"force\" size=\"1\" servername=\"a.txt\" serverpath=\"\" compressed=\"0\"/>\r\n";
+    program.MakeFolder("updatetemp");
+    ASSERT_TRUE(CreateDirectoryA(("\\\\?\\" + program.Path() + "updatetemp\\aux").c_str(), nullptr));
+    for (const char* relative : devices) {
+        HANDLE file = CreateFileA(("\\\\?\\" + program.Path() + "updatetemp\\" + relative).c_str(), GENERIC_WRITE, 0,
+                                  nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file) << relative;
+        CloseHandle(file);
+    }
+    ReadyToInstall();
+
+    auto mendrow = Start("-hideMainWin");
+    HWND box = WaitForBox(*mendrow);
+    EXPECT_FALSE(box) << BoxText(box);
+    if (box) PressOk(box);
+    EXPECT_EQ(ExitCodeOf(*mendrow), 1u);
+    EXPECT_EQ(Read(program, "x.txt"), "new x");
+    std::string names = testsupport::NamesIn(program.Path());
+    CharLowerA(&names[0]);
+    EXPECT_EQ(std::string::npos, names.find("lpt1.txt;")) << names;
+    EXPECT_EQ(std::string::npos, names.find("aux;")) << names;
+    // The staging folder cannot remove what the system will not open by that name; this can.
+    for (const char* relative : devices) DeleteFileA(("\\\\?\\" + program.Path() + "updatetemp\\" + relative).c_str());
+    RemoveDirectoryA(("\\\\?\\" + program.Path() + "updatetemp\\aux").c_str());
+}
+
 TEST_F(MendrowTest, IncompleteStagingIsRefused) {
     Stage(program, "a.txt", "new");
     WriteList(program, "config\\update.xml");

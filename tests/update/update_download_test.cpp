@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "update_host.h"
 
@@ -33,6 +34,26 @@ std::string Bytes(size_t count, unsigned seed) {
     }
     return bytes;
 }
+
+// Whether the folder holds an entry whose name starts with stem, in any case. The folder is
+// listed: asking the system for "config\COM1" itself would ask the serial port.
+bool HoldsNameLike(const std::string& folder, const std::string& stem) {
+    const std::string names = testsupport::NamesIn(folder);
+    bool held = false;
+    for (size_t start = 0, end; (end = names.find(';', start)) != std::string::npos; start = end + 1) {
+        held = held || CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, names.c_str() + start,
+                                      static_cast<int>(std::min(end - start, stem.size())), stem.c_str(),
+                                      static_cast<int>(stem.size())) == CSTR_EQUAL;
+    }
+    return held;
+}
+
+// Entries whose name or folder the system opens as a device, as a list from the server may hold.
+struct DeviceEntry {
+    const char* what;
+    ListEntry entry;
+    std::string folder, stem;   // under the folder that receives it, what must not appear
+};
 
 class UpdateDownloadTest : public UpdateHostTest {
 protected:
@@ -136,6 +157,29 @@ TEST_F(UpdateDownloadTest, FailedFilesAreNeitherStagedNorMarkedComplete) {
     }
 }
 
+TEST_F(UpdateDownloadTest, EntriesNamingDevicesFailTheDownloadBeforeAnythingIsRequested) {
+    const DeviceEntry cases[] = {
+        {"serial port", {"COM1", "config/", "auto", "auto", "COM1", "files/config/", "0"}, "config\\", "COM1"},
+        {"null device", {"nul.txt", "", "auto", "auto", "nul.txt", "files/", "0"}, "", "nul.txt"},
+        {"printer", {"Lpt1 .dat", "bin/", "auto", "auto", "Lpt1 .dat", "files/bin/", "1"}, "bin\\", "Lpt1"},
+        {"device folder", {"a.txt", "aux/", "auto", "auto", "a.txt", "files/aux/", "0"}, "", "aux"},
+    };
+    for (const DeviceEntry& c : cases) {
+        CUpdateHelper::RemoveDir((Program() + "updatetemp").c_str());
+        std::vector<ListEntry> entries = Entries();
+        entries.insert(entries.begin(), c.entry);
+        Serve("update.xml", List(entries));
+        const int requested = sim->CountInLog("GET /files/");
+        std::vector<std::string> report = RunHost("check list files");
+        EXPECT_EQ(Line(report, "list"), "list 1") << c.what;
+        EXPECT_EQ(Line(report, "files"), "files 0") << c.what;
+        EXPECT_EQ(sim->CountInLog("GET /files/"), requested) << c.what << ": nothing is fetched\n" << sim->Log();
+        EXPECT_FALSE(HoldsNameLike(Program() + "updatetemp\\" + c.folder, c.stem)) << c.what;
+        EXPECT_FALSE(HoldsNameLike(Program() + c.folder, c.stem)) << c.what;
+        EXPECT_FALSE(Exists("updatetemp\\config\\ready4copy")) << c.what;
+    }
+}
+
 TEST_F(UpdateDownloadTest, ListedSizesServeProgressOnly) {
     struct Case {
         const char* what;
@@ -185,6 +229,28 @@ TEST_F(UpdateDownloadTest, ConfigurationUpdateCopiesChangedFilesOnly) {
     EXPECT_EQ(Read("config\\a.xml"), "<a new=\"1\"/>");
     EXPECT_FALSE(Exists("updateconfigtemp"));
     EXPECT_EQ(Line(RunHost("check config"), "config"), "config 0");
+}
+
+TEST_F(UpdateDownloadTest, ConfigurationEntriesNamingDevicesCopyNothing) {
+    const DeviceEntry cases[] = {
+        {"serial port", {"COM1", "config/", "auto", "auto", "COM1", "files/", "0"}, "config\\", "COM1"},
+        {"null device", {"nul.txt", "config/", "auto", "auto", "nul.txt", "files/", "0"}, "config\\", "nul.txt"},
+        {"console", {"CONOUT$", "", "auto", "auto", "CONOUT$", "files/", "0"}, "", "CONOUT$"},
+        {"device folder", {"a.xml", "config/con/", "auto", "auto", "b.xml", "files/", "0"}, "config\\", "con"},
+    };
+    Serve("config_update\\files\\a.xml", "<a new=\"1\"/>");
+    for (const DeviceEntry& c : cases) {
+        program.WriteFile("config\\a.xml", "<a old=\"1\"/>");
+        Serve("config_update\\config_update.xml",
+              List({{"a.xml", "config/", "auto", "auto", "a.xml", "files/", "0"}, c.entry}, "list"));
+        const std::string request = "GET /config_update/" + c.entry.serverpath + c.entry.servername;
+        std::vector<std::string> report = RunHost("check config");
+        EXPECT_EQ(Line(report, "config"), "config 0") << c.what;
+        EXPECT_EQ(sim->CountInLog(request), 0) << c.what << "\n" << sim->Log();
+        EXPECT_EQ(Read("config\\a.xml"), "<a old=\"1\"/>") << c.what << ": a refused list copies nothing";
+        EXPECT_FALSE(HoldsNameLike(Program() + c.folder, c.stem)) << c.what;
+        EXPECT_FALSE(Exists("updateconfigtemp")) << c.what;
+    }
 }
 
 TEST_F(UpdateDownloadTest, TerminateStopsARunningDownload) {

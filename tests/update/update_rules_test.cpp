@@ -175,6 +175,9 @@ TEST(UpdateRules, ListPathsStayUnderTheirFolder) {
         {"a/.. /b", false},   {"x..y", true},
         // The second byte of 運 is the byte of '\' and no separator.
         {"海運\\運.dll", true}, {"海運\\..\\x", false}, {"運.\\x", true},
+        // Names the system opens as devices, as a name or as a folder on the way.
+        {"COM1", false},      {"nul.txt", false},      {"Lpt1 .dat", false}, {"config/CON/", false},
+        {"aux\\a.xml", false}, {"CONOUT$", false},     {"COM10", true},      {"NULL.txt", true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsSafeListPath(c.path), c.safe) << c.path;
     EXPECT_FALSE(IsSafeListPath(nullptr));

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include <files/path_parts.h>
+#include <files/xml_read.h>
 #include <tinyxml.h>
 
 #include "fw/MessageBox.h"
@@ -13,11 +14,12 @@ namespace {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// A relative program path that stays under its folder: no drive, ':', leading separator or "..".
+// A relative program path that stays under its folder: no drive, ':', leading separator, ".." or
+// step naming a device.
 bool StaysUnder(const std::string& relative) {
     if (relative.empty() || relative[0] == '\\' || relative[0] == '/') return false;
     if (relative.find(':') != std::string::npos) return false;
-    return !files::HasParentStep(relative);
+    return !files::HasParentStep(relative) && !files::HasDeviceStep(relative);
 }
 
 }  // namespace
@@ -67,7 +69,7 @@ void CPatchInstaller::LoadStagedLists() {
     m_listFound = false;
     for (const char* list : {"/config/update.xml", "/update.xml"}) {
         TiXmlDocument document;
-        if (!document.LoadFile((m_stagingFolder + list).c_str())) continue;
+        if (!files::LoadXmlFile(document, (m_stagingFolder + list).c_str())) continue;
         const TiXmlElement* root = document.RootElement();
         if (!root) continue;
         m_listFound = true;
@@ -100,6 +102,8 @@ void CPatchInstaller::CollectFolder(const std::string& relative) {
     do {
         std::string name = found.cFileName;
         if (name == "." || name == "..") continue;
+        // Under the destination such a name is a device (COM1 the serial port): never installed.
+        if (files::NamesDevice(name)) continue;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             CollectFolder(relative + "/" + name);
             continue;
@@ -215,7 +219,7 @@ void CPatchInstaller::Install() {
 
 std::string CPatchInstaller::ReadAutorun() const {
     TiXmlDocument document;
-    if (!document.LoadFile((m_options.source + "/updatetemp/update.xml").c_str())) return std::string();
+    if (!files::LoadXmlFile(document, (m_options.source + "/updatetemp/update.xml").c_str())) return std::string();
     const TiXmlElement* root = document.RootElement();
     const char* autorun = root ? root->Attribute("autorun") : nullptr;
     return autorun ? autorun : "";

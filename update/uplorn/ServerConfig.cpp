@@ -2,6 +2,7 @@
 // read from the host program's folder.
 #include <stdlib.h>
 
+#include <files/xml_read.h>
 #include <tinyxml.h>
 
 #include "files/safe_save.h"
@@ -27,7 +28,7 @@ const char* TextAttribute(const TiXmlElement* element, const char* name) {
 void CUpdateObj::LoadServerConfig() {
     m_servers.clear();
     TiXmlDocument document;
-    if (!document.LoadFile(ConfigFile("update_server.xml"))) return;
+    if (!files::LoadXmlFile(document, ConfigFile("update_server.xml"))) return;
     const TiXmlElement* root = document.RootElement();
     if (!root) return;
     for (const TiXmlElement* entry = root->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
@@ -76,7 +77,7 @@ int CUpdateObj::IsServerListUpdated(std::vector<UP_SERVER_CFG> oldList, std::vec
 void CUpdateObj::LoadProxyInfo() {
     // The program's own folder: the current folder is wherever the host happened to start.
     TiXmlDocument document;
-    if (!document.LoadFile(ConfigFile("ServerUser.xml"))) return;
+    if (!files::LoadXmlFile(document, ConfigFile("ServerUser.xml"))) return;
     const TiXmlElement* root = document.RootElement();
     const TiXmlElement* proxy = root ? root->FirstChildElement("Proxy") : nullptr;
     if (!proxy || IntAttribute(proxy, "enable") == 0) return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <files/path_parts.h>
+#include <files/xml_read.h>
 #include <tinyxml.h>
 
 #include "Connection.h"
@@ -53,7 +54,8 @@ bool IsSafeListPath(const char* text) {
         if (!step.empty() && (step.back() == '.' || step.back() == ' ') && step.find("..") != std::string::npos)
             return false;
     }
-    return true;
+    // A name the system maps to a device (config\COM1 is the serial port) is no file of ours.
+    return !files::HasDeviceStep(path);
 }
 
 CUpdateList::CUpdateList(int configuration)
@@ -66,7 +68,7 @@ int CUpdateList::ParseList(const char* path) {
     m_parsed = 0;
     m_downloaded = 0;
     TiXmlDocument document;
-    if (!path || !document.LoadFile(path)) return 0;
+    if (!path || !files::LoadXmlFile(document, path)) return 0;
     const TiXmlElement* root = document.RootElement();
     if (!root) return 0;
     if (!m_configuration) {
@@ -99,6 +101,12 @@ int CUpdateList::ParseList(const char* path) {
 void CUpdateList::SelectFiles(std::vector<UP_FILE_ITEM>& selected) {
     CString folder = CUpdateHelper::GetCurrentDir();
     for (const UP_FILE_ITEM& item : m_entries) {
+        // Looking at a device for its checksum would open it: such an entry goes to the download,
+        // which refuses it.
+        if (files::HasDeviceStep(item.path.GetString()) || files::HasDeviceStep(item.name.GetString())) {
+            selected.push_back(item);
+            continue;
+        }
         CString local = folder + "\\" + item.path + item.name;
         if (!FileExists(local)) {
             selected.push_back(item);

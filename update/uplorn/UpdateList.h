@@ -53,5 +53,6 @@ private:
 };
 
 // Whether a path or name from a list stays under its base folder: relative, no drive, no ':',
-// no leading separator (UNC included) and no ".." step. Empty is allowed (the base itself).
+// no leading separator (UNC included), no ".." step and no step naming a device. Empty is allowed
+// (the base itself).
 bool IsSafeListPath(const char* text);

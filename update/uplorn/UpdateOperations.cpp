@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include <files/xml_read.h>
 #include <tinyxml.h>
 
 #include "Connection.h"
@@ -71,7 +72,7 @@ void CUpdateObj::CheckVersionImpl(int reentered) {
     connection.Transfer(best.address + "/update_flag.xml", best.port, 5, kFlagCopy);
 
     TiXmlDocument flag;
-    const TiXmlElement* root = flag.LoadFile(kFlagCopy) ? flag.RootElement() : nullptr;
+    const TiXmlElement* root = files::LoadXmlFile(flag, kFlagCopy) ? flag.RootElement() : nullptr;
     if (!root) {
         m_versionResult = UPDATE_TYPE_NONE;
         SetUpdateState(UPDATE_STATE_CHECK_DONE);
@@ -99,7 +100,7 @@ void CUpdateObj::CheckVersionImpl(int reentered) {
         if (ParseVersion(serverVersion, server)) {
             for (int at = 0; at < 3; ++at) m_serverVersion[at] = server[at];
             TiXmlDocument installed;
-            if (!installed.LoadFile(CUpdateHelper::GetCurrentDir() + "/config/update.xml")) {
+            if (!files::LoadXmlFile(installed, CUpdateHelper::GetCurrentDir() + "/config/update.xml")) {
                 result = UPDATE_TYPE_MAJOR;   // an installation without its list gets the full update
             } else {
                 const TiXmlElement* list = installed.RootElement();
@@ -184,7 +185,7 @@ void CUpdateObj::UpdateConfigImpl() {
         connection.Transfer(best.address + "/config_update/config_update.xml", best.port, 5, listPath) &&
         m_configList->ParseList(listPath) && m_configList->Download()) {
         TiXmlDocument document;
-        const TiXmlElement* root = document.LoadFile(listPath) ? document.RootElement() : nullptr;
+        const TiXmlElement* root = files::LoadXmlFile(document, listPath) ? document.RootElement() : nullptr;
         for (const TiXmlElement* file = root ? root->FirstChildElement("file") : nullptr; file;
              file = file->NextSiblingElement("file")) {
             const char* path = file->Attribute("path");

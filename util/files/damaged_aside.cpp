@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "files/path_parts.h"
+#include "tagged_name.h"
+
 namespace files {
 
 namespace {
@@ -16,16 +19,24 @@ bool IsTaken(const std::string& name) { return GetFileAttributesA(name.c_str()) 
 bool KeepDamagedFileAside(const char* path, std::string& keptAs, unsigned long* error) {
     keptAs.clear();
     DWORD reason = ERROR_INVALID_NAME;
-    if (path && *path) {
+    const std::string folder = path ? FolderPart(path) : std::string(), name = path ? NamePart(path) : std::string();
+    if (!name.empty()) {
         reason = ERROR_FILE_EXISTS;
         for (int attempt = 0; attempt < kAsideNames; ++attempt) {
-            // Only ASCII is added after the whole path: no double-byte character is split.
-            std::string name = std::string(path) + ".damaged";
-            if (attempt > 0) name += std::to_string(attempt);
-            if (IsTaken(name)) continue;
+            std::string tag = ".damaged";
+            if (attempt > 0) tag += std::to_string(attempt);
+            // In a long folder the name gives way to the tag, as a temporary file's does: a name
+            // that no plain open takes would keep the file where it is, and every save off it.
+            const std::string front = FrontBeforeTag(folder, name, tag.size());
+            if (front.empty()) {
+                reason = ERROR_FILENAME_EXCED_RANGE;
+                break;
+            }
+            const std::string aside = folder + front + tag;
+            if (IsTaken(aside)) continue;
             // Without MOVEFILE_REPLACE_EXISTING: a name taken meanwhile refuses the move.
-            if (MoveFileExA(path, name.c_str(), 0)) {
-                keptAs = name;
+            if (MoveFileExA(path, aside.c_str(), 0)) {
+                keptAs = aside;
                 return true;
             }
             reason = GetLastError();

@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include "stream_on_handle.h"
+#include "xml_text.h"
 
 namespace files {
 
@@ -49,23 +50,21 @@ unsigned long ReadFailure() {
 
 }  // namespace
 
-FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error) {
+FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error, TiXmlEncoding encoding) {
+    document.SetValue(path ? path : "");
     document.Clear();
     document.ClearError();
-    document.SetValue(path ? path : "");
-    FileLoad outcome = FileLoad::Loaded;
-    FILE* stream = OpenForReading(path, &outcome, error);
-    if (!stream) return outcome;
-    SetLastError(ERROR_SUCCESS);
-    const bool parsed = document.LoadFile(stream, TIXML_DEFAULT_ENCODING);
-    // TinyXML names a read that failed after the file opened (a range locked by another program,
-    // an I/O error) an opening error: those bytes are unknown, not damaged.
-    const bool unread = !parsed && document.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE;
-    const unsigned long reason = unread ? ReadFailure() : ERROR_SUCCESS;
-    fclose(stream);
-    if (!unread) return parsed ? FileLoad::Loaded : FileLoad::Damaged;
-    if (error) *error = reason;
-    return FileLoad::Unopened;
+    std::string bytes;
+    const FileLoad outcome = ReadFileBytes(path, bytes, error);
+    if (outcome != FileLoad::Loaded) {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return outcome;
+    }
+    if (bytes.empty()) {
+        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return FileLoad::Damaged;
+    }
+    return ParseXmlText(document, XmlTextOfFile(bytes), encoding) ? FileLoad::Loaded : FileLoad::Damaged;
 }
 
 FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* error) {
@@ -73,10 +72,10 @@ FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* erro
     FileLoad outcome = FileLoad::Loaded;
     FILE* stream = OpenForReading(path, &outcome, error);
     if (!stream) return outcome;
-    char chunk[4096];
+    std::string chunk(64 * 1024, '\0');
     size_t count;
     SetLastError(ERROR_SUCCESS);
-    while ((count = fread(chunk, 1, sizeof chunk, stream)) > 0) bytes.append(chunk, count);
+    while ((count = fread(&chunk[0], 1, chunk.size(), stream)) > 0) bytes.append(chunk, 0, count);
     const bool whole = !ferror(stream);
     const unsigned long reason = whole ? ERROR_SUCCESS : ReadFailure();
     fclose(stream);

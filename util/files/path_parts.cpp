@@ -66,6 +66,37 @@ bool HasParentStep(const std::string& path) {
     return false;
 }
 
+bool NamesDevice(const std::wstring& step) {
+    // The system looks at the name before its extension (or stream), blanks at its end dropped.
+    std::wstring stem = step.substr(0, step.find_first_of(L".:"));
+    while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+    // Only ASCII letters fold: the system's device names know no other case.
+    for (wchar_t& ch : stem)
+        if (ch >= L'a' && ch <= L'z') ch = static_cast<wchar_t>(ch - L'a' + L'A');
+    for (const wchar_t* name : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (stem == name) return true;
+    if (stem.size() != 4 || (stem.compare(0, 3, L"COM") != 0 && stem.compare(0, 3, L"LPT") != 0)) return false;
+    const wchar_t digit = stem[3];
+    return (digit >= L'0' && digit <= L'9') || digit == 0x00B9 || digit == 0x00B2 || digit == 0x00B3;
+}
+
+bool NamesDevice(const std::string& step) {
+    if (step.empty()) return false;
+    // The same conversion the system's ANSI calls make before they open anything.
+    const int size = static_cast<int>(step.size());
+    const int length = MultiByteToWideChar(CP_ACP, 0, step.data(), size, nullptr, 0);
+    if (length <= 0) return false;
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, step.data(), size, &wide[0], length);
+    return NamesDevice(wide);
+}
+
+bool HasDeviceStep(const std::string& path) {
+    for (const std::string& step : Steps(path))
+        if (NamesDevice(step)) return true;
+    return false;
+}
+
 std::string ModuleFolder(HMODULE module) {
     std::string path(MAX_PATH, '\0');
     for (;;) {

@@ -10,6 +10,7 @@
 
 #include "files/path_parts.h"
 #include "stream_on_handle.h"
+#include "tagged_name.h"
 #include "write_in_place.h"
 
 namespace files {
@@ -37,11 +38,10 @@ struct TemporaryNaming {
     std::string front;    // the name's front part; empty for bare numbers
     size_t digits = 0;    // hex digits of the number
 
-    explicit TemporaryNaming(const std::string& path) : folder(FolderPart(path)) {
-        const std::string name = NamePart(path);
-        const size_t room = folder.size() < MAX_PATH - 1 ? MAX_PATH - 1 - folder.size() : 0;
+    explicit TemporaryNaming(const std::string& path)
+        : folder(FolderPart(path)), front(FrontBeforeTag(folder, NamePart(path), kTagLength)) {
+        const size_t room = NameRoom(folder);
         if (room > kTagLength) {
-            front = FrontOf(name, room - kTagLength);
             digits = kNumberDigits;
         } else {
             digits = room < 8 ? room : 8;
@@ -132,13 +132,21 @@ bool IsHeld(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
 }
 
-// Whether another program has the file open: then it cannot be opened without sharing. A refused
-// replace alone does not tell, since a holder of the temporary file refuses it too.
-bool TargetIsHeld(const char* path) {
+// Opens the file without sharing and closes it again: ERROR_SUCCESS when no other handle has it
+// open, ERROR_SHARING_VIOLATION when one has, else why it cannot be opened.
+DWORD OpenAlone(const char* path) {
     HANDLE probe = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    if (probe == INVALID_HANDLE_VALUE) return GetLastError();
     CloseHandle(probe);
-    return false;
+    return ERROR_SUCCESS;
+}
+
+// Whether another program has the target open. A refused replace alone does not tell, since a
+// holder of the temporary file refuses it too. The temporary file is asked first: opening the
+// target without sharing shuts its readers out for that moment, so it is only asked once nobody
+// holds the temporary file.
+bool TargetIsHeld(const std::string& temporary, const char* path) {
+    return OpenAlone(temporary.c_str()) == ERROR_SUCCESS && OpenAlone(path) == ERROR_SHARING_VIOLATION;
 }
 
 enum class HeldWrite { NotTried, Written, Failed };
@@ -149,7 +157,7 @@ enum class HeldWrite { NotTried, Written, Failed };
 // for the target to grow as well fails the write before any old byte changes. NotTried when either
 // file cannot be opened so.
 HeldWrite WriteIntoHeld(const std::string& temporary, const char* path) {
-    if (!TargetIsHeld(path)) return HeldWrite::NotTried;
+    if (!TargetIsHeld(temporary, path)) return HeldWrite::NotTried;
     HANDLE target = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (target == INVALID_HANDLE_VALUE) return HeldWrite::NotTried;

@@ -13,6 +13,7 @@ const DWORD kPieceBytes = 64 * 1024;
 
 WriteFileCall s_writeFile = WriteFile;
 FlushFileCall s_flushFileBuffers = FlushFileBuffers;
+LockFileCall s_lockFileEx = LockFileEx;
 
 // How far a write into the target has come, which decides what a failure leaves.
 enum class Stage { Untouched, Growing, Overwriting };
@@ -91,21 +92,26 @@ bool Rewrite(HANDLE target, HANDLE source, ULONGLONG oldLength, ULONGLONG newLen
 }  // namespace
 
 InPlace WriteInPlace(HANDLE target, HANDLE source) {
-    LARGE_INTEGER length;
-    if (!GetFileSizeEx(target, &length)) return InPlace::OldKept;
-    const ULONGLONG oldLength = static_cast<ULONGLONG>(length.QuadPart);
-    if (!GetFileSizeEx(source, &length)) return InPlace::OldKept;
-    const ULONGLONG newLength = static_cast<ULONGLONG>(length.QuadPart);
     std::unique_ptr<char[]> piece(new (std::nothrow) char[kPieceBytes]);
     if (!piece) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return InPlace::OldKept;
     }
-    const ULONGLONG range = std::max<ULONGLONG>(std::max(oldLength, newLength), 1);
+    // The lock covers every offset the file has or could grow to, so that it needs no length read
+    // before it: the target's length is read under the lock, and a writer that changed the file
+    // just before cannot make the write cut or extend it from a stale length.
     OVERLAPPED whole = {};
-    if (!LockFileEx(target, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, static_cast<DWORD>(range),
-                    static_cast<DWORD>(range >> 32), &whole))
+    if (!s_lockFileEx(target, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole))
         return InPlace::OldKept;
+    LARGE_INTEGER oldSize, newSize;
+    if (!GetFileSizeEx(target, &oldSize) || !GetFileSizeEx(source, &newSize)) {
+        const DWORD error = GetLastError();
+        UnlockFileEx(target, 0, MAXDWORD, MAXDWORD, &whole);
+        SetLastError(error);
+        return InPlace::OldKept;
+    }
+    const ULONGLONG oldLength = static_cast<ULONGLONG>(oldSize.QuadPart);
+    const ULONGLONG newLength = static_cast<ULONGLONG>(newSize.QuadPart);
 
     Stage stage = Stage::Untouched;
     bool written = false;
@@ -122,15 +128,16 @@ InPlace WriteInPlace(HANDLE target, HANDLE source) {
     // Only a file that failed while it grew goes back to its old length: past that, its first
     // bytes may be new ones, and a cut would leave neither file.
     if (!written && stage == Stage::Growing && SetLength(target, oldLength)) stage = Stage::Untouched;
-    UnlockFileEx(target, 0, static_cast<DWORD>(range), static_cast<DWORD>(range >> 32), &whole);
+    UnlockFileEx(target, 0, MAXDWORD, MAXDWORD, &whole);
     SetLastError(error);
     if (written) return InPlace::Written;
     return stage == Stage::Untouched ? InPlace::OldKept : InPlace::Mixed;
 }
 
-void SetInPlaceCallsForTests(WriteFileCall write, FlushFileCall flush) {
+void SetInPlaceCallsForTests(WriteFileCall write, FlushFileCall flush, LockFileCall lock) {
     s_writeFile = write ? write : WriteFile;
     s_flushFileBuffers = flush ? flush : FlushFileBuffers;
+    s_lockFileEx = lock ? lock : LockFileEx;
 }
 
 }  // namespace files

@@ -18,6 +18,7 @@ BOOL IsSafeBlockName(const CString& name);
 // Appends the file's securities to out. FALSE when the file cannot be read or is empty; a file
 // shorter than its marker or of another marker reads as no securities.
 BOOL ReadBlockFile(const CString& path, CArray<CodeInfo*>* out);
-// Replaces the file with marker 888 and the records; FALSE when any step fails, and then the
-// old file is as it was (the quote client reads these files too).
+// Replaces the file with marker 888 and the records, or, while the quote client holds it open to
+// read, writes them into it in place; FALSE when any step fails. The old file is then as it was,
+// unless a write into the held file failed midway: that may leave new bytes and old ones mixed.
 BOOL WriteBlockFile(const CString& path, const CArray<CodeInfo*>& codes);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "LogClient.h"
+#include "files/xml_read.h"
 #include "tinyxml.h"
 
 namespace {
@@ -102,7 +103,7 @@ int CModulePluginMgr::OnFrameNotify(int code) {
 
 BOOL CModulePluginMgr::LoadLayout(CString path) {
     TiXmlDocument layout;
-    if (!layout.LoadFile(path.GetString())) {
+    if (!files::LoadXmlFile(layout, path.GetString())) {
         CString message;
         message.Format("分析布局文件(%s)失败.\r\n行:%d 列:%d\r\n错识原因:%s", path.GetString(), layout.ErrorRow(),
                        layout.ErrorCol(), layout.ErrorDesc());

@@ -5,6 +5,7 @@
 #include "HostBinding.h"
 #include "LogClient.h"
 #include "SqueezelLib.h"
+#include "files/xml_read.h"
 #include "shell/IMIVDebugConfig.h"
 #include "shell/common/AppFolders.h"
 
@@ -18,7 +19,7 @@ BOOL TSecrityConfigReader::IsSecurity() {
     return debug ? debug->GetEnableConfigSecrity() : TRUE;
 }
 
-bool TSecrityConfigReader::LoadPlain(const char* path) { return LoadFile(path, TIXML_DEFAULT_ENCODING); }
+bool TSecrityConfigReader::LoadPlain(const char* path) { return files::LoadXmlFile(*this, path); }
 
 bool TSecrityConfigReader::LoadSecured(const char* path) {
     static const char kLabel[] = "TSecrityConfigReader::LoadSecured";
@@ -39,8 +40,7 @@ bool TSecrityConfigReader::LoadSecured(const char* path) {
         return true;
     }
     if (text.empty()) return true;
-    Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (Error()) {
+    if (!files::ParseXml(*this, text.c_str())) {
         LogLine(LOG_ERROR, __LINE__, kLabel, "%s: %s (row %d)", dataFile.GetString(), ErrorDesc(), ErrorRow());
         return false;
     }

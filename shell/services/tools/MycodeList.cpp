@@ -57,7 +57,8 @@ void CMycodeList::Save(const char* json, BOOL fromClient) {
         // read is kept rather than replaced by one without them.
         CString line;
         unsigned long error = 0;
-        const files::FileLoad outcome = ReadStoredLine(line, &error);
+        bool empty = false;
+        const files::FileLoad outcome = ReadStoredLine(line, &error, &empty);
         if (outcome == files::FileLoad::Unopened) {
             LogUnreadFile("CMycodeList::Save", m_path, error);
             return;
@@ -65,9 +66,10 @@ void CMycodeList::Save(const char* json, BOOL fromClient) {
         Json::Value stored;
         const Json::Value* storedEntries = ParseJsonText(line, stored) ? ExtendArray(stored) : nullptr;
         // A stored line that is no list may still hold the customer's prices: it is moved aside
-        // before a list without them takes its place, and stays where it cannot be moved. An empty
-        // file holds nothing to keep.
-        const bool damaged = outcome == files::FileLoad::Loaded && !storedEntries && !line.IsEmpty();
+        // before a list without them takes its place, and stays where it cannot be moved. A file
+        // without a byte holds nothing to keep; one whose first line is empty may hold the prices
+        // after it.
+        const bool damaged = outcome == files::FileLoad::Loaded && !storedEntries && !empty;
         if (damaged && !KeepDamagedFile("CMycodeList::Save", m_path)) return;
         if (storedEntries) {
             for (const Json::Value& entry : *storedEntries) {
@@ -103,9 +105,10 @@ void CMycodeList::Fetch(CString& out) {
 }
 
 // The whole first line, however long the list has grown.
-files::FileLoad CMycodeList::ReadStoredLine(CString& line, unsigned long* error) const {
+files::FileLoad CMycodeList::ReadStoredLine(CString& line, unsigned long* error, bool* empty) const {
     std::string text;
     const files::FileLoad outcome = files::ReadFileBytes(m_path, text, error);
+    if (empty) *empty = text.empty();
     size_t end = text.find_first_of("\r\n");
     if (end != std::string::npos) text.resize(end);
     line = text.c_str();

@@ -32,8 +32,9 @@ public:
     void Fetch(CString& out);
 
 private:
-    // The stored line into line (empty unless Loaded); error: the reason it cannot be read.
-    files::FileLoad ReadStoredLine(CString& line, unsigned long* error = nullptr) const;
+    // The stored line into line (empty unless Loaded); error: the reason it cannot be read; empty:
+    // whether the whole file holds no byte (so too when not Loaded).
+    files::FileLoad ReadStoredLine(CString& line, unsigned long* error = nullptr, bool* empty = nullptr) const;
     bool WriteStoredLine(const std::string& line) const;
 
     CString m_path;

@@ -1,5 +1,6 @@
 #include "ProxySettings.h"
 
+#include <files/xml_read.h>
 #include <tinyxml.h>
 #include <windows.h>
 
@@ -44,7 +45,7 @@ int ReadProxyConfig(const char* path, ProxyConfig* out) {
     if (!out) return 0;
     ResetProxyConfig(out);
     TiXmlDocument document;
-    if (!path || !document.LoadFile(path)) return 0;
+    if (!path || !files::LoadXmlFile(document, path)) return 0;
     const TiXmlElement* config = document.FirstChildElement("config");
     const TiXmlElement* server = config ? config->FirstChildElement("server") : nullptr;
     const TiXmlElement* proxy = server ? server->FirstChildElement("proxy") : nullptr;

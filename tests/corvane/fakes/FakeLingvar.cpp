@@ -1,6 +1,7 @@
-// A resource module for the configuration tests, built as Lingvar.dll beside the test host: it
-// serves "CLingvar" with the built-in documents the test gives it through FakeLingvarSetXml, and
-// counts the buffers it hands out and gets back.
+// A resource module for the configuration tests, built as Lingvar.dll beside the test host and
+// copied as Marvent.dll (the trade-side text module; each copy a module with its own documents): it
+// serves "CLingvar" and "Marvent" with the documents the test gives it through FakeLingvarSetXml,
+// and counts the buffers it hands out and gets back.
 #include <windows.h>
 
 #include <map>
@@ -14,6 +15,7 @@ namespace {
 std::mutex g_lock;
 std::map<UINT, std::string> g_documents;
 int g_outstanding = 0;
+int g_handedOut = 0;
 
 class CFakeLingvar final : public ILangInterface {
 public:
@@ -28,6 +30,7 @@ public:
         char* buffer = new char[it->second.size() + 1];
         memcpy(buffer, it->second.c_str(), it->second.size() + 1);
         ++g_outstanding;
+        ++g_handedOut;
         return buffer;
     }
     CString GetString(HINSTANCE, UINT id) override { return GetString(id); }
@@ -57,7 +60,8 @@ extern "C" {
 
 void* __stdcall GetServiceObject(const char* name, const char* param) {
     (void)param;
-    return name && strcmp(name, "CLingvar") == 0 ? static_cast<ILangInterface*>(&g_lingvar) : nullptr;
+    if (!name || (strcmp(name, "CLingvar") != 0 && strcmp(name, "Marvent") != 0)) return nullptr;
+    return static_cast<ILangInterface*>(&g_lingvar);
 }
 
 // NULL text removes the document.
@@ -73,6 +77,12 @@ void __stdcall FakeLingvarSetXml(UINT id, const char* text) {
 int __stdcall FakeLingvarOutstanding() {
     std::lock_guard<std::mutex> hold(g_lock);
     return g_outstanding;
+}
+
+// Buffers handed out by GetXml in all.
+int __stdcall FakeLingvarHandedOut() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    return g_handedOut;
 }
 
 }  // extern "C"

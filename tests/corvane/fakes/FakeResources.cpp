@@ -5,31 +5,44 @@
 namespace corvanetest {
 namespace {
 
+const char kBuiltinModule[] = "Lingvar.dll";
+const char kTradeSideModule[] = "Marvent.dll";
+
 typedef void(__stdcall* SetXmlProc)(UINT id, const char* text);
-typedef int(__stdcall* OutstandingProc)();
+typedef int(__stdcall* CountProc)();
 
 // Through the host's loader, so the engine's own lookup finds the same module.
-HMODULE FakeModule() { return testhost::Plugins().GetModuleHandle("Lingvar.dll"); }
-
 template <typename Proc>
-Proc Export(const char* name) {
-    HMODULE module = FakeModule();
-    return module ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+Proc Export(const char* module, const char* name) {
+    HMODULE handle = testhost::Plugins().GetModuleHandle(module);
+    return handle ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(handle, name))) : nullptr;
+}
+
+void SetXml(const char* module, UINT id, const char* text) {
+    if (SetXmlProc set = Export<SetXmlProc>(module, "FakeLingvarSetXml")) set(id, text);
+}
+
+int Count(const char* module, const char* name) {
+    CountProc count = Export<CountProc>(module, name);
+    return count ? count() : -1;
 }
 
 }  // namespace
 
-void SetBuiltinXml(UINT id, const std::string& text) {
-    if (SetXmlProc set = Export<SetXmlProc>("FakeLingvarSetXml")) set(id, text.c_str());
-}
+void SetBuiltinXml(UINT id, const std::string& text) { SetXml(kBuiltinModule, id, text.c_str()); }
 
-void RemoveBuiltinXml(UINT id) {
-    if (SetXmlProc set = Export<SetXmlProc>("FakeLingvarSetXml")) set(id, nullptr);
-}
+void RemoveBuiltinXml(UINT id) { SetXml(kBuiltinModule, id, nullptr); }
 
-int OutstandingBuiltinBuffers() {
-    OutstandingProc outstanding = Export<OutstandingProc>("FakeLingvarOutstanding");
-    return outstanding ? outstanding() : -1;
-}
+int OutstandingBuiltinBuffers() { return Count(kBuiltinModule, "FakeLingvarOutstanding"); }
+
+int HandedOutBuiltinBuffers() { return Count(kBuiltinModule, "FakeLingvarHandedOut"); }
+
+void SetTradeSideXml(UINT id, const std::string& text) { SetXml(kTradeSideModule, id, text.c_str()); }
+
+void RemoveTradeSideXml(UINT id) { SetXml(kTradeSideModule, id, nullptr); }
+
+int OutstandingTradeSideBuffers() { return Count(kTradeSideModule, "FakeLingvarOutstanding"); }
+
+int HandedOutTradeSideBuffers() { return Count(kTradeSideModule, "FakeLingvarHandedOut"); }
 
 }  // namespace corvanetest

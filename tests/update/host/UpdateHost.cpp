@@ -1,7 +1,7 @@
 // UpdateHost.exe: a host program of the update client, as the programs outside the system use it.
 // Runs the steps named on its command line in order, each to its end state, and appends what it
 // saw to "host-result.txt" in its own folder:
-//   check            CheckVersion   -> "started <state>", "check <result>"
+//   check            CheckVersion   -> "started <state>", "check <result>", "check-state <state>"
 //   log              LoadLog        -> "log <count>", "entry <a.b.c> <text>" per entry
 //   noask            EnableAskUserDialog(0)
 //   ask:<kind>:<how> AskUserUpdate  -> "ask <result> dialog=<0|1>", "question <text>", "logtext <text>";
@@ -160,6 +160,7 @@ void RunStep(CHostUpdate& update, const std::string& step, HWND progress) {
         Result("started " + std::to_string(update.GetUpdateState()));
         WaitFor([&] { return update.GetUpdateState() == UPDATE_STATE_CHECK_DONE; });
         Result("check " + std::to_string(update.CheckVersionResult()));
+        Result("check-state " + std::to_string(update.GetUpdateState()));
     } else if (name == "log") {
         update.LoadLog();
         WaitFor([&] { return update.GetUpdateState() == UPDATE_STATE_LOG_LOADED; });

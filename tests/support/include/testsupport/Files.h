@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -17,6 +18,13 @@ void RemoveTree(const std::string& folder);
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
+// The names in the folder (with its trailing "\"), files and sub-folders, "." and ".." left out,
+// each followed by ';', in the order the system lists them. The folder is listed, so that no name
+// in it is opened: one that names a device would open the device.
+std::string NamesIn(const std::string& folder);
+// Makes a folder of exactly length characters, its closing "\" included, below base (in parts of
+// under 100 characters; the wide road passes the ANSI functions' limit on folders); its path.
+std::string MakeLongFolder(const std::string& base, size_t length);
 // Makes a sparse file of that size (only its length is real); false when it cannot be made.
 bool MakeSparseFile(const std::string& path, long long size);
 

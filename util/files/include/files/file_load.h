@@ -6,7 +6,7 @@
 
 #include <string>
 
-class TiXmlDocument;
+#include <tinyxml.h>
 
 namespace files {
 
@@ -17,9 +17,10 @@ enum class FileLoad {
     Damaged,   // a document that was read but does not parse
 };
 
-// Loads path into document as TiXmlDocument::LoadFile(path) does (the document's value is the
-// path). For Unopened, *error (when given) is the system's reason.
-FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error = nullptr);
+// Loads path into document as files::LoadXmlFile does (a document nested too deeply is Damaged).
+// For Unopened, *error (when given) is the system's reason.
+FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error = nullptr,
+                         TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 // Reads the whole file into bytes: Loaded, Missing or Unopened as above (bytes empty unless
 // Loaded).

@@ -44,6 +44,16 @@ std::vector<std::string> Steps(const std::string& path);
 // Whether a step of the path is "..", which climbs out of the folder the path is taken from.
 bool HasParentStep(const std::string& path);
 
+// Whether the system opens a device for a file of this name (one step, no separators): CON, PRN,
+// AUX, NUL, COM0-COM9, LPT0-LPT9 (also with the digit as a superscript 1, 2 or 3), CONIN$ and
+// CONOUT$ in any case, with anything after a dot or ':' and trailing dots and blanks ignored.
+// Decided on the wide form the system opens, so no byte of the code page is read on its own.
+bool NamesDevice(const std::string& step);
+bool NamesDevice(const std::wstring& step);
+
+// Whether any step of the path names a device.
+bool HasDeviceStep(const std::string& path);
+
 // The folder of a loaded module's file (NULL: the program's), with its closing separator; "" when
 // the system cannot tell.
 std::string ModuleFolder(HMODULE module);

@@ -4,7 +4,8 @@
 // holder shares writing, the content is written into the file itself instead, growing it before
 // any old byte is overwritten so that a full disk still leaves the old content whole. Only a file
 // that is itself held is written into: a temporary file that another program holds (an indexer, a
-// virus scanner) is waited for, and the file is still replaced whole.
+// virus scanner) is waited for, and the file is still replaced whole; meanwhile the file is never
+// opened without sharing, so that its readers are not refused.
 //
 // The temporary file is named after the file it replaces, "<name>.~<four hex digits>.tmp", cut
 // short where a long folder leaves no room for that, so that every path a plain write could open

@@ -1,0 +1,26 @@
+// One reader for every XML document that this run did not just make: files written by a server,
+// another program or a crash halfway, and texts handed over by other modules. The parser recurses
+// once for every level of nested elements, so a document nested deep enough would end the thread
+// that reads it; here such a document is refused before the parser sees it, and the caller takes
+// the refusal as a document that does not parse.
+#pragma once
+
+#include <tinyxml.h>
+
+namespace files {
+
+// How deeply elements may nest in a document read here. Ours nest a handful of levels; the
+// parser's calls for this many stay far inside the stack of any thread.
+const int kXmlDepthLimit = 256;
+
+// Parses text into document as document.Parse(text, nullptr, encoding) does. A text nested
+// deeper than kXmlDepthLimit is not parsed: the document keeps its nodes and has the error
+// TIXML_ERROR_PARSING_ELEMENT. True when the document has no error.
+bool ParseXml(TiXmlDocument& document, const char* text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
+// Loads the file at path into document as document.LoadFile(path, encoding) does (the document's
+// value is the path, its old nodes are gone), with the same refusal. The file is opened with every
+// kind of sharing. False, with TIXML_ERROR_OPENING_FILE, when it cannot be opened or read.
+bool LoadXmlFile(TiXmlDocument& document, const char* path, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
+}  // namespace files

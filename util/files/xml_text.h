@@ -1,0 +1,18 @@
+// The text of an XML document as the parser is handed it, and the parse of it within the depth
+// limit: shared by the readers of files and of texts.
+#pragma once
+
+#include <string>
+
+#include <tinyxml.h>
+
+namespace files {
+
+// The bytes of a file as TiXmlDocument::LoadFile hands them to the parser: up to the first 0
+// byte, every "\r\n" and lone '\r' made '\n'.
+std::string XmlTextOfFile(const std::string& bytes);
+
+// Parses text (which may end in 0 bytes of its own) within the depth limit; see ParseXml.
+bool ParseXmlText(TiXmlDocument& document, std::string text, TiXmlEncoding encoding);
+
+}  // namespace files

@@ -17,11 +17,7 @@ std::string FullPath(const std::string& path) {
 
 }  // namespace
 
-bool IsSafeRelativeName(const std::string& name) {
-    if (name.empty() || name[0] == '\\' || name[0] == '/') return false;
-    if (name.find(':') != std::string::npos) return false;
-    return !files::HasParentStep(name) && !files::HasDeviceStep(name);
-}
+bool IsSafeRelativeName(const std::string& name) { return files::IsContainedRelativePath(name); }
 
 bool StaysInside(const std::string& folder, const std::string& path) {
     const std::string fullFolder = files::WithClosingSeparator(FullPath(folder));

@@ -55,11 +55,7 @@ bool IsExistingFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool IsSafeRelativePath(const std::string& path) {
-    if (path.find(':') != std::string::npos) return false;
-    if (!path.empty() && (path[0] == '\\' || path[0] == '/')) return false;
-    return !files::HasParentStep(path) && !files::HasDeviceStep(path);
-}
+bool IsSafeRelativePath(const std::string& path) { return path.empty() || files::IsContainedRelativePath(path); }
 
 bool IsSafeFileName(const std::string& name) {
     return !name.empty() && files::FindCharacter(name, "\\/:") == std::string::npos && name != "." && name != ".." &&

@@ -166,6 +166,32 @@ TEST(PathPartsTest, TellsDevicesNamedWithSuperscriptDigitsByTheirWideForm) {
     }
 }
 
+// Relative names from outside (list entries, received files, programs to start) stay inside the
+// folder they are taken from.
+TEST(PathPartsTest, TellsRelativePathsThatStayInsideTheirFolder) {
+    const struct {
+        const char* path;
+        bool contained;
+    } cases[] = {
+        {"a.xml", true},
+        {"config/海運\\設定.xml", true},
+        {"運..\\x", true},   // a name ending in dots, not a step up
+        {"COM10.exe", true},
+        {"", false},
+        {"\\a.xml", false},
+        {"/a.xml", false},
+        {"\\\\server\\share\\a.xml", false},
+        {"C:a.xml", false},
+        {"a.xml:stream", false},
+        {"..\\a.xml", false},
+        {"config/../../a.xml", false},
+        {"config/COM1", false},
+        {"nul.txt", false},
+        {"aux/a.xml", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.contained, files::IsContainedRelativePath(c.path)) << c.path;
+}
+
 TEST(PathPartsTest, CutsTheFrontBetweenCharacters) {
     EXPECT_EQ("海", files::FrontOf("海運.xml", 3));
     EXPECT_EQ("海運", files::FrontOf("海運.xml", 4));

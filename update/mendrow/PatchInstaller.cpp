@@ -14,14 +14,6 @@ namespace {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// A relative program path that stays under its folder: no drive, ':', leading separator, ".." or
-// step naming a device.
-bool StaysUnder(const std::string& relative) {
-    if (relative.empty() || relative[0] == '\\' || relative[0] == '/') return false;
-    if (relative.find(':') != std::string::npos) return false;
-    return !files::HasParentStep(relative) && !files::HasDeviceStep(relative);
-}
-
 }  // namespace
 
 std::string NormaliseListedPath(const std::string& path) {
@@ -251,7 +243,7 @@ bool CPatchInstaller::StartFollowUpProgram(const std::string& program) const {
             }
         }
     }
-    if (!StaysUnder(executable)) return false;
+    if (!files::IsContainedRelativePath(executable)) return false;
     std::string path = m_options.destination + "\\" + executable;
     for (char& ch : path)
         if (ch == '/') ch = '\\';

@@ -45,17 +45,17 @@ bool IsSafeListPath(const char* text) {
     if (!text) return false;
     std::string path(text);
     if (path.empty()) return true;
-    if (path[0] == '\\' || path[0] == '/') return false;   // rooted, or a network path
-    if (path.find(':') != std::string::npos) return false;  // a drive, or a stream of a file
+    // Rooted, a drive or a stream, "..", or a name the system maps to a device (config\COM1 is
+    // the serial port).
+    if (!files::IsContainedRelativePath(path)) return false;
     for (const std::string& step : files::Steps(path)) {
-        // ".." climbs out; a step of dots alone or ending in dots or blanks names the folder
-        // above under the platform's own trimming.
+        // A step of dots alone or ending in dots or blanks names the folder above under the
+        // platform's own trimming.
         if (!step.empty() && step.find_first_not_of(". ") == std::string::npos) return false;
         if (!step.empty() && (step.back() == '.' || step.back() == ' ') && step.find("..") != std::string::npos)
             return false;
     }
-    // A name the system maps to a device (config\COM1 is the serial port) is no file of ours.
-    return !files::HasDeviceStep(path);
+    return true;
 }
 
 CUpdateList::CUpdateList(int configuration)

@@ -97,6 +97,14 @@ bool HasDeviceStep(const std::string& path) {
     return false;
 }
 
+bool IsContainedRelativePath(const std::string& path) {
+    // Neither the first byte nor a ':' (below every trailing byte of the code page) is ever the
+    // second byte of a double-byte character.
+    if (path.empty() || path[0] == '\\' || path[0] == '/') return false;
+    if (path.find(':') != std::string::npos) return false;
+    return !HasParentStep(path) && !HasDeviceStep(path);
+}
+
 std::string ModuleFolder(HMODULE module) {
     std::string path(MAX_PATH, '\0');
     for (;;) {

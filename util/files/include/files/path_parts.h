@@ -54,6 +54,11 @@ bool NamesDevice(const std::wstring& step);
 // Whether any step of the path names a device.
 bool HasDeviceStep(const std::string& path);
 
+// Whether a relative path from outside names something inside the folder it is taken from: not
+// empty, no leading separator (rooted, or a network path), no ':' (a drive, or a stream of a file),
+// no ".." step and no step naming a device.
+bool IsContainedRelativePath(const std::string& path);
+
 // The folder of a loaded module's file (NULL: the program's), with its closing separator; "" when
 // the system cannot tell.
 std::string ModuleFolder(HMODULE module);

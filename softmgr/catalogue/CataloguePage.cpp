@@ -104,13 +104,11 @@ std::vector<std::string> BuildPageArgs(CSoftwareEntry& entry, PageForm form) {
     if (form == PageForm::Detail) {
         return {id, updated, count, current, target, SizeText(info->size), "MD5：" + info->md5, description, state};
     }
-    // Only a picture of the resource folder, by its base name; a name for a device (which the
-    // system answers for as for a file) would have the page open the device.
+    // Only a picture of the resource folder, by its base name.
     const std::string icon = files::NamePart(info->icon);
     const std::string folder = entry.GetResourceFolder();
     std::string iconPath = folder + icon;
-    if (icon.empty() || icon == ".." || files::NamesDevice(icon) || !IsExistingFile(iconPath))
-        iconPath = folder + "noimage.png";
+    if (icon.empty() || icon == ".." || !IsExistingFile(iconPath)) iconPath = folder + "noimage.png";
     return {id, info->name, iconPath, updated, count, current, target, SizeText(info->size), "MD5：" + info->md5, description, state};
 }
 

@@ -51,6 +51,8 @@ int64_t GetFileSizeOf(const std::string& path) {
 }
 
 bool IsExistingFile(const std::string& path) {
+    // The system answers for a device (COM1, nul.exe) as for a file that exists.
+    if (files::HasDeviceStep(path)) return false;
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

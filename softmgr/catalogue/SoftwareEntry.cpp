@@ -84,10 +84,7 @@ std::string CSoftwareEntry::ReadInstallLocation() const {
 int CSoftwareEntry::ComputeState() {
     const auto info = Info();
     const std::string folder = ReadInstallLocation();
-    // The system answers for a device (COM1, nul.exe) as for an existing file: such a name is no
-    // program of the folder.
-    if (folder.empty() || files::HasDeviceStep(info->exe) || !IsExistingFile(JoinPath(folder, info->exe)))
-        return STATE_NOT_INSTALLED;
+    if (folder.empty() || !IsExistingFile(JoinPath(folder, info->exe))) return STATE_NOT_INSTALLED;
     const std::string installed = ReadDisplayVersion();
     if (installed.empty()) return STATE_NEWER_PUBLISHED;
     return CompareVersion(installed, info->version);

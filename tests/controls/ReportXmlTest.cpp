@@ -259,10 +259,7 @@ TEST_F(ReportXmlFixture, AFileNestedPastAnyRealReportIsRefusedAndTheReportKept) 
     const char kNested[] =
         "<ZebraReport><ColumnSet><Column strText=\"深层\"/></ColumnSet>{deep}"
         "<MainGrid><Row><Cell Index=\"0\" m_strText=\"600036\"/></Row></MainGrid></ZebraReport>";
-    size_t count = 0;
-    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
-    for (size_t i = 0; i < count; ++i) {
-        const testsupport::Nesting nesting = cases[i];
+    for (const testsupport::Nesting& nesting : testsupport::NestingCases()) {
         WriteFile(path, testsupport::NestedXml(kNested, 1, nesting.levels));
         testsupport::OnWorkerThenHere([&] {
             ASSERT_TRUE(report->ImportXml(sample.c_str(), FALSE)) << "each run starts from the sample";

@@ -43,12 +43,10 @@ TEST_F(ConfigDepthTest, ALayerNestedPastAnyRealOneIsNotReadAndNoFileIsLost) {
         {"system file", "config\\QvSystem.xml", ""},
         {"user file", "config\\QvSystemUser.xml", "config\\QvSystemUser.xml.damaged"},
     };
-    size_t count = 0;
-    const Nesting* nestings = testsupport::NestingCases(&count);
-    for (const Nesting* nesting = nestings; nesting != nestings + count; ++nesting) {
-        const std::string text = testsupport::NestedXml(Xml(kSystemDocument), 1, nesting->levels);
+    for (const Nesting& nesting : testsupport::NestingCases()) {
+        const std::string text = testsupport::NestedXml(Xml(kSystemDocument), 1, nesting.levels);
         for (const Layer& layer : layers) {
-            const std::string trace = std::string(layer.what) + ", " + std::to_string(nesting->levels) + " levels";
+            const std::string trace = std::string(layer.what) + ", " + std::to_string(nesting.levels) + " levels";
             testsupport::OnWorkerThenHere([&] {
                 const int handedOut = HandedOutBuiltinBuffers();
                 if (*layer.file)
@@ -56,10 +54,10 @@ TEST_F(ConfigDepthTest, ALayerNestedPastAnyRealOneIsNotReadAndNoFileIsLost) {
                 else
                     SetBuiltinXml(IDR_XML_SYSTEM, text);
                 Reload();
-                EXPECT_EQ(Manager().GetQuoteSysCfg()->GetSupportHK(), nesting->loads ? 7 : kUnset) << trace;
+                EXPECT_EQ(Manager().GetQuoteSysCfg()->GetSupportHK(), nesting.loads ? 7 : kUnset) << trace;
                 Unload();
                 if (*layer.file) {
-                    const bool keptAside = *layer.keptAs && !nesting->loads;
+                    const bool keptAside = *layer.keptAs && !nesting.loads;
                     const std::string kept = keptAside ? layer.keptAs : layer.file;
                     EXPECT_TRUE(ReadFile(kept) == text) << trace << ": " << kept << " holds the file as it was";
                     EXPECT_EQ(Exists(layer.file), !keptAside) << trace << ": nothing is saved in its place";
@@ -82,21 +80,19 @@ TEST(TradeDefaultsDepthTest, DefaultsNestedPastAnyRealOnesAreNotTakenAndTheirTex
         "<root>{deep}<DefaultConfig><DefaultReqData><Item Name=\"op_branch_no\"/></DefaultReqData></DefaultConfig></root>";
     testsupport::ScratchFolder scratch("trade-depth");
     scratch.MakeFolder("config");
-    size_t count = 0;
-    const Nesting* nestings = testsupport::NestingCases(&count);
-    for (const Nesting* nesting = nestings; nesting != nestings + count; ++nesting) {
-        SetTradeSideXml(kDefaults, testsupport::NestedXml(Xml(kDefaultsDocument), 1, nesting->levels));
+    for (const Nesting& nesting : testsupport::NestingCases()) {
+        SetTradeSideXml(kDefaults, testsupport::NestedXml(Xml(kDefaultsDocument), 1, nesting.levels));
         testsupport::OnWorkerThenHere([&] {
             const int handedOut = HandedOutTradeSideBuffers();
             CTradeConfigObj trade(scratch.Path().c_str());
             ICCommParamList* account = trade.GetAccountConfig("3", "42");
-            EXPECT_EQ(account != nullptr, nesting->loads) << nesting->levels;
+            EXPECT_EQ(account != nullptr, nesting.loads) << nesting.levels;
             if (account) {
                 EXPECT_EQ(FirstItemName(account->GetParam("DefaultReqData", "")), "op_branch_no");
                 account->Release();
             }
-            EXPECT_EQ(HandedOutTradeSideBuffers(), handedOut + 1) << nesting->levels;
-            EXPECT_EQ(OutstandingTradeSideBuffers(), 0) << nesting->levels << ": the text is given back";
+            EXPECT_EQ(HandedOutTradeSideBuffers(), handedOut + 1) << nesting.levels;
+            EXPECT_EQ(OutstandingTradeSideBuffers(), 0) << nesting.levels << ": the text is given back";
         });
     }
     RemoveTradeSideXml(kDefaults);

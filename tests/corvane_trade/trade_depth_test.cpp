@@ -73,21 +73,19 @@ const TradeFile kFiles[] = {
 };
 
 TEST(TradeDepthTest, AFileNestedPastAnyRealOneIsNotReadAndNeverWrittenOver) {
-    size_t count = 0;
-    const Nesting* nestings = testsupport::NestingCases(&count);
-    for (const Nesting* nesting = nestings; nesting != nestings + count; ++nesting) {
+    for (const Nesting& nesting : testsupport::NestingCases()) {
         for (const TradeFile& f : kFiles) {
-            const std::string trace = std::string(f.what) + ", " + std::to_string(nesting->levels) + " levels";
+            const std::string trace = std::string(f.what) + ", " + std::to_string(nesting.levels) + " levels";
             ProgramFolder folder;
-            const std::string text = testsupport::NestedXml(Xml(f.body), 1, nesting->levels);
+            const std::string text = testsupport::NestedXml(Xml(f.body), 1, nesting.levels);
             testsupport::OnWorkerThenHere([&] {
                 // Written for each run: a read at the limit may save over it.
                 folder.scratch.WriteFile(std::string("config\\") + f.file, text);
                 {
                     CTradeConfigObj trade(folder.Path());
-                    EXPECT_EQ(f.read(trade), nesting->loads ? f.loaded : f.notLoaded) << trace;
+                    EXPECT_EQ(f.read(trade), nesting.loads ? f.loaded : f.notLoaded) << trace;
                 }
-                if (!nesting->loads) {
+                if (!nesting.loads) {
                     EXPECT_TRUE(folder.Read(f.file) == text) << trace << ": the file is written over";
                 }
             });

@@ -171,10 +171,7 @@ TEST(XmlNestingTest, ReadsThroughChangedCopiesOfARealDocument) {
 }
 
 TEST(XmlReadTest, RefusesTextsNestedPastTheLimitOnEveryThread) {
-    size_t count = 0;
-    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
-    for (size_t at = 0; at < count; ++at) {
-        const testsupport::Nesting& c = cases[at];
+    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
         SCOPED_TRACE(c.levels);
         const std::string text = "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n" + Nested(c.levels);
         testsupport::OnWorkerThenHere([&] {

@@ -51,10 +51,7 @@ const DeepReader kReaders[] = {
 
 TEST(DeepConfig, DocumentsNestedPastAnyRealOneDoNotLoad) {
     ProgramConfigFiles files;
-    size_t count = 0;
-    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
-    for (size_t at = 0; at < count; ++at) {
-        const testsupport::Nesting& c = cases[at];
+    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
         const std::string text = testsupport::NestedXml(kGlobalConfig, 1, c.levels);
         const std::string path = files.Write("global_config.xml", text);
         ASSERT_FALSE(testsupport::ReadWholeFile(files.WritePacked("global_config.xml", text)).empty());

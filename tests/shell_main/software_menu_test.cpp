@@ -197,10 +197,7 @@ TEST_F(SoftwareMenuTest, ALaterMissingOrBrokenCatalogueKeepsTheLastEntries) {
 // and on any other: the entries read before stay.
 TEST(SoftwareCatalogueFile, ACatalogueNestedPastAnyRealOneKeepsTheLastEntries) {
     SoftwareFolder software;
-    size_t count = 0;
-    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
-    for (size_t at = 0; at < count; ++at) {
-        const testsupport::Nesting& c = cases[at];
+    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
         testsupport::WriteWholeFile(std::string(SoftwareCataloguePath()),
                                     testsupport::NestedXml("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<application><record>"
                                                            "<item id=\"3\" name=\"行情宝\" state=\"3\" ico=\"a.png\"/>"

@@ -123,10 +123,7 @@ TEST_F(RegistryTest, ModuleHandleExportLoadsOnceFromTheProgramFolder) {
 // the plug-ins it names is loaded.
 TEST_F(RegistryTest, ALayoutNestedPastAnyRealOneLoadsNoPlugin) {
     testsupport::ScratchFolder scratch("layout");
-    size_t count = 0;
-    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
-    for (size_t at = 0; at < count; ++at) {
-        const testsupport::Nesting& c = cases[at];
+    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
         const std::string path = scratch.WriteFile(
             "layout.xml", testsupport::NestedXml("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<SysConfig><InitLoadPlugin>"
                                                  "<Item name=\"PlugAlpha.dll\"/></InitLoadPlugin>{deep}</SysConfig>\n",

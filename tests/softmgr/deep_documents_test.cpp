@@ -83,12 +83,9 @@ protected:
 };
 
 TEST_F(DeepDocumentsTest, FilesNestedPastAnyRealOneAreNotTakenAndNeverSavedOver) {
-    size_t count = 0;
-    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
     for (const DeepReader& reader : kReaders) {
         const std::string path = folder.Path() + reader.file;
-        for (size_t at = 0; at < count; ++at) {
-            const testsupport::Nesting& c = cases[at];
+        for (const testsupport::Nesting& c : testsupport::NestingCases()) {
             const std::string text = testsupport::NestedXml(reader.document, 1, c.levels);
             testsupport::OnWorkerThenHere([&] {
                 SCOPED_TRACE(std::string(reader.what) + ", " + std::to_string(c.levels) + " levels");

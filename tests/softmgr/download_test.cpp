@@ -177,10 +177,7 @@ TEST_F(DownloadTest, AFlagFileNestedPastAnyRealOneStopsTheTask) {
         "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<files><file name=\"setup.exe\" path=\"\" checksum=\"" +
         std::to_string(Crc(setupPath)) + "\" size=\"100\" servername=\"setup.exe\" serverpath=\"bin\" compressed=\"0\"/>"
         "{deep}</files>\n";
-    size_t count = 0;
-    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
-    for (size_t at = 0; at < count; ++at) {
-        const testsupport::Nesting& c = cases[at];
+    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
         const std::string flagPath = folder.WriteFile("Software\\temp\\3\\1.0.0\\setups\\update.xml",
                                                       testsupport::NestedXml(flag, 1, c.levels));
         // The catalogue names the flag file on disk as current: the task goes straight to its list.

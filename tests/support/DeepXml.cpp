@@ -9,14 +9,13 @@
 
 namespace testsupport {
 
-const Nesting* NestingCases(size_t* count) {
-    static const Nesting cases[] = {
+const std::vector<Nesting>& NestingCases() {
+    static const std::vector<Nesting> cases = {
         {files::kXmlDepthLimit, true},
         {files::kXmlDepthLimit + 1, false},
         {10000, false},
         {1000000, false},
     };
-    *count = sizeof cases / sizeof cases[0];
     return cases;
 }
 

@@ -46,10 +46,7 @@ TEST(MendrowNesting, StagedListsNestedPastTheLimitNameNothing) {
         "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<files sysversion=\"5.1.10\" autorun=\"bin\\follow.exe -x\">\r\n"
         "<file name=\"a.txt\" path=\"\" checksum=\"force\" size=\"5\" servername=\"a.txt\" serverpath=\"\"/>\r\n"
         "{deep}</files>\r\n";
-    size_t count = 0;
-    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
-    for (size_t at = 0; at < count; ++at) {
-        const testsupport::Nesting& c = cases[at];
+    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
         const std::string nested = testsupport::NestedXml(document, 1, c.levels);
         for (const Reader& reader : readers) {
             testsupport::OnWorkerThenHere([&] {

@@ -26,10 +26,7 @@ TEST(UpdateListNesting, ListsNestedPastTheLimitAreNotParsed) {
         "<file name=\"a.txt\" path=\"\" checksum=\"force\" size=\"5\" servername=\"a.txt\" serverpath=\"\"/>\r\n"
         "{deep}</files>\r\n";
     testsupport::ScratchFolder folder("升级列表");
-    size_t count = 0;
-    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
-    for (size_t at = 0; at < count; ++at) {
-        const testsupport::Nesting& c = cases[at];
+    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
         const std::string path = folder.WriteFile("update.xml", testsupport::NestedXml(document, 1, c.levels));
         for (const Reader& reader : readers) {
             testsupport::OnWorkerThenHere([&] {

@@ -71,10 +71,7 @@ TEST_F(UpdateHostTest, ReadersTakeADocumentNestedPastTheLimitAsOneThatDoesNotLoa
     };
     for (const Reader& reader : readers) write(reader, plain(reader));
 
-    size_t count = 0;
-    const testsupport::Nesting* cases = testsupport::NestingCases(&count);
-    for (size_t at = 0; at < count; ++at) {
-        const testsupport::Nesting& c = cases[at];
+    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
         for (const Reader& reader : readers) {
             const std::string where = std::string(reader.what) + " nested " + std::to_string(c.levels) + " deep";
             const std::string nested = testsupport::NestedXml(reader.document, reader.outerLevels, c.levels);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -13,7 +14,7 @@ struct Nesting {
     bool loads;
 };
 // The limit itself, one past it, 10,000 and 1,000,000 levels.
-const Nesting* NestingCases(size_t* count);
+const std::vector<Nesting>& NestingCases();
 
 // document with "{deep}" replaced by levels - outerLevels elements nested in one another, so that
 // the whole document nests levels deep when "{deep}" stands outerLevels elements down.

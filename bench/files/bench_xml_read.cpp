@@ -1,6 +1,6 @@
 // A large file list (20,000 entries, GBK names, comments and entities), read through the reader
-// that refuses deep nesting against the parser's own load of the same file: both times, best of
-// seven rounds, and the ratio. Goal: within 1.5x, so that the walk ahead of the parser never
+// that refuses deep nesting and wide elements against the parser's own load of the same file:
+// both times, best of seven rounds, and the ratio. Goal: within 1.5x, so that the walk ahead of the parser never
 // shows in a check for updates or a start-up.
 #include <algorithm>
 #include <cstdio>
@@ -10,8 +10,8 @@
 
 #include "bench_support.h"
 #include "files/xml_read.h"
-#include "xml_depth.h"
 #include "testsupport/ScratchFolder.h"
+#include "xml_extent.h"
 
 namespace {
 
@@ -59,7 +59,9 @@ int main() {
     double walk = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         const LARGE_INTEGER start = benchsupport::Now();
-        if (files::XmlNestingDepth(padded.c_str(), TIXML_DEFAULT_ENCODING, files::kXmlDepthLimit) != 2) return 1;
+        const files::XmlExtent extent = files::MeasureXml(padded.c_str(), TIXML_DEFAULT_ENCODING,
+                                                          {files::kXmlDepthLimit, files::kXmlAttributeLimit});
+        if (extent.depth != 2 || extent.attributes != 5) return 1;
         walk = std::min(walk, benchsupport::Seconds(start, benchsupport::Now()));
     }
     if (ours < 0 || parser < 0) {
@@ -67,9 +69,9 @@ int main() {
         return 1;
     }
     printf("a file list of %.1f MB loaded, best of %d rounds:\n", text.size() / 1048576.0, kRounds);
-    printf("  reader with the depth walk %8.1f ms\n", ours * 1000);
+    printf("  reader with the walk ahead %8.1f ms\n", ours * 1000);
     printf("  parser's own load          %8.1f ms\n", parser * 1000);
-    printf("  (of the reader's time, the depth walk alone %.1f ms)\n", walk * 1000);
+    printf("  (of the reader's time, the walk alone %.1f ms)\n", walk * 1000);
     printf("  ratio %.2f; goal: within 1.5x (%s)\n", ours / parser, ours <= parser * 1.5 ? "met" : "missed");
     return 0;
 }

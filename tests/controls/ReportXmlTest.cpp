@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ReportFixture.h"
-#include "testsupport/DeepXml.h"
+#include "testsupport/OutsizedXml.h"
 #include "testsupport/EarlierReader.h"
 #include "wexgrid/BarChart3D.h"
 #include "wexgrid/ComplexCurveChart.h"
@@ -247,9 +247,9 @@ TEST_F(ReportXmlFixture, DamagedFilesNeverCrashAndAFailedReadLeavesTheReportAsIt
     EXPECT_GT(failures, 0);
 }
 
-// A file nested past any real report is refused before the parser recurses into it, on a worker
+// A file deeper or wider than any real report is refused before the parser sees it, on a worker
 // thread as on the window's: the import answers FALSE and the report stays as it was.
-TEST_F(ReportXmlFixture, AFileNestedPastAnyRealReportIsRefusedAndTheReportKept) {
+TEST_F(ReportXmlFixture, AFileDeeperOrWiderThanAnyRealReportIsRefusedAndTheReportKept) {
     BuildSample();
     const std::string sample = BesideTest("report_depth_sample.xml");
     ASSERT_TRUE(report->ExportXml(sample.c_str()));
@@ -259,19 +259,19 @@ TEST_F(ReportXmlFixture, AFileNestedPastAnyRealReportIsRefusedAndTheReportKept) 
     const char kNested[] =
         "<ZebraReport><ColumnSet><Column strText=\"深层\"/></ColumnSet>{deep}"
         "<MainGrid><Row><Cell Index=\"0\" m_strText=\"600036\"/></Row></MainGrid></ZebraReport>";
-    for (const testsupport::Nesting& nesting : testsupport::NestingCases()) {
-        WriteFile(path, testsupport::NestedXml(kNested, 1, nesting.levels));
+    for (const testsupport::Outsized& outsized : testsupport::OutsizedCases()) {
+        WriteFile(path, testsupport::OutsizedXml(kNested, 1, outsized));
         testsupport::OnWorkerThenHere([&] {
             ASSERT_TRUE(report->ImportXml(sample.c_str(), FALSE)) << "each run starts from the sample";
-            ASSERT_EQ(nesting.loads, report->ImportXml(path.c_str(), FALSE) != FALSE) << nesting.levels;
-            if (nesting.loads) {
+            ASSERT_EQ(outsized.loads, report->ImportXml(path.c_str(), FALSE) != FALSE) << outsized.What();
+            if (outsized.loads) {
                 ASSERT_EQ(1, report->GetColumnCount());
                 ASSERT_EQ(1, report->GetRowCount());
                 EXPECT_STREQ("深层", report->GetColumn(0)->strText);
                 EXPECT_STREQ("600036", report->GetRow(0)->GetCell(0)->GetText());
             } else {
                 ASSERT_TRUE(report->ExportXml(current.c_str()));
-                EXPECT_TRUE(sampleBytes == ReadFile(current)) << nesting.levels << " levels changed the report";
+                EXPECT_TRUE(sampleBytes == ReadFile(current)) << outsized.What() << ": the report changed";
             }
         });
         Pump();

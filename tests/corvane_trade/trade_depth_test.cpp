@@ -1,12 +1,12 @@
-// Trade-side files nested past any real one: each list refuses its file before the parser recurses
-// into it, on a worker thread as on the window's, works from an empty document instead and never
+// Trade-side files deeper or wider than any real one: each list refuses its file before the parser
+// sees it, on a worker thread as on the window's, works from an empty document instead and never
 // writes over the file, not even where it saves a change or a container it adds.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include <testsupport/DeepXml.h>
+#include <testsupport/OutsizedXml.h>
 
 #include "TradeConfigObj.h"
 #include "corvane/ITradeArbitrage.h"
@@ -16,7 +16,7 @@
 namespace tradetest {
 namespace {
 
-using testsupport::Nesting;
+using testsupport::Outsized;
 
 struct TradeFile {
     const char* what;
@@ -72,20 +72,20 @@ const TradeFile kFiles[] = {
      "100000", "0"},
 };
 
-TEST(TradeDepthTest, AFileNestedPastAnyRealOneIsNotReadAndNeverWrittenOver) {
-    for (const Nesting& nesting : testsupport::NestingCases()) {
+TEST(TradeDepthTest, AFileDeeperOrWiderThanAnyRealOneIsNotReadAndNeverWrittenOver) {
+    for (const Outsized& outsized : testsupport::OutsizedCases()) {
         for (const TradeFile& f : kFiles) {
-            const std::string trace = std::string(f.what) + ", " + std::to_string(nesting.levels) + " levels";
+            const std::string trace = std::string(f.what) + ", " + outsized.What();
             ProgramFolder folder;
-            const std::string text = testsupport::NestedXml(Xml(f.body), 1, nesting.levels);
+            const std::string text = testsupport::OutsizedXml(Xml(f.body), 1, outsized);
             testsupport::OnWorkerThenHere([&] {
                 // Written for each run: a read at the limit may save over it.
                 folder.scratch.WriteFile(std::string("config\\") + f.file, text);
                 {
                     CTradeConfigObj trade(folder.Path());
-                    EXPECT_EQ(f.read(trade), nesting.loads ? f.loaded : f.notLoaded) << trace;
+                    EXPECT_EQ(f.read(trade), outsized.loads ? f.loaded : f.notLoaded) << trace;
                 }
-                if (!nesting.loads) {
+                if (!outsized.loads) {
                     EXPECT_TRUE(folder.Read(f.file) == text) << trace << ": the file is written over";
                 }
             });

@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "files/file_load.h"
 #include "files/xml_read.h"
-#include "testsupport/DeepXml.h"
+#include "testsupport/OutsizedXml.h"
 #include "testsupport/ScratchFolder.h"
-#include "xml_depth.h"
+#include "xml_extent.h"
 
 using testsupport::ScratchFolder;
 
@@ -31,37 +32,45 @@ std::string Padded(std::string text) {
     return text;
 }
 
-int WalkDepth(const std::string& text, TiXmlEncoding encoding, int limit = 100000) {
-    return files::XmlNestingDepth(Padded(text).c_str(), encoding, limit);
+files::XmlExtent Walk(const std::string& text, TiXmlEncoding encoding) {
+    return files::MeasureXml(Padded(text).c_str(), encoding, {100000, 100000});
 }
 
-// How deeply the elements the parser built nest (those it entered before an error included: the
-// parser links every node it entered).
-int TreeDepth(const TiXmlNode& top) {
-    int deepest = 0;
+int Attributes(const TiXmlElement& element) {
+    int count = 0;
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute; attribute = attribute->Next()) ++count;
+    return count;
+}
+
+// How deeply the elements the parser built nest and how many attributes the widest has (those it
+// entered before an error included: the parser links every node it entered, with the attributes
+// it read).
+files::XmlExtent TreeExtent(const TiXmlNode& top) {
+    files::XmlExtent extent = {0, 0};
     std::vector<std::pair<const TiXmlNode*, int>> pending{{&top, 0}};
     while (!pending.empty()) {
         const std::pair<const TiXmlNode*, int> at = pending.back();
         pending.pop_back();
         for (const TiXmlNode* child = at.first->FirstChild(); child; child = child->NextSibling()) {
             if (!child->ToElement()) continue;
-            deepest = std::max(deepest, at.second + 1);
+            extent.depth = std::max(extent.depth, at.second + 1);
+            extent.attributes = std::max(extent.attributes, Attributes(*child->ToElement()));
             pending.push_back({child, at.second + 1});
         }
     }
-    return deepest;
+    return extent;
 }
 
-struct ParsedDepth {
-    int depth;
+struct Parsed {
+    files::XmlExtent extent;
     bool error;
 };
 
-ParsedDepth ParserDepth(const std::string& text, TiXmlEncoding encoding) {
+Parsed Parse(const std::string& text, TiXmlEncoding encoding) {
     TiXmlDocument document;
     const std::string padded = Padded(text);
     document.Parse(padded.c_str(), nullptr, encoding);
-    return {TreeDepth(document), document.Error()};
+    return {TreeExtent(document), document.Error()};
 }
 
 // Where a counter of '<' and '>' goes wrong, the walk follows the parser.
@@ -98,8 +107,45 @@ TEST(XmlNestingTest, CountsWhatTheParserNestsWhateverHidesATag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.depth, WalkDepth(c.text, TIXML_ENCODING_UNKNOWN));
-        EXPECT_EQ(c.depth, ParserDepth(c.text, TIXML_ENCODING_UNKNOWN).depth);
+        EXPECT_EQ(c.depth, Walk(c.text, TIXML_ENCODING_UNKNOWN).depth);
+        EXPECT_EQ(c.depth, Parse(c.text, TIXML_ENCODING_UNKNOWN).extent.depth);
+    }
+}
+
+// Where a counter of names before '=' goes wrong, the walk counts the attributes the parser reads.
+TEST(XmlExtentTest, CountsTheAttributesTheParserReadsWhateverHidesOne) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int walked;
+        int parsed;
+    };
+    const Case cases[] = {
+        {"plain", "<a x=\"1\" y='2'><b z=\"3\"/></a>", 2, 2},
+        {"widest of several elements", "<a x='1'><b x='1' y='2' z='3'/><c x='1' y='2'/></a>", 3, 3},
+        {"unquoted values", "<a x=1 y=2 z=3/>", 3, 3},
+        {"white space around '='", "<a x = '1'\n\ty\t=\t\"2\" />", 2, 2},
+        {"names in values", "<a x=\"y='1' z='2'\" v='w=\"3\"'/>", 2, 2},
+        {"names in comments, sections and text", "<a x='1'><!-- y='1' z='2' --><![CDATA[ y='1' ]]>y='1' z='2'</a>", 1,
+         1},
+        {"names in unknown tags and instructions", "<!DOCTYPE a x='1' y='2'><a><!x y='1' z='2'><?pi y='1' z='2'?></a>",
+         0, 0},
+        {"a declaration's attributes", "<?xml version='1.0' encoding='GB2312' standalone='yes'?><a x='1'/>", 1, 1},
+        // The parser takes "&#x" up to the next ';' as one character, quotes and names included.
+        {"entity hides names", "<a x=\"&#x\" y='1' z='2' x1;\"/>", 1, 1},
+        // A UTF-8 lead byte takes the bytes after it along, a closing quote too.
+        {"utf-8 lead byte hides a quote", "<?xml version=\"1.0\"?><a x=\"\xE4\" y=\" z='2'/>", 2, 2},
+        {"cut short inside a value", "<a x='1' y='2", 1, 1},
+        {"cut short after a value", "<a x='1' y='2'", 1, 1},
+        {"attributes on an end tag", "<a x='1'></a y='2' z='3'>", 1, 1},
+        // The parser stops at the second attribute of one name; the walk reads on, not knowing
+        // names, and never counts less.
+        {"a name twice", "<a x='1' y='2' x='3' z='4'/>", 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.walked, Walk(c.text, TIXML_ENCODING_UNKNOWN).attributes);
+        EXPECT_EQ(c.parsed, Parse(c.text, TIXML_ENCODING_UNKNOWN).extent.attributes);
     }
 }
 
@@ -111,7 +157,8 @@ std::string RandomText(std::mt19937& random) {
         "\xC3", "\xF0", "\xEF\xBB\xBF", "\xEF", "\xBF", "\xD6\xD0", "<!--", "-->", "<![CDATA[", "]]>", "<?pi ",
         "?>", "<?xml version='1.0'?>", "<?xml version=\"1.0\" encoding=\"GB2312\"?>", "<?xml encoding='utf-8'?>",
         "<?XML encoding=&#85;TF-8 ?>", "<!DOCTYPE a [", "]>", "x=\"<a>\"", "y='</a>'", "z=v", "<1>", "< a>",
-        "</a >", "</ab>", "a", "b", "<a><a><a>", "</a></a></a>",
+        "</a >", "</ab>", "a", "b", "<a><a><a>", "</a></a></a>", " c='2'", " d=\"3\"", " e=4", " x='1'",
+        "<a x='1' y=\"2\" z=3>", "<b c=1 d='2'/>",
     };
     std::string text;
     const int count = std::uniform_int_distribution<int>(1, 40)(random);
@@ -120,20 +167,23 @@ std::string RandomText(std::mt19937& random) {
     return text;
 }
 
-// Thousands of texts: the walk never counts less than the parser nests, and where the parser
-// reads the text through, exactly as much.
-TEST(XmlNestingTest, AgreesWithTheParserOnRandomTexts) {
+// Thousands of texts: the walk never counts less than the parser nests or reads attributes on one
+// element, and where the parser reads the text through, exactly as much.
+TEST(XmlExtentTest, AgreesWithTheParserOnRandomTexts) {
     std::mt19937 random(20261216);
     for (const bool condensed : {true, false}) {
         TiXmlBase::SetCondenseWhiteSpace(condensed);
         for (int round = 0; round < 6000; ++round) {
             const std::string text = RandomText(random);
             for (const TiXmlEncoding encoding : kEncodings) {
-                const ParsedDepth parsed = ParserDepth(text, encoding);
-                const int walked = WalkDepth(text, encoding);
-                ASSERT_GE(walked, parsed.depth) << "round " << round << " encoding " << encoding << ": " << text;
+                const Parsed parsed = Parse(text, encoding);
+                const files::XmlExtent walked = Walk(text, encoding);
+                SCOPED_TRACE("round " + std::to_string(round) + " encoding " + std::to_string(encoding) + ": " + text);
+                ASSERT_GE(walked.depth, parsed.extent.depth);
+                ASSERT_GE(walked.attributes, parsed.extent.attributes);
                 if (!parsed.error) {
-                    ASSERT_EQ(walked, parsed.depth) << "round " << round << " encoding " << encoding << ": " << text;
+                    ASSERT_EQ(walked.depth, parsed.extent.depth);
+                    ASSERT_EQ(walked.attributes, parsed.extent.attributes);
                 }
             }
         }
@@ -142,8 +192,8 @@ TEST(XmlNestingTest, AgreesWithTheParserOnRandomTexts) {
 }
 
 // A document of ours changed by one to four bytes: the reader neither faults nor reports a depth
-// its bytes cannot hold, and agrees with the parser.
-TEST(XmlNestingTest, ReadsThroughChangedCopiesOfARealDocument) {
+// or a count of attributes its bytes cannot hold, and agrees with the parser.
+TEST(XmlExtentTest, ReadsThroughChangedCopiesOfARealDocument) {
     const std::string real =
         "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n<update sysversion=\"3.2.1\" autorun=\"Tavlen.exe\">\n"
         "  <!-- 文件列表 -->\n  <file name=\"Tavlen.exe\" path=\"\" checksum=\"0A1B2C3D\" size=\"1024\" />\n"
@@ -162,18 +212,22 @@ TEST(XmlNestingTest, ReadsThroughChangedCopiesOfARealDocument) {
             else text[at] = byte;
         }
         const std::string cString(text.c_str());
-        const int walked = WalkDepth(cString, TIXML_ENCODING_UNKNOWN);
-        ASSERT_LE(walked, static_cast<int>(std::count(cString.begin(), cString.end(), '<'))) << round;
-        ASSERT_GE(walked, ParserDepth(cString, TIXML_ENCODING_UNKNOWN).depth) << round;
+        const files::XmlExtent walked = Walk(cString, TIXML_ENCODING_UNKNOWN);
+        const files::XmlExtent parsed = Parse(cString, TIXML_ENCODING_UNKNOWN).extent;
+        ASSERT_LE(walked.depth, static_cast<int>(std::count(cString.begin(), cString.end(), '<'))) << round;
+        ASSERT_LE(walked.attributes, static_cast<int>(std::count(cString.begin(), cString.end(), '='))) << round;
+        ASSERT_GE(walked.depth, parsed.depth) << round;
+        ASSERT_GE(walked.attributes, parsed.attributes) << round;
         TiXmlDocument document;
         files::ParseXml(document, text.c_str());
     }
 }
 
-TEST(XmlReadTest, RefusesTextsNestedPastTheLimitOnEveryThread) {
-    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
-        SCOPED_TRACE(c.levels);
-        const std::string text = "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n" + Nested(c.levels);
+TEST(XmlReadTest, RefusesTextsDeeperOrWiderThanTheLimitsOnEveryThread) {
+    for (const testsupport::Outsized& c : testsupport::OutsizedCases()) {
+        SCOPED_TRACE(c.What());
+        const std::string text =
+            testsupport::OutsizedXml("<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n<a x=\"1\">{deep}</a>", 1, c);
         testsupport::OnWorkerThenHere([&] {
             TiXmlDocument document;
             EXPECT_EQ(c.loads, files::ParseXml(document, text.c_str()));
@@ -201,9 +255,28 @@ TEST(XmlReadTest, RefusesNestingHiddenBehindEntitiesAndMultiByteCharacters) {
     EXPECT_TRUE(files::ParseXml(document, wide.c_str())) << document.ErrorDesc();
 }
 
+// Attributes that a counter of quoted values would miss count against the limit; names in values,
+// comments, sections and unknown tags do not.
+TEST(XmlReadTest, RefusesAttributesPastTheLimitAsTheParserReadsThem) {
+    std::string unquoted = "<a", names;
+    for (int at = 0; at <= files::kXmlAttributeLimit; ++at) {
+        unquoted += " a" + std::to_string(at) + "=1";
+        names += " a" + std::to_string(at) + "='1'";
+    }
+    unquoted += "/>";
+    TiXmlDocument refused;
+    EXPECT_FALSE(files::ParseXml(refused, unquoted.c_str()));
+    EXPECT_EQ(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, refused.ErrorId());
+    EXPECT_EQ(nullptr, refused.RootElement());
+    const std::string hidden = "<a x=\"" + names + "\" y=\"&#x" + names + "\" x1;\"><!--<b" + names + "/>-->" +
+                               "<![CDATA[<b" + names + "/>]]><!b" + names + "><?b" + names + "?></a>";
+    TiXmlDocument loaded;
+    EXPECT_TRUE(files::ParseXml(loaded, hidden.c_str())) << loaded.ErrorDesc();
+}
+
 // The file reader hands the parser what TiXmlDocument::LoadFile would: line ends made '\n', the
 // text cut at a 0 byte.
-TEST(XmlReadTest, LoadsAFileAsTheParserWouldAndRefusesOneNestedTooDeeply) {
+TEST(XmlReadTest, LoadsAFileAsTheParserWouldAndRefusesOneTooDeepOrTooWide) {
     ScratchFolder folder("深层");
     const std::string content = std::string("<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n<a t=\"1\r\n2\r3\">中\r\n文<b/></a>\r\n") +
                                 '\0' + "<c/>";
@@ -219,15 +292,18 @@ TEST(XmlReadTest, LoadsAFileAsTheParserWouldAndRefusesOneNestedTooDeeply) {
     EXPECT_EQ(path, ours.Value());
 
     const std::string deep = folder.WriteFile("deep.xml", Nested(1000000));
+    const std::string wide = folder.WriteFile("wide.xml", testsupport::WideElement(300000));
     const std::string empty = folder.WriteFile("empty.xml", "");
     struct Case {
         std::string path;
         int error;
+        files::FileLoad outcome;
     };
     const Case cases[] = {
-        {deep, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT},
-        {empty, TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY},
-        {folder.Path() + "missing.xml", TiXmlBase::TIXML_ERROR_OPENING_FILE},
+        {deep, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, files::FileLoad::Damaged},
+        {wide, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, files::FileLoad::Damaged},
+        {empty, TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, files::FileLoad::Damaged},
+        {folder.Path() + "missing.xml", TiXmlBase::TIXML_ERROR_OPENING_FILE, files::FileLoad::Missing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -235,6 +311,10 @@ TEST(XmlReadTest, LoadsAFileAsTheParserWouldAndRefusesOneNestedTooDeeply) {
             TiXmlDocument document;
             document.Parse("<old/>");
             EXPECT_FALSE(files::LoadXmlFile(document, c.path.c_str()));
+            EXPECT_EQ(c.error, document.ErrorId());
+            EXPECT_EQ(nullptr, document.RootElement());
+            document.Parse("<old/>");
+            EXPECT_EQ(c.outcome, files::LoadXmlDocument(document, c.path.c_str()));
             EXPECT_EQ(c.error, document.ErrorId());
             EXPECT_EQ(nullptr, document.RootElement());
         });

@@ -1,4 +1,4 @@
-// Configuration documents nested past any real one, in the plain file and in its ".data"
+// Configuration documents deeper or wider than any real one, in the plain file and in its ".data"
 // companion: the secured reader takes them as documents that do not parse, and the global
 // configuration does not load from them, on the window thread and on any other.
 #include <windows.h>
@@ -11,7 +11,7 @@
 #include "config_test_support.h"
 #include "shell/MIVConfigObjects.h"
 #include "shell/SecrityConfigReader.h"
-#include "testsupport/DeepXml.h"
+#include "testsupport/OutsizedXml.h"
 #include "testsupport/Files.h"
 
 namespace configtest {
@@ -49,16 +49,16 @@ const DeepReader kReaders[] = {
     {"global configuration, secured", TRUE, &GlobalTitle, "量子财富", "not loaded"},
 };
 
-TEST(DeepConfig, DocumentsNestedPastAnyRealOneDoNotLoad) {
+TEST(DeepConfig, DocumentsDeeperOrWiderThanAnyRealOneDoNotLoad) {
     ProgramConfigFiles files;
-    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
-        const std::string text = testsupport::NestedXml(kGlobalConfig, 1, c.levels);
+    for (const testsupport::Outsized& c : testsupport::OutsizedCases()) {
+        const std::string text = testsupport::OutsizedXml(kGlobalConfig, 1, c);
         const std::string path = files.Write("global_config.xml", text);
         ASSERT_FALSE(testsupport::ReadWholeFile(files.WritePacked("global_config.xml", text)).empty());
         for (const DeepReader& reader : kReaders) {
             RegisteredDebugConfig debug(reader.secured);
             testsupport::OnWorkerThenHere([&] {
-                SCOPED_TRACE(std::string(reader.what) + ", " + std::to_string(c.levels) + " levels");
+                SCOPED_TRACE(std::string(reader.what) + ", " + c.What());
                 EXPECT_EQ(c.loads ? reader.loaded : reader.refused, reader.read(path));
             });
         }

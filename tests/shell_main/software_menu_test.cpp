@@ -11,7 +11,7 @@
 #include "SoftwareCatalogue.h"
 #include "main_test_support.h"
 #include "shell/IMainDlg.h"
-#include "testsupport/DeepXml.h"
+#include "testsupport/OutsizedXml.h"
 #include "testsupport/Files.h"
 
 namespace {
@@ -193,18 +193,19 @@ TEST_F(SoftwareMenuTest, ALaterMissingOrBrokenCatalogueKeepsTheLastEntries) {
     });
 }
 
-// A catalogue nested past any real one is taken as one that does not parse, on the window thread
-// and on any other: the entries read before stay.
-TEST(SoftwareCatalogueFile, ACatalogueNestedPastAnyRealOneKeepsTheLastEntries) {
+// A catalogue deeper or wider than any real one is taken as one that does not parse, on the window
+// thread and on any other: the entries read before stay.
+TEST(SoftwareCatalogueFile, ACatalogueDeeperOrWiderThanAnyRealOneKeepsTheLastEntries) {
     SoftwareFolder software;
-    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
-        testsupport::WriteWholeFile(std::string(SoftwareCataloguePath()),
-                                    testsupport::NestedXml("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<application><record>"
-                                                           "<item id=\"3\" name=\"行情宝\" state=\"3\" ico=\"a.png\"/>"
-                                                           "</record>{deep}</application>\n",
-                                                           1, c.levels));
+    for (const testsupport::Outsized& c : testsupport::OutsizedCases()) {
+        testsupport::WriteWholeFile(
+            std::string(SoftwareCataloguePath()),
+            testsupport::OutsizedXml("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<application><record>"
+                                     "<item id=\"3\" name=\"行情宝\" state=\"3\" ico=\"a.png\"/>"
+                                     "</record>{deep}</application>\n",
+                                     1, c));
         testsupport::OnWorkerThenHere([&] {
-            SCOPED_TRACE(c.levels);
+            SCOPED_TRACE(c.What());
             std::vector<SoftwareEntry> entries(1);
             entries[0].id = 9;
             EXPECT_EQ(c.loads ? 1 : -1, ReadSoftwareCatalogue(SoftwareCataloguePath(), entries, "SoftwareCatalogueFile"));

@@ -10,7 +10,7 @@
 #include "HostBinding.h"
 #include "TestHost.h"
 #include "TestService.h"
-#include <testsupport/DeepXml.h>
+#include <testsupport/OutsizedXml.h>
 #include <testsupport/ScratchFolder.h>
 #include <testsupport/Files.h>
 
@@ -119,17 +119,18 @@ TEST_F(RegistryTest, ModuleHandleExportLoadsOnceFromTheProgramFolder) {
     EXPECT_TRUE(testhost::TakeCalls().empty());
 }
 
-// A layout nested past any real one is refused before the parser sees it, on any thread: none of
-// the plug-ins it names is loaded.
-TEST_F(RegistryTest, ALayoutNestedPastAnyRealOneLoadsNoPlugin) {
+// A layout deeper or wider than any real one is refused before the parser sees it, on any thread:
+// none of the plug-ins it names is loaded.
+TEST_F(RegistryTest, ALayoutDeeperOrWiderThanAnyRealOneLoadsNoPlugin) {
     testsupport::ScratchFolder scratch("layout");
-    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
+    for (const testsupport::Outsized& c : testsupport::OutsizedCases()) {
         const std::string path = scratch.WriteFile(
-            "layout.xml", testsupport::NestedXml("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<SysConfig><InitLoadPlugin>"
-                                                 "<Item name=\"PlugAlpha.dll\"/></InitLoadPlugin>{deep}</SysConfig>\n",
-                                                 1, c.levels));
+            "layout.xml", testsupport::OutsizedXml("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<SysConfig>"
+                                                   "<InitLoadPlugin><Item name=\"PlugAlpha.dll\"/></InitLoadPlugin>"
+                                                   "{deep}</SysConfig>\n",
+                                                   1, c));
         testsupport::OnWorkerThenHere([&] {
-            SCOPED_TRACE(c.levels);
+            SCOPED_TRACE(c.What());
             EXPECT_EQ(c.loads ? TRUE : FALSE, testhost::Plugins().LoadLayout(path.c_str()));
             EXPECT_EQ(c.loads ? Calls{"PlugAlpha.InitEntity"} : Calls{}, testhost::TakeCalls());
             testhost::Plugins().FreePlugin();

@@ -1,11 +1,11 @@
-// Settings files nested past any real one, as a damaged disk or another program may leave them:
-// the proxy record and the exit options take such a file as one that does not parse, on the
+// Settings files deeper or wider than any real one, as a damaged disk or another program may leave
+// them: the proxy record and the exit options take such a file as one that does not parse, on the
 // window thread and on any other, and never save over it.
 #include <cstring>
 #include <string>
 
 #include "ToolFixture.h"
-#include "testsupport/DeepXml.h"
+#include "testsupport/OutsizedXml.h"
 
 namespace tooltest {
 namespace {
@@ -51,14 +51,14 @@ const DeepReader kReaders[] = {
      "3", "0", true},
 };
 
-TEST_F(ToolLogging, SettingsNestedPastAnyRealOneAreNotTakenAndNeverSavedOver) {
+TEST_F(ToolLogging, SettingsDeeperOrWiderThanAnyRealOneAreNotTakenAndNeverSavedOver) {
     ASSERT_NE(0, client->IsEnabled(LOG_ERROR)) << "Logrion.dll beside the test program";
     for (const DeepReader& reader : kReaders) {
         const std::string path = ConfigPath(reader.file);
-        for (const testsupport::Nesting& c : testsupport::NestingCases()) {
-            const std::string text = testsupport::NestedXml(reader.document, 1, c.levels);
+        for (const testsupport::Outsized& c : testsupport::OutsizedCases()) {
+            const std::string text = testsupport::OutsizedXml(reader.document, 1, c);
             testsupport::OnWorkerThenHere([&] {
-                SCOPED_TRACE(std::string(reader.what) + ", " + std::to_string(c.levels) + " levels");
+                SCOPED_TRACE(std::string(reader.what) + ", " + c.What());
                 WriteConfig(reader.file, text);
                 const size_t logged = testsupport::ReadWholeFile(logFile).size();
                 CMIVToolInterfaceImpl tool(programFolder.c_str(), ToolObjectHooks());

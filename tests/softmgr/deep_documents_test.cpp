@@ -1,6 +1,6 @@
-// The manager's files nested past any real one, as a damaged disk or another program may leave
-// them: the settings and the catalogue take such a file as one that does not parse, on the window
-// thread and on any other; the catalogue is kept aside, every other file stays as it was.
+// The manager's files deeper or wider than any real one, as a damaged disk or another program may
+// leave them: the settings and the catalogue take such a file as one that does not parse, on the
+// window thread and on any other; the catalogue is kept aside, every other file stays as it was.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include "ManagerConfig.h"
 #include "SoftwareListManager.h"
 #include "manager_fixture.h"
-#include "testsupport/DeepXml.h"
+#include "testsupport/OutsizedXml.h"
 #include "testsupport/Files.h"
 
 namespace {
@@ -82,13 +82,13 @@ protected:
     kitharntest::BoxRecorder boxes;
 };
 
-TEST_F(DeepDocumentsTest, FilesNestedPastAnyRealOneAreNotTakenAndNeverSavedOver) {
+TEST_F(DeepDocumentsTest, FilesDeeperOrWiderThanAnyRealOneAreNotTakenAndNeverSavedOver) {
     for (const DeepReader& reader : kReaders) {
         const std::string path = folder.Path() + reader.file;
-        for (const testsupport::Nesting& c : testsupport::NestingCases()) {
-            const std::string text = testsupport::NestedXml(reader.document, 1, c.levels);
+        for (const testsupport::Outsized& c : testsupport::OutsizedCases()) {
+            const std::string text = testsupport::OutsizedXml(reader.document, 1, c);
             testsupport::OnWorkerThenHere([&] {
-                SCOPED_TRACE(std::string(reader.what) + ", " + std::to_string(c.levels) + " levels");
+                SCOPED_TRACE(std::string(reader.what) + ", " + c.What());
                 folder.WriteFile(reader.file, text);
                 const size_t logged = LogText().size();
                 EXPECT_EQ(c.loads ? reader.loaded : reader.refused, reader.read(programFolder, path));

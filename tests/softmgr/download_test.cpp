@@ -13,7 +13,7 @@
 #include "SoftwareListManager.h"
 #include "manager_fixture.h"
 #include "middleware_sim.h"
-#include "testsupport/DeepXml.h"
+#include "testsupport/OutsizedXml.h"
 #include "testsupport/Files.h"
 
 namespace {
@@ -162,10 +162,10 @@ TEST_F(DownloadTest, ADownloadedSetupPackageRunsItsSetupProgram) {
     FwSetNotifyIconHook(nullptr);
 }
 
-// A flag file nested past any real one is taken as one that cannot be read, on the window thread
-// and on any other: the task stops with nothing to transfer, and the customer is told. At the
-// limit the setup program it lists is found in place.
-TEST_F(DownloadTest, AFlagFileNestedPastAnyRealOneStopsTheTask) {
+// A flag file deeper or wider than any real one is taken as one that cannot be read, on the window
+// thread and on any other: the task stops with nothing to transfer, and the customer is told. At
+// the limits the setup program it lists is found in place.
+TEST_F(DownloadTest, AFlagFileDeeperOrWiderThanAnyRealOneStopsTheTask) {
     typedef std::vector<std::string> Texts;
     kitharntest::BoxRecorder boxes;   // the customer is told of a task that does not start
     StartCore();
@@ -177,16 +177,16 @@ TEST_F(DownloadTest, AFlagFileNestedPastAnyRealOneStopsTheTask) {
         "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<files><file name=\"setup.exe\" path=\"\" checksum=\"" +
         std::to_string(Crc(setupPath)) + "\" size=\"100\" servername=\"setup.exe\" serverpath=\"bin\" compressed=\"0\"/>"
         "{deep}</files>\n";
-    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
+    for (const testsupport::Outsized& c : testsupport::OutsizedCases()) {
         const std::string flagPath = folder.WriteFile("Software\\temp\\3\\1.0.0\\setups\\update.xml",
-                                                      testsupport::NestedXml(flag, 1, c.levels));
+                                                      testsupport::OutsizedXml(flag, 1, c));
         // The catalogue names the flag file on disk as current: the task goes straight to its list.
         IK9UnPacker* answer = Rows({{{"soft_id", "3"}, {"soft_name", "行情分析"}, {"soft_version", "1.0.0"},
                                      {"upd_insfile_crc", std::to_string(static_cast<int32_t>(Crc(flagPath)))}}});
         catalogue->OnSoftwareListAnswer(answer);
         answer->Release();
         testsupport::OnWorkerThenHere([&] {
-            SCOPED_TRACE(c.levels);
+            SCOPED_TRACE(c.What());
             const size_t logged = LogText().size();
             boxes.texts.clear();
             EXPECT_EQ(c.loads ? 0 : -1, catalogue->Operate(3, 1, 1));

@@ -1,13 +1,13 @@
-// The patch installer's readers of staged lists nested past any real one: such a list names
-// nothing, so nothing is installed and no follow-up program is named, on the installer's worker
-// as on the window thread, while one nested to the limit still counts.
+// The patch installer's readers of staged lists deeper or wider than any real one: such a list
+// names nothing, so nothing is installed and no follow-up program is named, on the installer's
+// worker as on the window thread, while one at the limits still counts.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "MendrowOptions.h"
 #include "PatchInstaller.h"
-#include "testsupport/DeepXml.h"
+#include "testsupport/OutsizedXml.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchFolder.h"
 
@@ -28,7 +28,7 @@ std::string Install(CPatchInstaller& installer, const std::string& destination) 
 
 std::string FollowUp(CPatchInstaller& installer, const std::string&) { return installer.ReadAutorun(); }
 
-TEST(MendrowNesting, StagedListsNestedPastTheLimitNameNothing) {
+TEST(MendrowNesting, StagedListsPastTheLimitsNameNothing) {
     struct Reader {
         const char* what;
         const char* list;   // under the staging folder
@@ -46,8 +46,8 @@ TEST(MendrowNesting, StagedListsNestedPastTheLimitNameNothing) {
         "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<files sysversion=\"5.1.10\" autorun=\"bin\\follow.exe -x\">\r\n"
         "<file name=\"a.txt\" path=\"\" checksum=\"force\" size=\"5\" servername=\"a.txt\" serverpath=\"\"/>\r\n"
         "{deep}</files>\r\n";
-    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
-        const std::string nested = testsupport::NestedXml(document, 1, c.levels);
+    for (const testsupport::Outsized& c : testsupport::OutsizedCases()) {
+        const std::string nested = testsupport::OutsizedXml(document, 1, c);
         for (const Reader& reader : readers) {
             testsupport::OnWorkerThenHere([&] {
                 testsupport::ScratchFolder download("下载");
@@ -59,7 +59,7 @@ TEST(MendrowNesting, StagedListsNestedPastTheLimitNameNothing) {
                 options.destination = WithoutSeparator(install.Path());
                 CPatchInstaller installer(options);
                 EXPECT_EQ(reader.run(installer, install.Path()), c.loads ? reader.loaded : reader.refused)
-                    << reader.what << " nested " << c.levels << " deep";
+                    << reader.what << " " << c.What();
             });
         }
     }

@@ -1,16 +1,16 @@
-// The two file lists of the update client nested past any real one: the list is not parsed and
-// takes up nothing, on a worker as on the window thread, while one nested to the limit parses.
+// The two file lists of the update client deeper or wider than any real one: the list is not parsed
+// and takes up nothing, on a worker as on the window thread, while one at the limits parses.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "UpdateList.h"
-#include "testsupport/DeepXml.h"
+#include "testsupport/OutsizedXml.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace {
 
-TEST(UpdateListNesting, ListsNestedPastTheLimitAreNotParsed) {
+TEST(UpdateListNesting, ListsPastTheLimitsAreNotParsed) {
     struct Reader {
         const char* what;
         int configuration;
@@ -26,8 +26,8 @@ TEST(UpdateListNesting, ListsNestedPastTheLimitAreNotParsed) {
         "<file name=\"a.txt\" path=\"\" checksum=\"force\" size=\"5\" servername=\"a.txt\" serverpath=\"\"/>\r\n"
         "{deep}</files>\r\n";
     testsupport::ScratchFolder folder("升级列表");
-    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
-        const std::string path = folder.WriteFile("update.xml", testsupport::NestedXml(document, 1, c.levels));
+    for (const testsupport::Outsized& c : testsupport::OutsizedCases()) {
+        const std::string path = folder.WriteFile("update.xml", testsupport::OutsizedXml(document, 1, c));
         for (const Reader& reader : readers) {
             testsupport::OnWorkerThenHere([&] {
                 CUpdateList list(reader.configuration);
@@ -35,7 +35,7 @@ TEST(UpdateListNesting, ListsNestedPastTheLimitAreNotParsed) {
                 const std::string seen = "parsed " + std::to_string(parsed) + ", " +
                                          std::to_string(list.Entries().size()) + " entries, autorun " +
                                          list.Autorun().GetString();
-                EXPECT_EQ(seen, c.loads ? reader.loaded : kRefused) << reader.what << " nested " << c.levels << " deep";
+                EXPECT_EQ(seen, c.loads ? reader.loaded : kRefused) << reader.what << " " << c.What();
             });
         }
     }

@@ -1,12 +1,12 @@
 // The update client's readers of outside XML through the host program against the simulator: a
-// document nested to the limit still counts, one nested past it takes the reader's own road for a
+// document at the limits still counts, one past them takes the reader's own road for a
 // document that does not load, and the host ends normally either way.
 #include <gtest/gtest.h>
 
 #include "update_host.h"
 
 #include "shell/common/ProtectedText.h"
-#include "testsupport/DeepXml.h"
+#include "testsupport/OutsizedXml.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ std::string ListWith(const std::string& root, const std::string& entry) {
            entry + "\r\n{deep}</" + root + ">\r\n";
 }
 
-TEST_F(UpdateHostTest, ReadersTakeADocumentNestedPastTheLimitAsOneThatDoesNotLoad) {
+TEST_F(UpdateHostTest, ReadersTakeADocumentPastTheLimitsAsOneThatDoesNotLoad) {
     StartSim("server a\nproxy gate alice s3cret\n");
     CString password;
     ASSERT_TRUE(ProtectText("s3cret", password));
@@ -71,10 +71,10 @@ TEST_F(UpdateHostTest, ReadersTakeADocumentNestedPastTheLimitAsOneThatDoesNotLoa
     };
     for (const Reader& reader : readers) write(reader, plain(reader));
 
-    for (const testsupport::Nesting& c : testsupport::NestingCases()) {
+    for (const testsupport::Outsized& c : testsupport::OutsizedCases()) {
         for (const Reader& reader : readers) {
-            const std::string where = std::string(reader.what) + " nested " + std::to_string(c.levels) + " deep";
-            const std::string nested = testsupport::NestedXml(reader.document, reader.outerLevels, c.levels);
+            const std::string where = std::string(reader.what) + " " + c.What();
+            const std::string nested = testsupport::OutsizedXml(reader.document, reader.outerLevels, c);
             write(reader, nested);
             testsupport::OnWorkerThenHere([&] {
                 const std::vector<std::string> report = RunHost(reader.steps);

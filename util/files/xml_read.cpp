@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/file_load.h"
-#include "xml_depth.h"
+#include "xml_extent.h"
 #include "xml_text.h"
 
 namespace files {
@@ -33,7 +33,8 @@ bool ParseXmlText(TiXmlDocument& document, std::string text, TiXmlEncoding encod
     // Both the walk and the parser may step a few bytes past a multi-byte character that the end
     // of the text cuts short; there they find 0 bytes of this copy, not whatever lies after it.
     text.append(kXmlTextPadding, '\0');
-    if (XmlNestingDepth(text.c_str(), encoding, kXmlDepthLimit) > kXmlDepthLimit) {
+    const XmlExtent extent = MeasureXml(text.c_str(), encoding, {kXmlDepthLimit, kXmlAttributeLimit});
+    if (extent.depth > kXmlDepthLimit || extent.attributes > kXmlAttributeLimit) {
         document.ClearError();
         document.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;

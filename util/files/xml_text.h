@@ -1,5 +1,5 @@
 // The text of an XML document as the parser is handed it, and the parse of it within the depth
-// limit: shared by the readers of files and of texts.
+// and attribute limits: shared by the readers of files and of texts.
 #pragma once
 
 #include <string>
@@ -12,7 +12,7 @@ namespace files {
 // byte, every "\r\n" and lone '\r' made '\n'.
 std::string XmlTextOfFile(const std::string& bytes);
 
-// Parses text (which may end in 0 bytes of its own) within the depth limit; see ParseXml.
+// Parses text (which may end in 0 bytes of its own) within the limits; see ParseXml.
 bool ParseXmlText(TiXmlDocument& document, std::string text, TiXmlEncoding encoding);
 
 }  // namespace files

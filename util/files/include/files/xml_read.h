@@ -1,7 +1,9 @@
 // One reader for every XML document that this run did not just make: files written by a server,
 // another program or a crash halfway, and texts handed over by other modules. The parser recurses
 // once for every level of nested elements, so a document nested deep enough would end the thread
-// that reads it; here such a document is refused before the parser sees it, and the caller takes
+// that reads it; it compares every attribute of an element with each one before it, so a single
+// element with a few hundred thousand attributes keeps it busy for minutes. Here such documents
+// are refused before the parser sees them, in one walk as long as the text, and the caller takes
 // the refusal as a document that does not parse.
 #pragma once
 
@@ -13,9 +15,17 @@ namespace files {
 // parser's calls for this many stay far inside the stack of any thread.
 const int kXmlDepthLimit = 256;
 
+// How many attributes one element may have in a document read here. The widest element of ours
+// or of the programs we exchange files with has 31 (a report's settings), the next 18 (a fee
+// table's rows). At sixteen times that many the parser's comparisons of each name with those
+// before it cost about as much as the rest of its reading of those bytes; at ten times as many
+// again they would cost ten times as much.
+const int kXmlAttributeLimit = 512;
+
 // Parses text into document as document.Parse(text, nullptr, encoding) does. A text nested
-// deeper than kXmlDepthLimit is not parsed: the document keeps its nodes and has the error
-// TIXML_ERROR_PARSING_ELEMENT. True when the document has no error.
+// deeper than kXmlDepthLimit, or with an element of more than kXmlAttributeLimit attributes, is
+// not parsed: the document keeps its nodes and has the error TIXML_ERROR_PARSING_ELEMENT. True
+// when the document has no error.
 bool ParseXml(TiXmlDocument& document, const char* text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 // Loads the file at path into document as document.LoadFile(path, encoding) does (the document's

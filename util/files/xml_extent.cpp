@@ -1,4 +1,4 @@
-#include "xml_depth.h"
+#include "xml_extent.h"
 
 #include <string.h>
 
@@ -217,17 +217,18 @@ const char* ParseLeaf(Node node, const char* p, const Rules& rules) {
 
 // Where the parser recurses into an element, this walk keeps the element's name on a list and
 // goes on in a loop, so that only the list grows with the depth, and only up to the limit.
-class NestingWalk {
+class ExtentWalk {
 public:
-    NestingWalk(TiXmlEncoding encoding, int limit) : m_rules(encoding), m_limit(std::max(limit, 0)) {}
+    ExtentWalk(TiXmlEncoding encoding, XmlExtent limits)
+        : m_rules(encoding), m_limits{std::max(limits.depth, 0), std::max(limits.attributes, 0)} {}
 
-    int Walk(const char* p) {
-        if (!p || !*p) return 0;
+    XmlExtent Walk(const char* p) {
+        if (!p || !*p) return m_found;
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(p);
         if (m_rules.encoding == TIXML_ENCODING_UNKNOWN && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
             m_rules.encoding = TIXML_ENCODING_UTF8;
         p = Skip(p, m_rules);
-        while (p && *p && !m_tooDeep) {
+        while (p && *p && !m_pastLimit) {
             const Node node = Identify(p, m_rules);
             if (node == Node::None) break;
             if (node == Node::Element) {
@@ -241,7 +242,7 @@ public:
             }
             p = Skip(p, m_rules);
         }
-        return m_deepest;
+        return m_found;
     }
 
 private:
@@ -251,7 +252,7 @@ private:
     };
 
     // One element with everything inside it, as TiXmlElement::Parse reads it; NULL where the
-    // parser stops with an error or the nesting passes the limit.
+    // parser stops with an error or the element passes a limit.
     const char* ParseElement(const char* p) {
         bool opening = true;
         for (;;) {
@@ -293,9 +294,9 @@ private:
     // <name attributes> or <name attributes/>. hasContent tells which; the element stays open
     // only in the first case.
     const char* StartTag(const char* p, bool* hasContent) {
-        if (m_open.size() >= static_cast<size_t>(m_limit)) {
-            m_tooDeep = true;
-            m_deepest = m_limit + 1;
+        if (m_open.size() >= static_cast<size_t>(m_limits.depth)) {
+            m_pastLimit = true;
+            m_found.depth = m_limits.depth + 1;
             return nullptr;
         }
         p = Skip(p, m_rules);
@@ -304,8 +305,9 @@ private:
         const char* name = p;
         p = name ? ReadName(name, m_rules) : nullptr;
         m_open.push_back(Name{name, p && name ? static_cast<size_t>(p - name) : 0});
-        m_deepest = std::max(m_deepest, static_cast<int>(m_open.size()));
+        m_found.depth = std::max(m_found.depth, static_cast<int>(m_open.size()));
         if (!p || !*p) return nullptr;
+        int attributes = 0;
         for (;;) {
             p = Skip(p, m_rules);
             if (!p || !*p) return nullptr;
@@ -320,6 +322,13 @@ private:
             }
             p = ParseAttribute(p, m_rules);
             if (!p || !*p) return nullptr;
+            // The parser has read the attribute and compares its name with those before it.
+            if (++attributes > m_limits.attributes) {
+                m_pastLimit = true;
+                m_found.attributes = m_limits.attributes + 1;
+                return nullptr;
+            }
+            m_found.attributes = std::max(m_found.attributes, attributes);
         }
     }
 
@@ -336,17 +345,17 @@ private:
     }
 
     Rules m_rules;
-    const int m_limit;
+    const XmlExtent m_limits;
     std::vector<Name> m_open;
-    int m_deepest = 0;
-    bool m_tooDeep = false;
+    XmlExtent m_found = {0, 0};
+    bool m_pastLimit = false;
     ValueFront m_ignored;
 };
 
 }  // namespace
 
-int XmlNestingDepth(const char* text, TiXmlEncoding encoding, int limit) {
-    return NestingWalk(encoding, limit).Walk(text);
+XmlExtent MeasureXml(const char* text, TiXmlEncoding encoding, XmlExtent limits) {
+    return ExtentWalk(encoding, limits).Walk(text);
 }
 
 }  // namespace files

@@ -60,4 +60,8 @@ bool IsSafeFileName(const std::string& name) {
            !files::NamesDevice(name);
 }
 
-bool IsVersionText(const std::string& text) { return text.find_first_not_of("0123456789.") == std::string::npos; }
+bool IsVersionText(const std::string& text) {
+    if (text.empty()) return true;
+    // Dots alone ("..") would name the folder above the program's own.
+    return text.find_first_not_of("0123456789.") == std::string::npos && files::IsContainedRelativePath(text);
+}

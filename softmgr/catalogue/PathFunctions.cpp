@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "files/existing_file.h"
 #include "files/path_parts.h"
 
 std::string JoinPath(const std::string& first, const std::string& second) {
@@ -50,12 +51,7 @@ int64_t GetFileSizeOf(const std::string& path) {
     return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-bool IsExistingFile(const std::string& path) {
-    // The system answers for a device (COM1, nul.exe) as for a file that exists.
-    if (files::HasDeviceStep(path)) return false;
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool IsExistingFile(const std::string& path) { return files::IsExistingFile(path); }
 
 bool IsSafeRelativePath(const std::string& path) { return path.empty() || files::IsContainedRelativePath(path); }
 
@@ -64,4 +60,8 @@ bool IsSafeFileName(const std::string& name) {
            !files::NamesDevice(name);
 }
 
-bool IsVersionText(const std::string& text) { return text.find_first_not_of("0123456789.") == std::string::npos; }
+bool IsVersionText(const std::string& text) {
+    if (text.empty()) return true;
+    // Dots alone ("..") would name the folder above the program's own.
+    return text.find_first_not_of("0123456789.") == std::string::npos && files::IsContainedRelativePath(text);
+}

@@ -19,5 +19,5 @@ bool IsExistingFile(const std::string& path);
 bool IsSafeRelativePath(const std::string& path);
 // A file name from a server's file list: a safe relative path without separators.
 bool IsSafeFileName(const std::string& name);
-// A version text usable as a folder name: digits and dots only ("" is allowed).
+// A version text usable as a folder name: digits and dots only, never a step up ("" is allowed).
 bool IsVersionText(const std::string& text);

@@ -84,7 +84,9 @@ std::string CSoftwareEntry::ReadInstallLocation() const {
 int CSoftwareEntry::ComputeState() {
     const auto info = Info();
     const std::string folder = ReadInstallLocation();
-    if (folder.empty() || !IsExistingFile(JoinPath(folder, info->exe))) return STATE_NOT_INSTALLED;
+    // Only a program inside the install folder is the catalogue's (a sub-folder's is).
+    if (folder.empty() || !files::IsContainedRelativePath(info->exe) || !IsExistingFile(JoinPath(folder, info->exe)))
+        return STATE_NOT_INSTALLED;
     const std::string installed = ReadDisplayVersion();
     if (installed.empty()) return STATE_NEWER_PUBLISHED;
     return CompareVersion(installed, info->version);
@@ -151,8 +153,9 @@ int CSoftwareEntry::Run() {
     const std::string folder = ReadInstallLocation();
     const std::string path = JoinPath(folder, info->exe);
     PROCESS_INFORMATION process = {};
-    // Starting a name for a device would open the device itself (a serial port, the console).
-    const bool started = !files::HasDeviceStep(info->exe) &&
+    // The catalogue names a program inside the install folder: a name that leaves it starts some
+    // other program, and a name for a device would open the device (a serial port, the console).
+    const bool started = files::IsContainedRelativePath(info->exe) &&
         launch::StartProgram(path, "\"" + path + "\"", folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL, &process);
     if (started) {
         CloseHandle(process.hThread);

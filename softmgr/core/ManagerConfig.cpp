@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "ManagerLog.h"
+#include "files/existing_file.h"
 #include "files/file_load.h"
 #include "files/path_parts.h"
 #include "files/xml_read.h"
@@ -27,11 +28,6 @@ std::string Cut(const char* text, size_t width) {
 }
 
 int LeadingNumber(const char* text) { return text ? atoi(text) : 0; }
-
-bool FileExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The first top-level "block" with index "KITHARN".
 TiXmlElement* FindBlock(TiXmlDocument& document) {
@@ -183,7 +179,7 @@ int CManagerConfig::LoadConfig() {
     }
 
     const std::string settings = MainSettingsPathFor(m_programFolder);
-    if (!FileExists(settings)) {
+    if (!files::IsExistingFile(settings)) {
         ManagerLog(MLOG_INFO, "代理配置[%s]不存在，未设置代理", settings.c_str());
     } else {
         LoadProxy(settings.c_str());

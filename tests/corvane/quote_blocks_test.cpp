@@ -141,7 +141,9 @@ TEST_F(QuoteBlocksTest, DeletingABlockChangesOnlyTheUsersDefinitions) {
 }
 
 TEST_F(QuoteBlocksTest, ABlockNameMustBeAFileNameUnderTheBlockFolder) {
-    const char* const refused[] = {"..\\config\\x", "a/b", "c:d", "CON", "nul.txt", "x=y", "a*", "尾.", ""};
+    const char* const refused[] = {"..\\config\\x", "a/b", "c:d", "CON", "nul.txt", "x=y", "a*", "尾.", "",
+                                   // Every name the system opens as a device, whatever follows it.
+                                   "COM0", "lpt0", "CONIN$", "conout$", "CON .x", "Aux .板块"};
     for (const char* name : refused) EXPECT_FALSE(Blocks().AddBlock("我的", name)) << name;
     EXPECT_TRUE(Blocks().AddBlock("我的", "\x81\x5C板块")) << "a GBK trail byte is no separator";
     EXPECT_TRUE(Blocks().AddBlock("行业", "新块"));

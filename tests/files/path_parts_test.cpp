@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "files/existing_file.h"
 #include "files/path_parts.h"
+#include "testsupport/Files.h"
+#include "testsupport/ScratchFolder.h"
 
 namespace {
 
@@ -190,6 +193,34 @@ TEST(PathPartsTest, TellsRelativePathsThatStayInsideTheirFolder) {
         {"aux/a.xml", false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.contained, files::IsContainedRelativePath(c.path)) << c.path;
+}
+
+// The system answers for a device as for a file that exists: only a file on disk counts, never a
+// folder, nor a name that opens a device even where the disk holds a file of that name.
+TEST(PathPartsTest, TellsFilesThatAreThereFromFoldersAndDevices) {
+    testsupport::ScratchFolder scratch("海運");
+    const std::string folder = scratch.Path();
+    scratch.WriteFile("運.png", "x");
+    scratch.WriteFile("運\\a.png", "x");
+    // Only the raw names reach (and remove) files under device names.
+    const char* const devices[] = {"COM1.png", "nul", "CON .png"};
+    for (const char* name : devices) testsupport::WriteWholeFile("\\\\?\\" + folder + name, "x");
+    const struct {
+        std::string path;
+        bool there;
+    } cases[] = {
+        {folder + "運.png", true},
+        {folder + "運\\a.png", true},
+        {folder + "運", false},
+        {folder + "gone.png", false},
+        {folder + "COM1.png", false},
+        {folder + "nul", false},
+        {folder + "CON .png", false},
+        {folder + "aux\\a.png", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.there, files::IsExistingFile(c.path)) << c.path;
+    for (const char* name : devices) DeleteFileA(("\\\\?\\" + folder + name).c_str());
 }
 
 TEST(PathPartsTest, CutsTheFrontBetweenCharacters) {

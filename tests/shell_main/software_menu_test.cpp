@@ -215,11 +215,16 @@ TEST(SoftwareCatalogueFile, ACatalogueDeeperOrWiderThanAnyRealOneKeepsTheLastEnt
     }
 }
 
-TEST(SoftwareIconPath, TakesOnlyTheBaseNameInsideTheResourceFolder) {
+TEST(SoftwareIconPath, TakesOnlyAFileOfTheResourceFolderByItsBaseName) {
     SoftwareFolder software;
     const std::string resources = software.Resources();
     testsupport::WriteWholeFile(resources + "evil.png", "x");
     testsupport::WriteWholeFile(resources + "good.png", "x");
+    CreateDirectoryA((resources + "pics").c_str(), nullptr);
+    // Files under device names, as another program may leave them: the ordinary names open the
+    // devices, so only the raw names reach (and remove) the files.
+    const char* const devices[] = {"COM1.png", "nul", "CON .png"};
+    for (const char* name : devices) testsupport::WriteWholeFile("\\\\?\\" + resources + name, "x");
     const struct {
         const char* ico;
         const char* file;
@@ -230,12 +235,20 @@ TEST(SoftwareIconPath, TakesOnlyTheBaseNameInsideTheResourceFolder) {
         {"C:\\Windows\\evil.png", "evil.png"},
         {"c:evil.png", "noimage.png"},
         {"..", "noimage.png"},
+        {".", "noimage.png"},
         {"", "noimage.png"},
         {"gone.png", "noimage.png"},
         {"sub\\", "noimage.png"},
+        // A folder is no picture; a device would be opened by the window thread, and a serial
+        // port may block it.
+        {"pics", "noimage.png"},
+        {"COM1.png", "noimage.png"},
+        {"..\\nul", "noimage.png"},
+        {"CON .png", "noimage.png"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(resources + c.file, std::string(SoftwareIconPath(resources.c_str(), c.ico))) << c.ico;
+    for (const char* name : devices) DeleteFileA(("\\\\?\\" + resources + name).c_str());
 }
 
 TEST(MenuIconCopyPath, NamesTheCopyBesideThePictureWhateverItsExtension) {

@@ -1,5 +1,6 @@
-// Catalogue names the system opens as devices (COM1, nul.exe, a CON step): such a program never
-// counts as installed or running and is never started, and such an icon is no picture.
+// Catalogue names the system opens as devices (COM1, nul.exe, a CON step), and program names that
+// climb out of the install folder: such a program never counts as installed or running and is
+// never started, and such an icon is no picture.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "SoftwareListManager.h"
+#include "files/path_parts.h"
 #include "manager_fixture.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/Files.h"
@@ -59,11 +61,16 @@ protected:
     }
     // The name the file system holds in the install folder, past the system's device names.
     std::string Raw(const std::string& name) const { return "\\\\?\\" + installed + name; }
-    // A program that waits, under that name in the install folder, as an installer may place it.
+    // Where a program of that name lies: a name that climbs out of the folder is resolved as the
+    // system resolves it (the raw form takes ".." as a name), the scratch folder removes it.
+    std::string Placed(const std::string& name) const {
+        return files::HasParentStep(name) ? installed + name : Raw(name);
+    }
+    // A program that waits, under that name from the install folder, as an installer may place it.
     void PlaceProgram(const std::string& name) {
-        ASSERT_TRUE(CopyFileA((testsupport::ProgramFolder() + "launcher_test_child.exe").c_str(), Raw(name).c_str(), FALSE))
+        ASSERT_TRUE(CopyFileA((testsupport::ProgramFolder() + "launcher_test_child.exe").c_str(), Placed(name).c_str(), FALSE))
             << name;
-        placed.push_back(name);
+        if (!files::HasParentStep(name)) placed.push_back(name);
     }
     // The catalogue's entry after an answer that names the program so.
     CSoftwareEntry* Answered(int id, const std::string& exe, const std::string& icon = "") {
@@ -88,14 +95,17 @@ protected:
     std::vector<std::string> placed;
 };
 
-TEST_F(DeviceNamesTest, ProgramsNamedForDevicesAreNeitherInstalledNorRunningNorStarted) {
+TEST_F(DeviceNamesTest, ProgramsNamedForDevicesOrOutsideTheFolderAreNeitherInstalledNorRunningNorStarted) {
     struct Case {
         const char* exe;
-        bool device;
+        bool refused;
     } cases[] = {
         {"COM1", true},
         {"nul.exe", true},
         {"sub\\CON.exe", true},
+        // A program beside the install folder, or anywhere above it, is none of the catalogue's.
+        {"..\\外面.exe", true},
+        {"sub\\..\\..\\外面2.exe", true},
         // Names near those of devices are programs as before.
         {"prog.exe", false},
         {"COM10.exe", false},
@@ -103,7 +113,7 @@ TEST_F(DeviceNamesTest, ProgramsNamedForDevicesAreNeitherInstalledNorRunningNorS
     for (const Case& c : cases) {
         PlaceProgram(c.exe);
         const std::string path = installed + c.exe;
-        const int expected = c.device ? STATE_NOT_INSTALLED : STATE_CURRENT;
+        const int expected = c.refused ? STATE_NOT_INSTALLED : STATE_CURRENT;
         CSoftwareEntry* entry = Answered(8, c.exe);
         ASSERT_NE(nullptr, entry);
         EXPECT_EQ(expected, entry->state) << c.exe;
@@ -111,20 +121,20 @@ TEST_F(DeviceNamesTest, ProgramsNamedForDevicesAreNeitherInstalledNorRunningNorS
         EXPECT_EQ(expected, StateFromCatalogueFile(c.exe)) << c.exe;
 
         const std::vector<DWORD> before = StartedHere();
-        EXPECT_EQ(c.device ? 1 : 0, entry->Run()) << c.exe;
-        const std::string line = "操作[运行]软件[8:设备] " + path + (c.device ? "失败." : "成功.");
+        EXPECT_EQ(c.refused ? 1 : 0, entry->Run()) << c.exe;
+        const std::string line = "操作[运行]软件[8:设备] " + path + (c.refused ? "失败." : "成功.");
         EXPECT_NE(std::string::npos, LogText().find(line)) << line;
         const std::vector<DWORD> started = StartedHere(before);
         const DWORD found = entry->FindRunningProcess();
         for (DWORD process : started) CSoftwareEntry::KillProcess(process);
-        if (!c.device) {
+        if (!c.refused) {
             EXPECT_EQ(std::vector<DWORD>{found}, started) << c.exe << ": the program started is found running";
             continue;
         }
         EXPECT_TRUE(started.empty()) << c.exe << ": nothing is started";
 
         // Even a program that runs from the folder under that name is not the catalogue's.
-        testsupport::ChildProcess running(Raw(c.exe), "wait", installed);
+        testsupport::ChildProcess running(Placed(c.exe), "wait", installed);
         ASSERT_TRUE(running.Started()) << c.exe << " " << running.StartError();
         EXPECT_EQ(0u, entry->FindRunningProcess()) << c.exe;
     }

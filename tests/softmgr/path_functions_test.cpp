@@ -54,6 +54,24 @@ TEST(PathFunctionsTest, ChecksNamesFromTheServerByWholeCharacters) {
     }
 }
 
+// The published version names the download folder under the program's id: it never names the
+// folder above.
+TEST(PathFunctionsTest, TakesVersionsThatNameAFolderOfTheirOwn) {
+    struct Case {
+        const char* version;
+        bool taken;
+    } cases[] = {
+        {"1.2.3", true},
+        {"10.0.0.1", true},
+        {"", true},
+        {"1.2a", false},
+        {"1\\2", false},
+        {"1 .2", false},
+        {"..", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.taken, IsVersionText(c.version)) << c.version;
+}
+
 TEST(PathFunctionsTest, MakesAndRemovesFoldersNamedWithTrailBytesLikeABackslash) {
     testsupport::ScratchFolder scratch;
     const std::string top = scratch.Path() + "海運";

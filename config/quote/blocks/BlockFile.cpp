@@ -12,24 +12,14 @@ namespace {
 const int kShortRecord = 8;
 const int kLongRecord = 12;
 
-bool IsDeviceName(const CString& name) {
-    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",
-                                           "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4",
-                                           "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-    CString stem = name;
-    int dot = stem.Find('.');
-    if (dot >= 0) stem = stem.Left(dot);
-    for (const char* device : kDevices)
-        if (stem.CompareNoCase(device) == 0) return true;
-    return false;
-}
-
 }  // namespace
 
 BOOL IsSafeBlockName(const CString& name) {
     const int length = name.GetLength();
-    if (length == 0 || name.Find("..") >= 0 || IsDeviceName(name)) return FALSE;
+    if (length == 0 || name.Find("..") >= 0) return FALSE;
     const std::string text(name.GetString(), static_cast<size_t>(length));
+    // The block's file is the name followed by ".BLK", whose device test is that of the name.
+    if (files::NamesDevice(text)) return FALSE;
     // Windows drops trailing dots and spaces, which would name another file.
     if (text.back() == '.' || text.back() == ' ') return FALSE;
     // No trailing byte is that low; one may look like '\' or '|' and is part of its character.

@@ -3,6 +3,7 @@
 #include "LogClient.h"
 #include "ProcessPluginManager.h"
 #include "PZEncrypt.h"
+#include "files/existing_file.h"
 #include "shell/IIPCInterface.h"
 #include "shell/SyncMessages.h"
 
@@ -15,11 +16,6 @@ const char kIMLoader[] = "SoftwareCenter\\im\\PZLoader.exe";
 
 // Room for the enciphered account, with its terminating zero.
 const unsigned kCipherBuffer = 256;
-
-bool FileExists(const CString& path) {
-    DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 }  // namespace
 
@@ -94,7 +90,7 @@ int CChildPrograms::StartupIMApplication(const CString& text) {
     const CString loader = folder + kIMLoader;
     int result = 0;
     HMODULE library = nullptr;
-    if (!FileExists(libraryPath) || !FileExists(loader)) {
+    if (!files::IsExistingFile(libraryPath.GetString()) || !files::IsExistingFile(loader.GetString())) {
         result = -1;
     } else if (!(library = LoadLibraryExA(libraryPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH))) {
         result = -2;

@@ -6,7 +6,9 @@
 #include <tinyxml.h>
 
 #include "LogClient.h"
+#include "files/existing_file.h"
 #include "files/file_load.h"
+#include "files/path_parts.h"
 #include "shell/common/AppFolders.h"
 
 namespace {
@@ -65,10 +67,11 @@ int ReadSoftwareCatalogue(const CString& path, std::vector<SoftwareEntry>& entri
 }
 
 CString SoftwareIconPath(const CString& resourceFolder, const CString& ico) {
-    // The catalogue comes from outside the program: its name must not lead out of the folder.
-    CString base = BaseName(ico);
-    bool usable = !base.IsEmpty() && base != "." && base != ".." && base.Find(':') < 0;
-    if (usable && Exists(resourceFolder + base)) return resourceFolder + base;
+    // The catalogue comes from outside the program: its name must not lead out of the folder, and
+    // a device under it would be opened on the window thread to draw it (a serial port may block).
+    const CString base = BaseName(ico);
+    const CString path = resourceFolder + base;
+    if (files::IsContainedRelativePath(base.GetString()) && files::IsExistingFile(path.GetString())) return path;
     return resourceFolder + "noimage.png";
 }
 

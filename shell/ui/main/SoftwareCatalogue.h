@@ -25,8 +25,8 @@ CString SoftwareResourceFolder();
 int ReadSoftwareCatalogue(const CString& path, std::vector<SoftwareEntry>& entries, const char* label);
 
 // The icon file of a catalogue entry: only the base name of the catalogue's ico text is taken,
-// inside the resource folder; a name that is empty, "." or "..", holds ':' or whose file does not
-// exist gives "noimage.png" of the same folder.
+// inside the resource folder; a name that is empty or "..", holds ':', names a device (COM1.png),
+// or that names no file there (a folder neither) gives "noimage.png" of the same folder.
 CString SoftwareIconPath(const CString& resourceFolder, const CString& ico);
 // The name of an icon's 18 x 18 copy beside it: the picture's base name without its extension
 // followed by "_ico.png", so that the copy never overwrites the picture itself.

@@ -17,17 +17,24 @@ namespace ferrix {
 
 namespace {
 
-// The chunk bytes of an answer and their count; null when the answer has no "vc_data" field.
-const void* ChunkData(IK9UnPacker* answer, int* length) {
-    *length = 0;
-    if (!answer) return nullptr;
-    bool present = false;
-    for (int column = 0; column < answer->GetColCount() && !present; ++column) {
+// Where the chunk bytes of an answer stand: the first column named "vc_data", as a name is read;
+// -1 when the answer has none.
+int DataColumn(IK9UnPacker* answer) {
+    if (!answer) return -1;
+    for (int column = 0; column < answer->GetColCount(); ++column) {
         const char* name = answer->GetColName(column);
-        present = name && strcmp(name, "vc_data") == 0;
+        if (name && strcmp(name, "vc_data") == 0) return column;
     }
-    if (!present) return nullptr;
-    const void* data = answer->GetRaw("vc_data", length);
+    return -1;
+}
+
+// The chunk bytes of a raw data column and their count; null when the column holds no bytes. Only
+// raw bytes are a chunk: any other type reads as no bytes at all, which would pass for an empty
+// last piece and finish the file short.
+const void* ChunkData(IK9UnPacker* answer, int column, int* length) {
+    *length = 0;
+    if (answer->GetColType(column) != 'R') return nullptr;
+    const void* data = answer->GetRawByIndex(column, length);
     if (*length < 0) return nullptr;
     return data;
 }
@@ -183,10 +190,16 @@ int K9TransferJob::WriteChunk(IK9UnPacker* answer) {
     LocalFilePaths paths;
     if (!MakeLocalFilePaths(file, &paths)) return -1;
 
-    int length = 0;
-    const void* data = ChunkData(answer, &length);
-    if (!data) {
+    const int column = DataColumn(answer);
+    if (column < 0) {
         WriteLog(FTS_LOG_ERROR, "文件 %s下载内容字段值为null", paths.temporary.c_str());
+        return -1;
+    }
+    int length = 0;
+    const void* data = ChunkData(answer, column, &length);
+    if (!data) {
+        WriteLog(FTS_LOG_ERROR, "文件 %s下载内容字段不是字节类型,类型码:%d\n", paths.temporary.c_str(),
+                 static_cast<int>(answer->GetColType(column)));
         return -1;
     }
     int start = answer->GetInt("l_start_pos");

@@ -12,6 +12,7 @@
 #include "K9TransferJob.h"
 #include "finished_file.h"
 #include "library_state.h"
+#include "name_clashes.h"
 
 namespace ferrix {
 
@@ -50,6 +51,23 @@ std::string ErrorTextOfRows(IK9UnPacker* rows) {
     return text;
 }
 
+// Says in the log which files stand in each other's way.
+void LogNameClash(int jobId, const std::vector<FtsFileInfo>& files, const NameClash& clash) {
+    LocalFilePaths file;
+    LocalFilePaths other;
+    MakeLocalFilePaths(files[clash.file], &file);
+    MakeLocalFilePaths(files[clash.other], &other);
+    if (clash.kind == NameClash::kSharedFinishedFile) {
+        WriteLog(FTS_LOG_ERROR, "JOBID=%d, 两个来源不同的文件都要下载为%s: %s%s 与 %s%s，拒绝下载\n", jobId,
+                 file.finished.c_str(), files[clash.other].ServerPath.c_str(), files[clash.other].ServerName.c_str(),
+                 files[clash.file].ServerPath.c_str(), files[clash.file].ServerName.c_str());
+    } else {
+        WriteLog(FTS_LOG_ERROR, "JOBID=%d, 文件%s的临时文件%s就是%s的完成文件%s，拒绝下载\n", jobId,
+                 files[clash.file].LocalName.c_str(), file.temporary.c_str(),
+                 clash.kind == NameClash::kOwnFinishedFile ? "它自己" : "另一个文件", other.finished.c_str());
+    }
+}
+
 }  // namespace
 
 int K9TransferJob::svc() {
@@ -70,6 +88,13 @@ int K9TransferJob::Run() {
     IK9Connection* connection = Connect();
     if (!connection) {
         WriteLog(FTS_LOG_INFO, "JOBID=%d, 获取连接失败\n", m_jobId);
+        ReportFailure(std::string());
+        return 0;
+    }
+    // Refused before the first request deletes a partial file that is also a finished one.
+    const NameClash clash = FindNameClash(m_files);
+    if (clash.kind != NameClash::kNone) {
+        LogNameClash(m_jobId, m_files, clash);
         ReportFailure(std::string());
         return 0;
     }

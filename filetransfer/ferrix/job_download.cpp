@@ -12,22 +12,30 @@
 #include "K9TransferJob.h"
 #include "finished_file.h"
 #include "library_state.h"
+#include "name_clashes.h"
 
 namespace ferrix {
 
 namespace {
 
-// The chunk bytes of an answer and their count; null when the answer has no "vc_data" field.
-const void* ChunkData(IK9UnPacker* answer, int* length) {
-    *length = 0;
-    if (!answer) return nullptr;
-    bool present = false;
-    for (int column = 0; column < answer->GetColCount() && !present; ++column) {
+// Where the chunk bytes of an answer stand: the first column named "vc_data", as a name is read;
+// -1 when the answer has none.
+int DataColumn(IK9UnPacker* answer) {
+    if (!answer) return -1;
+    for (int column = 0; column < answer->GetColCount(); ++column) {
         const char* name = answer->GetColName(column);
-        present = name && strcmp(name, "vc_data") == 0;
+        if (name && strcmp(name, "vc_data") == 0) return column;
     }
-    if (!present) return nullptr;
-    const void* data = answer->GetRaw("vc_data", length);
+    return -1;
+}
+
+// The chunk bytes of a raw data column and their count; null when the column holds no bytes. Only
+// raw bytes are a chunk: any other type reads as no bytes at all, which would pass for an empty
+// last piece and finish the file short.
+const void* ChunkData(IK9UnPacker* answer, int column, int* length) {
+    *length = 0;
+    if (answer->GetColType(column) != 'R') return nullptr;
+    const void* data = answer->GetRawByIndex(column, length);
     if (*length < 0) return nullptr;
     return data;
 }
@@ -41,6 +49,23 @@ std::string ErrorTextOfRows(IK9UnPacker* rows) {
         if (info && *info) text = info;
     }
     return text;
+}
+
+// Says in the log which files stand in each other's way.
+void LogNameClash(int jobId, const std::vector<FtsFileInfo>& files, const NameClash& clash) {
+    LocalFilePaths file;
+    LocalFilePaths other;
+    MakeLocalFilePaths(files[clash.file], &file);
+    MakeLocalFilePaths(files[clash.other], &other);
+    if (clash.kind == NameClash::kSharedFinishedFile) {
+        WriteLog(FTS_LOG_ERROR, "JOBID=%d, 两个来源不同的文件都要下载为%s: %s%s 与 %s%s，拒绝下载\n", jobId,
+                 file.finished.c_str(), files[clash.other].ServerPath.c_str(), files[clash.other].ServerName.c_str(),
+                 files[clash.file].ServerPath.c_str(), files[clash.file].ServerName.c_str());
+    } else {
+        WriteLog(FTS_LOG_ERROR, "JOBID=%d, 文件%s的临时文件%s就是%s的完成文件%s，拒绝下载\n", jobId,
+                 files[clash.file].LocalName.c_str(), file.temporary.c_str(),
+                 clash.kind == NameClash::kOwnFinishedFile ? "它自己" : "另一个文件", other.finished.c_str());
+    }
 }
 
 }  // namespace
@@ -63,6 +88,13 @@ int K9TransferJob::Run() {
     IK9Connection* connection = Connect();
     if (!connection) {
         WriteLog(FTS_LOG_INFO, "JOBID=%d, 获取连接失败\n", m_jobId);
+        ReportFailure(std::string());
+        return 0;
+    }
+    // Refused before the first request deletes a partial file that is also a finished one.
+    const NameClash clash = FindNameClash(m_files);
+    if (clash.kind != NameClash::kNone) {
+        LogNameClash(m_jobId, m_files, clash);
         ReportFailure(std::string());
         return 0;
     }
@@ -183,10 +215,16 @@ int K9TransferJob::WriteChunk(IK9UnPacker* answer) {
     LocalFilePaths paths;
     if (!MakeLocalFilePaths(file, &paths)) return -1;
 
-    int length = 0;
-    const void* data = ChunkData(answer, &length);
-    if (!data) {
+    const int column = DataColumn(answer);
+    if (column < 0) {
         WriteLog(FTS_LOG_ERROR, "文件 %s下载内容字段值为null", paths.temporary.c_str());
+        return -1;
+    }
+    int length = 0;
+    const void* data = ChunkData(answer, column, &length);
+    if (!data) {
+        WriteLog(FTS_LOG_ERROR, "文件 %s下载内容字段不是字节类型,类型码:%d\n", paths.temporary.c_str(),
+                 static_cast<int>(answer->GetColType(column)));
         return -1;
     }
     int start = answer->GetInt("l_start_pos");

@@ -24,6 +24,8 @@ struct FileServerSettings {
     int dropAfter = -1;
     int wrongStartAt = -1;
     int noDataAt = -1;
+    int dataTypeAt = -1;
+    char dataType = 'S';
 };
 
 int IntAttribute(const TiXmlElement* element, const char* name, int fallback) {
@@ -48,6 +50,9 @@ bool ReadSettings(const Scenario& scenario, FileServerSettings* settings) {
     settings->dropAfter = IntAttribute(files, "drop_after", -1);
     settings->wrongStartAt = IntAttribute(files, "wrong_start_at", -1);
     settings->noDataAt = IntAttribute(files, "no_data_at", -1);
+    settings->dataTypeAt = IntAttribute(files, "data_type_at", -1);
+    const char* dataType = files->Attribute("data_type");
+    if (dataType && *dataType) settings->dataType = *dataType;
     return true;
 }
 
@@ -77,6 +82,14 @@ bool ReadServerSlice(const std::string& path, long long start, long long length,
     }
     CloseHandle(file);
     return ok && *fileSize >= 0;
+}
+
+// The slice as a vc_data column of a type other than raw bytes carries it (a text ends at its
+// first zero byte).
+std::string DataOfType(const std::string& slice, char type) {
+    if (type == 'S') return slice;
+    if (type == 'C') return slice.substr(0, 1);
+    return std::to_string(slice.size());
 }
 
 Reply FailureRows(int errorNo, const std::string& info) {
@@ -199,11 +212,12 @@ Reply HandleFileChunk(const Request& request, const Scenario& scenario) {
     long long answeredStart = index == settings.wrongStartAt ? start + 1 : start;
     k9wire::PackTable table;
     table.columns.push_back({"l_start_pos", 'I'});
-    if (index != settings.noDataAt) table.columns.push_back({"vc_data", 'R'});
+    const char dataType = index == settings.dataTypeAt ? settings.dataType : 'R';
+    if (index != settings.noDataAt) table.columns.push_back({"vc_data", dataType});
     table.columns.push_back({"l_last_piece", 'I'});
     std::vector<std::string> row;
     row.push_back(std::to_string(answeredStart));
-    if (index != settings.noDataAt) row.push_back(std::move(slice));
+    if (index != settings.noDataAt) row.push_back(dataType == 'R' ? std::move(slice) : DataOfType(slice, dataType));
     row.push_back(last ? "1" : "0");
     table.rows.push_back(std::move(row));
     reply.rows.push_back(std::move(table));

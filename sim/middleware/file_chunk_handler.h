@@ -2,7 +2,7 @@
 // folder on disk named by the scenario, with fault switches for the download tests.
 //
 //   <files root="..." delay_ms="0" delay_from="0" drop_after="-1" wrong_start_at="-1"
-//          no_data_at="-1"/>
+//          no_data_at="-1" data_type_at="-1" data_type="S"/>
 //
 // root: the document root, absolute or relative to the scenario file's folder; a request names
 // root \ vc_svr_path \ vc_svr_file and gets the slice [l_start_pos, l_start_pos + l_data_length)
@@ -13,6 +13,8 @@
 //   drop_after             request drop_after and later close the link unanswered
 //   wrong_start_at         that answer's l_start_pos is one past the asked position
 //   no_data_at             that answer lacks the vc_data field
+//   data_type_at           that answer's vc_data is a column of type data_type ('S' the slice as a
+//                          text, 'C' its first byte, 'I' or 'F' its length) instead of raw bytes
 #pragma once
 
 #include "request_handlers.h"

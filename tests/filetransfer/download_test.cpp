@@ -216,6 +216,36 @@ TEST_F(DownloadTest, ServerFaultsFailTheDownload) {
     }
 }
 
+// A last piece whose vc_data is not a raw column brings no bytes: the file must not finish short.
+TEST_F(DownloadTest, LastPieceWithDataOfAnotherTypeFailsAndKeepsTheOldFile) {
+    struct Case {
+        const char* localName;
+        size_t size;
+        const char* switches;
+    } cases[] = {
+        {"a.txt", 700000, "data_type_at=\"2\" data_type=\"S\""},
+        {"a.txt", 700000, "data_type_at=\"2\" data_type=\"F\""},
+        {"update.xml", 321, "data_type_at=\"0\" data_type=\"I\""},
+        {"update.xml", 321, "data_type_at=\"0\" data_type=\"C\""},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.localName) + " " + c.switches;
+        testsupport::ScratchFolder local("下载");
+        const std::string old = Pattern(c.size / 3);
+        local.WriteFile(c.localName, old);
+        std::string bytes = Pattern(c.size).substr(1) + "!";
+        FileServer server(c.switches);
+        server.Put("a.srv", bytes);
+        FtsFileInfo file = Record(c.localName, "a.srv", bytes.size());
+        file.LocalPath = local.Path();
+        Notice end = Download(server.Servers(), {file});
+        EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << what;
+        EXPECT_EQ(c.localName, end.fileName) << what;
+        EXPECT_EQ(0, Notices().Count(FTS_NOTIFY_FINISHED)) << what;
+        EXPECT_TRUE(old == ReadWholeFile(local.Path() + c.localName)) << what;
+    }
+}
+
 TEST_F(DownloadTest, AnswersSlowerThanTheReceiveWaitStillArrive) {
     std::string bytes = Pattern(307200 + 5);
     FileServer server("delay_ms=\"1300\" delay_from=\"1\"");

@@ -14,6 +14,19 @@ IK9Connection* K9_EXPORT_CALL HandOutConnection(IK9Config*) { return g_connectio
 
 std::string Text(const char* text) { return text ? text : ""; }
 
+// The chunk as a column of that type carries it: the bytes of a raw column, the text of a text
+// column up to its first zero byte, the first byte of a character column, the count of bytes in
+// a number column.
+void AddData(IK9Packer* answer, char type, const std::string& slice) {
+    switch (type) {
+    case 'R': answer->AddRaw(slice.data(), static_cast<int>(slice.size())); break;
+    case 'S': answer->AddStr(slice.c_str()); break;
+    case 'C': answer->AddChar(slice.empty() ? '\0' : slice[0]); break;
+    case 'I': answer->AddInt(static_cast<int>(slice.size())); break;
+    default: answer->AddDouble(static_cast<double>(slice.size())); break;
+    }
+}
+
 }  // namespace
 
 const ferrix::K9SdkEntries& FakeEntries(FakeConfig* config, FakeConnection* connection) {
@@ -210,10 +223,12 @@ void* FakeConnection::BuildAnswer(const ChunkRequest& request, const AnswerPlan&
     std::string slice = plan.emptyData ? std::string() : bytes.substr(start, request.dataLength);
     bool last = !plan.emptyData && start + slice.size() >= bytes.size();
     m_answer->AddField("l_start_pos", 'I', 255, 4);
-    if (!plan.omitData) m_answer->AddField("vc_data", 'R', static_cast<int>(std::max<size_t>(slice.size(), 255)), 4);
+    if (!plan.omitData) {
+        m_answer->AddField("vc_data", plan.dataType, static_cast<int>(std::max<size_t>(slice.size(), 255)), 4);
+    }
     m_answer->AddField("l_last_piece", 'I', 255, 4);
     m_answer->AddInt(request.startPosition + plan.startShift);
-    if (!plan.omitData) m_answer->AddRaw(slice.data(), static_cast<int>(slice.size()));
+    if (!plan.omitData) AddData(m_answer, plan.dataType, slice);
     m_answer->AddInt(last ? 1 : 0);
     m_answer->EndPack();
     *result = K9_RESULT_OK;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include <testsupport/Files.h>
 #include <testsupport/ScratchFolder.h>
@@ -184,6 +186,89 @@ TEST_F(JobFilesTest, NamesThatLeaveTheFolderOrNameDevicesFailBeforeAnythingIsTou
     }
     // Nothing was made in the folder: no partial file, no sub-folder named for a device.
     EXPECT_EQ("", testsupport::NamesIn(folder));
+}
+
+// A file's partial download is deleted at its first request and then grows chunk by chunk, so a
+// partial name that is also a finished name of the job would destroy that file.
+TEST_F(JobFilesTest, FilesWhoseNamesWouldDestroyAFinishedFileAreRefusedBeforeAnythingIsTouched) {
+    struct Entry {
+        const char* folder;  // below the job's folder
+        const char* localName;
+        const char* serverName;
+        const char* serverPath;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> files;
+        std::vector<const char*> oldFiles;  // on disk before, below the job's folder
+        bool refused;
+        int dropAt;  // the request whose link is lost; -1 none
+    } cases[] = {
+        {"partial file is its own finished file", {{"", "a.dat", "a", "soft/"}}, {"a.dat"}, true, 1},
+        {"the same with the case changed", {{"", "A.DAT", "a", "soft/"}}, {"a.dat"}, true, -1},
+        {"the same with full-width letters", {{"", "ａ.dat", "Ａ", "soft/"}}, {"ａ.dat"}, true, -1},
+        {"the same with a trailing dot", {{"", "a.dat.", "a", "soft/"}}, {"a.dat"}, true, -1},
+        {"the same through a '.' step", {{"", ".\\a.dat", "a", "soft/"}}, {"a.dat"}, true, -1},
+        {"second file's partial file is the first's finished file",
+         {{"", "b.dat", "b1", "soft/"}, {"", "x.bin", "b", "soft/"}}, {"b.dat"}, true, -1},
+        {"first file's partial file is the second's finished file",
+         {{"", "x.bin", "c", "soft/"}, {"", "c.dat", "c2", "soft/"}}, {"c.dat"}, true, 1},
+        {"the same through another folder spelling",
+         {{"", "sub\\b.dat", "s1", "soft/"}, {"sub/", "y.bin", "B", "soft/"}}, {"sub\\b.dat"}, true, -1},
+        {"two files of different sources finish into one file",
+         {{"", "e.bin", "e1", "soft/"}, {"", "E.bin", "e2", "soft/"}}, {"e.bin"}, true, -1},
+        {"partial names differ from every finished name", {{"", "update.xml", "update.xml", "soft/"}},
+         {"update.xml"}, false, -1},
+        {"one partial name for two files in turn",
+         {{"", "f1.bin", "f", "soft/"}, {"", "f2.bin", "f", "other/"}}, {}, false, -1},
+        {"one file listed twice", {{"", "g.bin", "g", "soft/"}, {"", "g.bin", "g", "soft/"}}, {"g.bin"}, false, -1},
+        // The trailing bytes of 丄 and 乤 are 'A' and 'a': two characters, two files.
+        {"double-byte names differing in a trailing byte", {{"", "丄.dat", "乤", "soft/"}}, {"丄.dat"}, false, -1},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScratchFolder folder("名字");
+        folder.MakeFolder("sub");
+        std::map<std::string, std::string> old;
+        for (const char* name : c.oldFiles) {
+            old[name] = PatternBytes(4000, static_cast<unsigned>(old.size()) + 30);
+            folder.WriteFile(name, old[name]);
+        }
+        const std::string namesBefore = testsupport::NamesIn(folder.Path()) + testsupport::NamesIn(folder.Path() + "sub\\");
+        const size_t logBefore = m_log.Text().size();
+
+        JobRun run;
+        std::map<std::string, std::string> served;    // by server path and name
+        std::map<std::string, std::string> finished;  // what each finished file must hold
+        for (const Entry& e : c.files) {
+            std::string& bytes = served[std::string(e.serverPath) + e.serverName];
+            if (bytes.empty()) bytes = PatternBytes(320000, static_cast<unsigned>(served.size()) + 40);
+            run.connection.Serve(e.serverPath, e.serverName, bytes);
+            run.job->AddFile(FileRecord(folder.Path() + e.folder, e.localName, e.serverName,
+                                        static_cast<int>(bytes.size()), e.serverPath));
+            finished[std::string(e.folder) + e.localName] = bytes;
+        }
+        const int dropAt = c.dropAt;
+        run.connection.SetPlanner([dropAt](int index, fakemw::AnswerPlan* p) {
+            if (index == dropAt) p->kind = fakemw::AnswerPlan::kLinkLost;
+        });
+        Notice end = run.RunToEnd();
+        run.Finish();
+
+        if (c.refused) {
+            EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << c.what;
+            EXPECT_EQ("", end.fileName) << c.what;
+            EXPECT_TRUE(run.connection.Requests().empty()) << c.what;
+            for (const auto& file : old) EXPECT_TRUE(file.second == ReadWholeFile(folder.Path() + file.first)) << c.what;
+            EXPECT_EQ(namesBefore, testsupport::NamesIn(folder.Path()) + testsupport::NamesIn(folder.Path() + "sub\\"))
+                << c.what;
+            EXPECT_NE(std::string::npos, m_log.Text().find("拒绝下载", logBefore)) << c.what;
+        } else {
+            EXPECT_EQ(FTS_NOTIFY_FINISHED, end.status) << c.what;
+            for (const auto& file : finished) {
+                EXPECT_TRUE(file.second == ReadWholeFile(folder.Path() + file.first)) << c.what << ": " << file.first;
+            }
+        }
+    }
 }
 
 TEST_F(JobFilesTest, NamesWithSubFoldersInsideTheFolderAreAllowed) {

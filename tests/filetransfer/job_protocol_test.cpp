@@ -187,6 +187,45 @@ TEST_F(JobProtocolTest, EveryBrokenAnswerGivesOneFailureAndNoFinishedFile) {
     }
 }
 
+// A last piece whose data come as another type than raw bytes reads as no bytes: taken as such it
+// would finish the file short, or empty, over the old one.
+TEST_F(JobProtocolTest, ChunkDataOfAnotherTypeThanBytesFailsAndKeepsTheOldFile) {
+    struct Case {
+        const char* what;
+        const char* localName;
+        size_t size;    // of the server's file
+        int atRequest;  // the answer with the wrong type: the file's last piece
+    } cases[] = {
+        {"only piece", "update.xml", 321, 0},
+        {"third and last piece", "a.txt", 700000, 2},
+    };
+    for (const Case& c : cases) {
+        for (char type : {'S', 'C', 'I', 'F'}) {
+            const std::string what = std::string(c.what) + ", type " + type;
+            testsupport::ScratchFolder folder;
+            const std::string old = PatternBytes(c.size / 2 + 7, 11);
+            folder.WriteFile(c.localName, old);
+            std::string bytes = PatternBytes(c.size, 12);
+            JobRun run;
+            run.connection.Serve("soft/", "a.srv", bytes);
+            int at = c.atRequest;
+            run.connection.SetPlanner([at, type](int index, AnswerPlan* p) {
+                if (index == at) p->dataType = type;
+            });
+            run.job->AddFile(FileRecord(folder.Path(), c.localName, "a.srv", static_cast<int>(c.size)));
+            Notice end = run.RunToEnd();
+            run.Finish();
+            EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << what;
+            EXPECT_EQ(c.localName, end.fileName) << what;
+            EXPECT_EQ(0, run.notices.Count(FTS_NOTIFY_FINISHED)) << what;
+            EXPECT_EQ(static_cast<size_t>(at + 1), run.connection.Requests().size()) << what;
+            EXPECT_TRUE(old == ReadWholeFile(folder.Path() + c.localName)) << what;
+            EXPECT_TRUE(bytes.substr(0, 307200 * at) == ReadWholeFile(folder.Path() + "a.srv.dat")) << what;
+        }
+    }
+    EXPECT_NE(std::string::npos, m_log.Text().find("下载内容字段不是字节类型"));
+}
+
 TEST_F(JobProtocolTest, ConnectFailureGivesOneFailureWithEmptyName) {
     JobRun run;
     run.connection.SetConnectResult(K9_ERR_CONNECT_FAILED);

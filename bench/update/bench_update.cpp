@@ -88,7 +88,8 @@ int main() {
         for (int round = 0; sim.Running() && round < 3; ++round) {
             CConnection connection;
             LARGE_INTEGER start = Now();
-            bool ok = connection.Transfer("127.0.0.1/big.bin", sim.Port("a"), 600, target.c_str());
+            bool ok =
+                connection.Transfer("127.0.0.1/big.bin", sim.Port("a"), 600, CConnection::kNoByteBound, target.c_str());
             LARGE_INTEGER stop = Now();
             WIN32_FILE_ATTRIBUTE_DATA data = {};
             GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data);

@@ -140,6 +140,14 @@ bool FileCrc32(const std::string& path, unsigned int* crc) {
     return true;
 }
 
+bool BodyBytes(const Body& body, std::string* bytes) {
+    if (body.file.empty()) {
+        *bytes = body.bytes;
+        return true;
+    }
+    return ReadFile(body.file, bytes);
+}
+
 bool ResolveBody(const SimConfig& config, const std::string& path, Body* body) {
     if (!SafePath(path)) return false;
     std::string disk = DiskPath(config, path);

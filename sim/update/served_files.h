@@ -17,6 +17,9 @@ struct Body {
 // False when nothing is served at the path (outside the root, missing, or not encodable).
 bool ResolveBody(const SimConfig& config, const std::string& path, Body* body);
 
+// The bytes of a body in memory, read from its file when it streams one; false when unreadable.
+bool BodyBytes(const Body& body, std::string* bytes);
+
 // The CRC-32 of a file as the lists carry it; false when the file cannot be read.
 bool FileCrc32(const std::string& path, unsigned int* crc);
 

@@ -57,6 +57,14 @@ bool ReadSimConfig(const std::string& path, SimConfig* config) {
             if (!(value = Option(parts, "status")).empty()) fault.status = atoi(value.c_str());
             if (!(value = Option(parts, "truncate")).empty()) fault.truncate = atoll(value.c_str());
             read.faults[parts[1]] = fault;
+        } else if (kind == "flood" && parts.size() >= 2) {
+            Flood flood;
+            std::string value;
+            if (!(value = Option(parts, "length")).empty()) flood.length = atoll(value.c_str());
+            if (!(value = Option(parts, "repeat")).empty()) flood.repeat = atoll(value.c_str());
+            if (!(value = Option(parts, "after")).empty()) flood.after = atoi(value.c_str());
+            flood.stall = HasWord(parts, "stall");
+            read.floods[parts[1]] = flood;
         } else if (kind == "lzma" && parts.size() >= 2) {
             read.lzmaPaths.insert(parts[1]);
         }

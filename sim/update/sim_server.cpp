@@ -24,9 +24,15 @@ SimConfig CConfigSource::Current() {
             m_config = read;
             m_written = data.ftLastWriteTime;
             m_valid = true;
+            m_requests.clear();
         }
     }
     return m_config;
+}
+
+int CConfigSource::CountRequest(const std::string& path) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return ++m_requests[path];
 }
 
 bool SendAll(SOCKET link, const char* data, size_t length) {
@@ -62,13 +68,45 @@ std::string ErrorPage(int status) {
     return page;
 }
 
+// A length below 0 announces none: the body then ends with the link.
 std::string Head(int status, long long length, bool close, const std::string& extra = "") {
+    char announced[64] = "";
+    if (length >= 0) snprintf(announced, sizeof announced, "Content-Length: %lld\r\n", length);
     char head[512];
-    snprintf(head, sizeof head,
-             "HTTP/1.1 %d %s\r\nServer: UpdateSim\r\nContent-Length: %lld\r\nContent-Type: %s\r\n%s%s\r\n", status,
-             Reason(status), length, status == 200 ? "application/octet-stream" : "text/html",
+    snprintf(head, sizeof head, "HTTP/1.1 %d %s\r\nServer: UpdateSim\r\n%sContent-Type: %s\r\n%s%s\r\n", status,
+             Reason(status), announced, status == 200 ? "application/octet-stream" : "text/html",
              close ? "Connection: close\r\n" : "", extra.c_str());
     return head;
+}
+
+// The most a flood sends: far past what any client takes of a document read whole, and short of
+// filling a test's disk should a client take it all.
+const long long kFloodCap = 64LL * 1024 * 1024;
+
+// Answers with a body that does not end (see the configuration's "flood") and logs how it ended:
+// cut by the client, held until the client closed, or stopped at kFloodCap.
+void SendFlood(SOCKET link, const std::string& served, const Flood& flood, const std::string& what,
+               SimContext context) {
+    std::string head = Head(200, flood.length, true);
+    bool open = SendAll(link, head.data(), head.size()) && SendAll(link, served.data(), served.size());
+    if (open && flood.stall) {
+        char block[256];
+        while (recv(link, block, sizeof block, 0) > 0) {
+        }
+        context.log->Write(what + " held until the client closed");
+        return;
+    }
+    const size_t repeat = flood.repeat > 0 && static_cast<size_t>(flood.repeat) < served.size()
+                              ? static_cast<size_t>(flood.repeat)
+                              : served.size();
+    std::string block;
+    while (repeat > 0 && block.size() < 256 * 1024) block.append(served, served.size() - repeat, repeat);
+    long long sent = static_cast<long long>(served.size());
+    while (open && !block.empty() && sent < kFloodCap) {
+        open = SendAll(link, block.data(), block.size());
+        sent += static_cast<long long>(block.size());
+    }
+    context.log->Write(what + (open ? " stopped at the cap" : " cut by the client"));
 }
 
 // Sends a file from disk, at most limit bytes; false when the link broke.
@@ -104,6 +142,10 @@ bool Answer(SOCKET link, const HttpRequest& request, const std::string& name, Si
     if (found != config.faults.end()) fault = found->second;
     if (fault.delayMs > 0) Sleep(static_cast<DWORD>(fault.delayMs));
 
+    const int ordinal = context.config->CountRequest(path);
+    auto flooded = config.floods.find(path);
+    const bool flood = flooded != config.floods.end() && ordinal > flooded->second.after;
+
     int status = 200;
     Body body;
     std::string local = path;
@@ -120,6 +162,13 @@ bool Answer(SOCKET link, const HttpRequest& request, const std::string& name, Si
         body = Body();
         body.bytes = ErrorPage(status);
         body.size = static_cast<long long>(body.bytes.size());
+    }
+
+    std::string served;
+    if (status == 200 && flood && BodyBytes(body, &served)) {
+        context.log->Write(name + " " + request.method + " " + request.target + " 200 flood");
+        SendFlood(link, served, flooded->second, name + " flood " + path, context);
+        return false;
     }
 
     bool truncated = fault.truncate >= 0 && fault.truncate < body.size;

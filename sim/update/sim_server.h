@@ -4,6 +4,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,11 +20,14 @@ public:
     explicit CConfigSource(const std::string& path);
     bool Valid() const { return m_valid; }
     SimConfig Current();
+    // The number of this request among those of the path since the configuration was read.
+    int CountRequest(const std::string& path);
 
 private:
     std::string m_path;
     std::mutex m_lock;
     SimConfig m_config;
+    std::map<std::string, int> m_requests;
     FILETIME m_written = {0, 0};
     bool m_valid = false;
 };

@@ -4,12 +4,17 @@
 #include <windows.h>
 
 #include <stdlib.h>
+#include <string.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BodyBounds.h"
 #include "Connection.h"
 #include "ServerTesters.h"
+#include "bounded_documents.h"
 #include "testsupport/Files.h"
 #include "testsupport/MiddlewareConfig.h"
 #include "testsupport/ScratchFolder.h"
@@ -18,6 +23,7 @@
 namespace {
 
 const char kFlag[] = "<last_version ver=\"5.1.10\"></last_version>";
+const long long kUnbounded = CConnection::kNoByteBound;
 
 class ServerTesterTest : public ::testing::Test {
 protected:
@@ -126,6 +132,36 @@ TEST_F(ServerTesterTest, InternetLayerTesterProbesAtMostTenAndGivesUpInTime) {
     EXPECT_EQ(sim->CountInLog("good GET"), 0);
 }
 
+// A probe takes no more of an answer than a flag file may hold: however a server answers beyond
+// that, neither tester chooses it, while a flag file exactly as long as the bound still counts.
+TEST_F(ServerTesterTest, ProbesRefuseAnswersLongerThanAFlagFile) {
+    Start("server a\n");
+    const std::string flood = std::string(kFlagHead) + kIdleFlagChild;
+    const std::string whole = PaddedTo(kFlagFileBytes, std::string(kFlagHead) + "<!--", "--></last_version>");
+    struct Tester {
+        const char* what;
+        std::function<IServerTester*()> make;
+    };
+    const Tester testers[] = {
+        {"transfer library", [] { return new CServerTester(); }},
+        {"internet layer", [] { return new CWinINetSvrTester(); }},
+    };
+    for (const Tester& t : testers) {
+        for (BoundedAnswer answer : kBoundedAnswers) {
+            const bool atTheBound = answer == BoundedAnswer::AtTheBound;
+            Serve("update_flag.xml", atTheBound ? whole : flood);
+            sim->Reconfigure("server a\n" +
+                             FloodLine(answer, "/update_flag.xml", kFlagFileBytes, strlen(kIdleFlagChild)));
+            std::unique_ptr<IServerTester> tester(t.make());
+            tester->SetServers({Server("a")});
+            tester->Test(5);
+            EXPECT_EQ(tester->GetBest().port, atTheBound ? sim->Port("a") : 0) << t.what << ", " << Describe(answer);
+        }
+    }
+    // Every flood ended because the probe hung up, never because the simulator stopped sending.
+    EXPECT_EQ(sim->CountInLog("stopped at the cap"), 0) << sim->Log();
+}
+
 TEST(ProbeUrl, IsLowerCasedWithSchemeAndPort) {
     struct Case {
         const char* address;
@@ -149,18 +185,22 @@ TEST_F(ServerTesterTest, ConnectionRefusesErrorPagesAndCutBodies) {
     std::string target = scratch.Path() + "got.bin";
     CConnection connection;
     std::string base = "127.0.0.1";
-    EXPECT_TRUE(connection.Transfer((base + "/ok.bin").c_str(), sim->Port("a"), 10, target.c_str()));
+    const int port = sim->Port("a");
+    EXPECT_TRUE(connection.Transfer((base + "/ok.bin").c_str(), port, 10, kUnbounded, target.c_str()));
     EXPECT_EQ(testsupport::ReadWholeFile(target), std::string(5000, 'x'));
-    EXPECT_FALSE(connection.Transfer((base + "/missing.bin").c_str(), sim->Port("a"), 10, target.c_str()));
+    EXPECT_FALSE(connection.Transfer((base + "/missing.bin").c_str(), port, 10, kUnbounded, target.c_str()));
     EXPECT_EQ(connection.m_lastStatus, 404);
-    EXPECT_FALSE(connection.Transfer((base + "/err.bin").c_str(), sim->Port("a"), 10, target.c_str()));
-    EXPECT_FALSE(connection.Transfer((base + "/cut.bin").c_str(), sim->Port("a"), 10, target.c_str()));
+    EXPECT_FALSE(connection.Transfer((base + "/err.bin").c_str(), port, 10, kUnbounded, target.c_str()));
+    EXPECT_FALSE(connection.Transfer((base + "/cut.bin").c_str(), port, 10, kUnbounded, target.c_str()));
+    // What a failed transfer received is no copy of the server's file: nothing of it stays.
+    EXPECT_FALSE(testsupport::FileExists(target));
     // No other scheme than the web's: a list cannot make the client read local files.
-    EXPECT_FALSE(connection.Transfer(("file:///" + target).c_str(), 0, 10, (target + "2").c_str()));
+    testsupport::WriteWholeFile(target, "local");
+    EXPECT_FALSE(connection.Transfer(("file:///" + target).c_str(), 0, 10, kUnbounded, (target + "2").c_str()));
     // https is verified: a server that speaks plain HTTP on that port fails the handshake.
-    EXPECT_FALSE(connection.Transfer(("https://" + base + "/ok.bin").c_str(), sim->Port("a"), 10, nullptr));
+    EXPECT_FALSE(connection.Transfer(("https://" + base + "/ok.bin").c_str(), port, 10, kUnbounded, nullptr));
     // The target cannot be opened: the transfer is skipped.
-    EXPECT_FALSE(connection.Transfer((base + "/ok.bin").c_str(), sim->Port("a"), 10,
+    EXPECT_FALSE(connection.Transfer((base + "/ok.bin").c_str(), port, 10, kUnbounded,
                                      (scratch.Path() + "no\\such\\folder\\x").c_str()));
 }
 
@@ -171,17 +211,17 @@ TEST_F(ServerTesterTest, ConnectionGoesThroughAProxyWithBasicCredentials) {
     std::string url = "127.0.0.1/ok.bin";
     CConnection wrong;
     wrong.SetProxy(0, "127.0.0.1", sim->Port("gate"), "alice", "wrong");
-    EXPECT_FALSE(wrong.Transfer(url.c_str(), sim->Port("a"), 10, target.c_str()));
+    EXPECT_FALSE(wrong.Transfer(url.c_str(), sim->Port("a"), 10, kUnbounded, target.c_str()));
     EXPECT_EQ(wrong.m_lastStatus, 407);
     CConnection right;
     right.SetProxy(0, "127.0.0.1", sim->Port("gate"), "alice", "s3cret");
-    ASSERT_TRUE(right.Transfer(url.c_str(), sim->Port("a"), 10, target.c_str()));
+    ASSERT_TRUE(right.Transfer(url.c_str(), sim->Port("a"), 10, kUnbounded, target.c_str()));
     EXPECT_EQ(testsupport::ReadWholeFile(target), "through the proxy");
     EXPECT_EQ(sim->CountInLog("gate GET http://127.0.0.1:" + std::to_string(sim->Port("a")) + "/ok.bin passed"), 1);
     // An empty proxy address is no proxy.
     CConnection direct;
     direct.SetProxy(0, "", 80, "", "");
-    EXPECT_TRUE(direct.Transfer(url.c_str(), sim->Port("a"), 10, target.c_str()));
+    EXPECT_TRUE(direct.Transfer(url.c_str(), sim->Port("a"), 10, kUnbounded, target.c_str()));
 }
 
 TEST_F(ServerTesterTest, InternetLayerTesterGoesThroughTheProxy) {

@@ -22,7 +22,7 @@ void Wipe(CString& secret) {
 
 CConnection::CConnection()
     : m_progress(nullptr), m_cancel(nullptr), m_lastStatus(0), m_handle(nullptr), m_proxyKind(0),
-      m_proxyPort(0), m_begun(0), m_ended(0) {
+      m_proxyPort(0), m_begun(0), m_ended(0), m_file(nullptr), m_received(0), m_maxBytes(kNoByteBound) {
     StartLibraryOnce();
     m_handle = curl_easy_init();
 }
@@ -54,9 +54,16 @@ void CConnection::SetProxy(int kind, const char* address, int port, const char* 
     Wipe(credentials);   // the library keeps its own copy
 }
 
-size_t CConnection::WriteToFile(char* data, size_t size, size_t count, void* file) {
-    if (!file) return size * count;
-    return fwrite(data, size, count, static_cast<FILE*>(file)) * size;
+size_t CConnection::WriteToFile(char* data, size_t size, size_t count, void* self) {
+    CConnection* connection = static_cast<CConnection*>(self);
+    const size_t bytes = size * count;
+    // Past the bound nothing more is taken: a short count ends the transfer with a write error.
+    if (connection->m_maxBytes != kNoByteBound &&
+        static_cast<long long>(bytes) > connection->m_maxBytes - connection->m_received)
+        return 0;
+    connection->m_received += static_cast<long long>(bytes);
+    if (!connection->m_file) return bytes;
+    return fwrite(data, 1, bytes, connection->m_file);
 }
 
 int CConnection::OnProgress(void* self, long long total, long long now, long long, long long) {
@@ -78,7 +85,7 @@ int CConnection::OnProgress(void* self, long long total, long long now, long lon
     return 0;
 }
 
-bool CConnection::Transfer(const char* url, int port, int seconds, const char* target) {
+bool CConnection::Transfer(const char* url, int port, int seconds, long long maxBytes, const char* target) {
     m_lastStatus = 0;
     if (!m_handle || !url) return false;
     FILE* file = nullptr;
@@ -87,15 +94,22 @@ bool CConnection::Transfer(const char* url, int port, int seconds, const char* t
         if (!file) return false;
         setvbuf(file, nullptr, _IOFBF, 256 * 1024);
     }
+    m_file = file;
+    m_received = 0;
+    m_maxBytes = maxBytes < 0 ? kNoByteBound : maxBytes;
     curl_easy_setopt(m_handle, CURLOPT_URL, url);
     curl_easy_setopt(m_handle, CURLOPT_PORT, static_cast<long>(port));
+    // The whole transfer's time, connecting included; it does not bound a body that arrives fast,
+    // which the byte bound does.
     curl_easy_setopt(m_handle, CURLOPT_TIMEOUT, static_cast<long>(seconds));
+    // An announced length above the bound is refused with the head, before any body byte.
+    curl_easy_setopt(m_handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBytes));
     // Only the web's own schemes: a list from the server cannot make us read files or other services.
     curl_easy_setopt(m_handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_handle, CURLOPT_BUFFERSIZE, 256L * 1024L);
     curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &CConnection::WriteToFile);
-    curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(m_handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(m_handle, CURLOPT_XFERINFOFUNCTION, &CConnection::OnProgress);
     curl_easy_setopt(m_handle, CURLOPT_XFERINFODATA, this);
@@ -105,7 +119,11 @@ bool CConnection::Transfer(const char* url, int port, int seconds, const char* t
     m_lastStatus = status;
     bool written = true;
     if (file) written = fclose(file) == 0;
+    m_file = nullptr;
     m_begun = 0;
     m_ended = 0;
-    return code == CURLE_OK && status == 200 && written;
+    const bool ok = code == CURLE_OK && status == 200 && written;
+    // What a refused, cut or failed body left is no copy of the server's file.
+    if (!ok && target) DeleteFileA(target);
+    return ok;
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <stdio.h>
+
 #include "fw/String.h"
 #include "update/UpdateTypes.h"
 
@@ -21,17 +23,22 @@ public:
         SetProxy(proxy.kind, proxy.address, proxy.port, proxy.user, proxy.password);
     }
 
+    // A body without a byte bound: only for files that go to disk and are never read whole.
+    static const long long kNoByteBound = 0;
+
     // Fetches url (port, time limit in seconds) into the file at target, or discards the body
     // when target is NULL. True only when the transfer completed with HTTP status 200: an error
-    // page is never taken for the file. Nothing is written when the target cannot be opened.
-    bool Transfer(const char* url, int port, int seconds, const char* target);
+    // page is never taken for the file. A body longer than maxBytes fails the transfer: an
+    // announced length above it before any byte is taken, a body without one when it passes it.
+    // Nothing is written when the target cannot be opened; a failed transfer leaves no target.
+    bool Transfer(const char* url, int port, int seconds, long long maxBytes, const char* target);
 
     IDownloadProgressNotify* m_progress;   // null unless a user sets it
     volatile LONG* m_cancel;               // non-zero there aborts a running transfer
     long m_lastStatus;                     // HTTP status of the last transfer, 0 when none came
 
 private:
-    static size_t WriteToFile(char* data, size_t size, size_t count, void* file);
+    static size_t WriteToFile(char* data, size_t size, size_t count, void* self);
     static int OnProgress(void* self, long long total, long long now, long long, long long);
 
     CURL* m_handle;
@@ -42,4 +49,7 @@ private:
     CString m_proxyPassword;
     int m_begun;
     int m_ended;
+    FILE* m_file;             // the running transfer's target, null when its body is discarded
+    long long m_received;     // body bytes the running transfer took so far
+    long long m_maxBytes;     // its bound, kNoByteBound for none
 };

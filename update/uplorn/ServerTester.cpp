@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include "BodyBounds.h"
 #include "Connection.h"
 
 CServerTester::CServerTester() : m_threadCount(1), m_bestMs(0), m_bestPort(0) {
@@ -66,7 +67,8 @@ void CServerTester::Probe() {
         int seconds = static_cast<int>((limitMs + 999) / 1000);
         if (seconds < 1) seconds = 1;
         DWORD started = GetTickCount();
-        if (!connection.Transfer(url, candidate.port, seconds, nullptr)) continue;
+        // A body longer than any flag file is no answer, however fast it comes.
+        if (!connection.Transfer(url, candidate.port, seconds, kFlagFileBytes, nullptr)) continue;
         DWORD elapsed = GetTickCount() - started;
         EnterCriticalSection(&m_lock);
         if (elapsed < m_bestMs) {

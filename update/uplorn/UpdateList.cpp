@@ -147,7 +147,9 @@ bool CUpdateList::DownloadEntry(CConnection& connection, const UP_FILE_ITEM& ent
     CString decoded = final + ".part";
 
     // The listed size counts for progress only; the checksum of the installed form is the check.
-    bool ok = connection.Transfer(url, m_serverPort, 86400, target);
+    // Streamed to disk and never read whole: the day's time limit and the disk bound it, and a
+    // failed transfer leaves nothing of it.
+    bool ok = connection.Transfer(url, m_serverPort, 86400, CConnection::kNoByteBound, target);
     if (ok && entry.compressed) {
         DeleteFileA(decoded);
         ok = RunLzmaDecoder(CUpdateHelper::GetCurrentDir(), std::string(target.GetString()),

@@ -6,6 +6,7 @@
 #include <files/xml_read.h>
 #include <tinyxml.h>
 
+#include "BodyBounds.h"
 #include "Connection.h"
 #include "ServerTesters.h"
 #include "UpdateList.h"
@@ -69,10 +70,13 @@ void CUpdateObj::CheckVersionImpl(int reentered) {
     CConnection connection;
     connection.SetProxy(m_proxy);
     DeleteFileA(kFlagCopy);
-    connection.Transfer(best.address + "/update_flag.xml", best.port, 5, kFlagCopy);
+    // A failed or refused body leaves no copy, so the parse below fails for it.
+    connection.Transfer(best.address + "/update_flag.xml", best.port, 5, kFlagFileBytes, kFlagCopy);
 
     TiXmlDocument flag;
-    const TiXmlElement* root = files::LoadXmlFile(flag, kFlagCopy) ? flag.RootElement() : nullptr;
+    const bool loaded = files::LoadXmlFile(flag, kFlagCopy);
+    DeleteFileA(kFlagCopy);   // read once, and then of no further use, on every path
+    const TiXmlElement* root = loaded ? flag.RootElement() : nullptr;
     if (!root) {
         m_versionResult = UPDATE_TYPE_NONE;
         SetUpdateState(UPDATE_STATE_CHECK_DONE);
@@ -112,7 +116,6 @@ void CUpdateObj::CheckVersionImpl(int reentered) {
             }
         }
     }
-    DeleteFileA(kFlagCopy);
     m_versionResult = result;
     SetUpdateState(UPDATE_STATE_CHECK_DONE);
 }
@@ -127,8 +130,7 @@ void CUpdateObj::LoadLogImpl() {
     CConnection connection;
     connection.SetProxy(m_proxy);
     DeleteFileA(kLogCopy);
-    if (!connection.Transfer(best.address + "/update_log.txt", best.port, 10, kLogCopy)) {
-        DeleteFileA(kLogCopy);
+    if (!connection.Transfer(best.address + "/update_log.txt", best.port, 10, kChangeLogBytes, kLogCopy)) {
         SetUpdateState(UPDATE_STATE_LOG_LOADED);
         return;
     }
@@ -153,7 +155,7 @@ void CUpdateObj::DownloadListImpl() {
     CConnection connection;
     connection.SetProxy(m_proxy);
     int result = 0;
-    if (connection.Transfer(best.address + "/update.xml", best.port, 60, target)) {
+    if (connection.Transfer(best.address + "/update.xml", best.port, 60, kFileListBytes, target)) {
         result = 1;
         m_fileList->ParseList(target);
     }
@@ -182,7 +184,8 @@ void CUpdateObj::UpdateConfigImpl() {
     CConnection connection;
     connection.SetProxy(m_proxy);
     if (!best.address.IsEmpty() &&
-        connection.Transfer(best.address + "/config_update/config_update.xml", best.port, 5, listPath) &&
+        connection.Transfer(best.address + "/config_update/config_update.xml", best.port, 5, kConfigListBytes,
+                            listPath) &&
         m_configList->ParseList(listPath) && m_configList->Download()) {
         TiXmlDocument document;
         const TiXmlElement* root = files::LoadXmlFile(document, listPath) ? document.RootElement() : nullptr;

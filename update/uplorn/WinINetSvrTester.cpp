@@ -3,7 +3,11 @@
 #include <wininet.h>
 #include <process.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+
+#include "BodyBounds.h"
 
 struct CWinINetSvrTester::Shared {
     CRITICAL_SECTION lock;
@@ -49,6 +53,24 @@ void Finish(CWinINetSvrTester::Shared& shared, const UP_SERVER_CFG* found) {
     LeaveCriticalSection(&shared.lock);
 }
 
+// The answer to a request whole, within the flag file's bound. False for a longer one (refused by
+// its announced length before any of it is read) and for a read that fails.
+bool ReadFlagAnswer(HINTERNET request, std::string* text) {
+    char length[32] = {};
+    DWORD size = sizeof length;
+    if (HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, length, &size, nullptr) &&
+        _strtoui64(length, nullptr, 10) > static_cast<unsigned long long>(kFlagFileBytes))
+        return false;
+    char buffer[4096];
+    DWORD read = 0;
+    for (;;) {
+        if (!InternetReadFile(request, buffer, sizeof buffer, &read)) return false;
+        if (read == 0) return true;
+        if (static_cast<long long>(read) > kFlagFileBytes - static_cast<long long>(text->size())) return false;
+        text->append(buffer, read);
+    }
+}
+
 // Whether the flag file of the candidate answers through the session. The proxy credentials go
 // on the request, where the internet layer looks for them when the proxy asks.
 bool FetchFlagFile(HINTERNET session, const UP_SERVER_CFG& candidate, const UP_PROXY_CFG* proxy) {
@@ -79,12 +101,8 @@ bool FetchFlagFile(HINTERNET session, const UP_SERVER_CFG& candidate, const UP_P
         // An error page is no flag file, whatever it says.
         if (HttpSendRequestA(request, nullptr, 0, nullptr, 0) &&
             HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) &&
-            status == HTTP_STATUS_OK) {
-            char buffer[4096];
-            DWORD read = 0;
-            while (text.size() < 1024 * 1024 && InternetReadFile(request, buffer, sizeof buffer, &read) && read > 0)
-                text.append(buffer, read);
-        }
+            status == HTTP_STATUS_OK && !ReadFlagAnswer(request, &text))
+            text.clear();
         InternetCloseHandle(request);
     }
     InternetCloseHandle(connection);

@@ -29,14 +29,7 @@ bool StaysInside(const std::string& folder, const std::string& path) {
 
 std::wstring ComparableName(const std::string& path) {
     const std::string full = FullPath(path);
-    if (full.empty()) return std::wstring();
-    // The same conversion the system's ANSI calls make before they open anything.
-    const int size = static_cast<int>(full.size());
-    const int length = MultiByteToWideChar(CP_ACP, 0, full.data(), size, nullptr, 0);
-    if (length <= 0) return std::wstring();
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, full.data(), size, &wide[0], length);
-    return wide;
+    return full.empty() ? std::wstring() : files::WideOfAnsi(full);
 }
 
 bool FileNameLess::operator()(const std::wstring& a, const std::wstring& b) const {

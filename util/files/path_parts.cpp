@@ -80,15 +80,19 @@ bool NamesDevice(const std::wstring& step) {
     return (digit >= L'0' && digit <= L'9') || digit == 0x00B9 || digit == 0x00B2 || digit == 0x00B3;
 }
 
-bool NamesDevice(const std::string& step) {
-    if (step.empty()) return false;
-    // The same conversion the system's ANSI calls make before they open anything.
-    const int size = static_cast<int>(step.size());
-    const int length = MultiByteToWideChar(CP_ACP, 0, step.data(), size, nullptr, 0);
-    if (length <= 0) return false;
+std::wstring WideOfAnsi(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    if (length <= 0) return std::wstring();
     std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, step.data(), size, &wide[0], length);
-    return NamesDevice(wide);
+    MultiByteToWideChar(CP_ACP, 0, text.data(), size, &wide[0], length);
+    return wide;
+}
+
+bool NamesDevice(const std::string& step) {
+    const std::wstring wide = WideOfAnsi(step);
+    return !wide.empty() && NamesDevice(wide);
 }
 
 bool HasDeviceStep(const std::string& path) {

@@ -41,6 +41,10 @@ std::string WithClosingSeparator(const std::string& folder);
 // The parts between separators, in order: "a", "", "b" for "a\\b"; one empty step for "".
 std::vector<std::string> Steps(const std::string& path);
 
+// The text in the wide characters the system's ANSI calls turn it into before they open anything;
+// empty when it has none.
+std::wstring WideOfAnsi(const std::string& text);
+
 // Whether a step of the path is "..", which climbs out of the folder the path is taken from.
 bool HasParentStep(const std::string& path);
 

@@ -8,6 +8,7 @@
 #include "SoftwareEntry.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
+#include "files/existing_file.h"
 #include "files/path_parts.h"
 #include "fw/MessageBox.h"
 
@@ -108,7 +109,7 @@ std::vector<std::string> BuildPageArgs(CSoftwareEntry& entry, PageForm form) {
     const std::string icon = files::NamePart(info->icon);
     const std::string folder = entry.GetResourceFolder();
     std::string iconPath = folder + icon;
-    if (!files::IsContainedRelativePath(icon) || !IsExistingFile(iconPath)) iconPath = folder + "noimage.png";
+    if (!files::IsContainedRelativePath(icon) || !files::IsExistingFile(iconPath)) iconPath = folder + "noimage.png";
     return {id, info->name, iconPath, updated, count, current, target, SizeText(info->size), "MD5：" + info->md5, description, state};
 }
 

@@ -11,6 +11,7 @@
 #include "PathFunctions.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
+#include "files/existing_file.h"
 #include "files/xml_read.h"
 #include "tinyxml.h"
 
@@ -121,7 +122,7 @@ int CSoftwareEntry::AddFlagFile(IFtsTransferJob* job) {
     int size = taskKind != 1 ? info->resourceFlagSize : (IsSetupCase(*info) ? info->setupFlagSize : info->upgradeFlagSize);
     uint32_t crc = 0;
     CSoftwareManagerCore* core = Core();
-    if (IsExistingFile(flag) && core && core->CalcFileCrc32(flag.c_str(), &crc) && crc == expected) return 0;
+    if (files::IsExistingFile(flag) && core && core->CalcFileCrc32(flag.c_str(), &crc) && crc == expected) return 0;
     FtsFileInfo file;
     file.LocalPath = folder;
     file.LocalName = "update.xml";
@@ -174,13 +175,13 @@ int CSoftwareEntry::AddFiles(IFtsTransferJob* job) {
         uint32_t crc = 0;
         if (!installFolder.empty()) {
             const std::string installed = JoinPath(JoinPath(installFolder, file.path), file.name);
-            if (core && IsExistingFile(installed) && core->CalcFileCrc32(installed.c_str(), &crc) && crc == file.checksum)
+            if (core && files::IsExistingFile(installed) && core->CalcFileCrc32(installed.c_str(), &crc) && crc == file.checksum)
                 continue;
         }
         const std::string target = folder + file.path;
         if (taskKind == 1) {
             const std::string staged = JoinPath(target, file.name);
-            if (IsExistingFile(staged)) {
+            if (files::IsExistingFile(staged)) {
                 if (core && core->CalcFileCrc32(staged.c_str(), &crc) && crc == file.checksum) {
                     presentBytes += static_cast<uint32_t>(file.size);
                     continue;

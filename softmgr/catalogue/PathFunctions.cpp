@@ -19,7 +19,7 @@ std::string JoinPath(const std::string& first, const std::string& second) {
 }
 
 void CreateFolders(const std::string& path, bool isFile) {
-    if (isFile && IsExistingFile(path)) return;
+    if (isFile && files::IsExistingFile(path)) return;
     for (size_t at = files::NextSeparator(path, 3); at != std::string::npos; at = files::NextSeparator(path, at + 1))
         CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
     if (!isFile) CreateDirectoryA(path.c_str(), nullptr);
@@ -50,8 +50,6 @@ int64_t GetFileSizeOf(const std::string& path) {
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
     return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
-
-bool IsExistingFile(const std::string& path) { return files::IsExistingFile(path); }
 
 bool IsSafeRelativePath(const std::string& path) { return path.empty() || files::IsContainedRelativePath(path); }
 

@@ -12,8 +12,6 @@ void CreateFolders(const std::string& path, bool isFile);
 void RemoveFolder(const std::string& folder);
 // The file's size in bytes, 0 when it does not exist.
 int64_t GetFileSizeOf(const std::string& path);
-// Whether a file (not a folder, nor a name the system opens as a device) is at path.
-bool IsExistingFile(const std::string& path);
 // A relative path from a server's file list: no drive or ':', no leading separator, no ".." step,
 // no step naming a device (COM1, nul.txt).
 bool IsSafeRelativePath(const std::string& path);

@@ -7,6 +7,7 @@
 
 #include "ManagerLog.h"
 #include "PathFunctions.h"
+#include "files/existing_file.h"
 #include "files/path_parts.h"
 #include "fw/String.h"
 #include "launch/start_program.h"
@@ -85,7 +86,7 @@ int CSoftwareEntry::ComputeState() {
     const auto info = Info();
     const std::string folder = ReadInstallLocation();
     // Only a program inside the install folder is the catalogue's (a sub-folder's is).
-    if (folder.empty() || !files::IsContainedRelativePath(info->exe) || !IsExistingFile(JoinPath(folder, info->exe)))
+    if (folder.empty() || !files::IsContainedRelativePath(info->exe) || !files::IsExistingFile(JoinPath(folder, info->exe)))
         return STATE_NOT_INSTALLED;
     const std::string installed = ReadDisplayVersion();
     if (installed.empty()) return STATE_NEWER_PUBLISHED;

@@ -84,10 +84,10 @@ bool ReadServerSlice(const std::string& path, long long start, long long length,
     return ok && *fileSize >= 0;
 }
 
-// The slice as a vc_data column of a type other than raw bytes carries it (a text ends at its
-// first zero byte).
-std::string DataOfType(const std::string& slice, char type) {
-    if (type == 'S') return slice;
+// The slice as a vc_data column of the type carries it: raw bytes or a text whole (a text ends at
+// its first zero byte), a character its first byte, a number its length.
+std::string DataOfType(std::string slice, char type) {
+    if (type == 'R' || type == 'S') return slice;
     if (type == 'C') return slice.substr(0, 1);
     return std::to_string(slice.size());
 }
@@ -217,7 +217,7 @@ Reply HandleFileChunk(const Request& request, const Scenario& scenario) {
     table.columns.push_back({"l_last_piece", 'I'});
     std::vector<std::string> row;
     row.push_back(std::to_string(answeredStart));
-    if (index != settings.noDataAt) row.push_back(dataType == 'R' ? std::move(slice) : DataOfType(slice, dataType));
+    if (index != settings.noDataAt) row.push_back(DataOfType(std::move(slice), dataType));
     row.push_back(last ? "1" : "0");
     table.rows.push_back(std::move(row));
     reply.rows.push_back(std::move(table));

@@ -23,18 +23,4 @@ bool MakeLocalFilePaths(const FtsFileInfo& file, LocalFilePaths* paths);
 // step naming a device.
 bool IsSafeRelativeName(const std::string& name);
 
-// Whether the full form of path lies strictly inside the full form of folder.
-bool StaysInside(const std::string& folder, const std::string& path);
-
-// The path as the system tells files apart: its full form (separators, "." steps and a name's
-// trailing dots and blanks resolved as the job's opens resolve them) in the wide characters the
-// system opens; empty when it has none.
-std::wstring ComparableName(const std::string& path);
-
-// Orders comparable names as the file system does: case ignored by the system's own upper-case
-// table, one wide character at a time (never a byte of a double-byte character on its own).
-struct FileNameLess {
-    bool operator()(const std::wstring& a, const std::wstring& b) const;
-};
-
 }  // namespace ferrix

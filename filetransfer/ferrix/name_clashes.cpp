@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include <files/path_parts.h>
+
 #include "local_paths.h"
 
 namespace ferrix {
@@ -19,8 +21,8 @@ Landing LandingOf(const FtsFileInfo& file) {
     Landing landing;
     LocalFilePaths paths;
     if (!MakeLocalFilePaths(file, &paths)) return landing;
-    landing.temporary = ComparableName(paths.temporary);
-    landing.finished = ComparableName(paths.finished);
+    landing.temporary = files::ComparableName(paths.temporary);
+    landing.finished = files::ComparableName(paths.finished);
     landing.known = !landing.temporary.empty() && !landing.finished.empty();
     return landing;
 }
@@ -41,7 +43,7 @@ NameClash FindNameClash(const std::vector<FtsFileInfo>& files) {
     for (const FtsFileInfo& file : files) landings.push_back(LandingOf(file));
 
     // Each finished file and the first file that finishes into it.
-    std::map<std::wstring, size_t, FileNameLess> finishers;
+    std::map<std::wstring, size_t, files::FileNameLess> finishers;
     for (size_t i = 0; i < files.size(); ++i) {
         if (!landings[i].known) continue;
         auto placed = finishers.emplace(landings[i].finished, i);

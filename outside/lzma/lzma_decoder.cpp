@@ -1,14 +1,18 @@
 // Stand-in of the outside LZMA tool: "lzma.exe d <in> <out>" decodes LZMA-alone data (the
 // ".lzma" format) into <out>. Exit code 0 on success; on any failure a non-zero code and no
-// output file is left behind.
+// output file is left behind. Output past the decoded-size bound is a failure: the tool stops
+// there rather than fill the disk.
 #include <lzma.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include <files/decoded_size.h>
+
 namespace {
 
-enum ExitCode { kDecoded = 0, kUsage = 1, kCannotRead = 2, kCannotWrite = 3, kBadData = 4 };
+enum ExitCode { kDecoded = 0, kUsage = 1, kCannotRead = 2, kCannotWrite = 3, kBadData = 4, kTooLarge = 5 };
 
 int Decode(FILE* in, FILE* out) {
     lzma_stream stream = LZMA_STREAM_INIT;
@@ -16,6 +20,7 @@ int Decode(FILE* in, FILE* out) {
     static unsigned char inBuffer[1 << 16];
     static unsigned char outBuffer[1 << 16];
     lzma_action action = LZMA_RUN;
+    uint64_t written = 0;
     stream.next_out = outBuffer;
     stream.avail_out = sizeof outBuffer;
     int code = kBadData;
@@ -32,6 +37,11 @@ int Decode(FILE* in, FILE* out) {
         lzma_ret result = lzma_code(&stream, action);
         if (stream.avail_out == 0 || result == LZMA_STREAM_END) {
             size_t produced = sizeof outBuffer - stream.avail_out;
+            if (written + produced > files::kLargestDecodedFile) {
+                code = kTooLarge;
+                break;
+            }
+            written += produced;
             if (std::fwrite(outBuffer, 1, produced, out) != produced) {
                 code = kCannotWrite;
                 break;

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <files/decoded_size.h>
+
 namespace {
 
 const unsigned char kMagic[4] = {'Q', 'V', 'Z', '1'};
 const unsigned int kHeadSize = 8;
 // Refuses lengths that cannot be a real file for us, so a forged head cannot ask for gigabytes.
-const unsigned int kLargestOutput = 512u * 1024u * 1024u;
+const unsigned int kLargestOutput = files::kLargestDecodedFile;
 
 void PutLength(unsigned char* at, unsigned int value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));

@@ -1,7 +1,11 @@
 // lzma.exe as the downloads run it: "lzma.exe d <in> <out>", judged by its exit code and output.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
+
+#include <files/decoded_size.h>
 
 #include <testsupport/ChildProcess.h>
 #include <testsupport/Files.h>
@@ -56,6 +60,22 @@ TEST(LzmaToolTest, FailsWithoutLeavingOutputOnBadInput) {
         EXPECT_NE(0, RunTool("d " + Quote(in) + " " + Quote(out))) << c.what;
         EXPECT_FALSE(FileExists(out)) << c.what;
     }
+}
+
+// A few dozen KB of data may decode to gigabytes: the tool stops at the bound, and what it wrote
+// goes with it. Exactly the bound still decodes.
+TEST(LzmaToolTest, StopsAtTheDecodedSizeBound) {
+    testsupport::ScratchFolder folder;
+    std::string out = folder.Path() + "zeros.bin";
+    EXPECT_NE(0, RunTool("d " + Quote(Fixture("past_bound.lzma")) + " " + Quote(out)));
+    EXPECT_FALSE(FileExists(out));
+
+    ASSERT_EQ(0, RunTool("d " + Quote(Fixture("at_bound.lzma")) + " " + Quote(out)));
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExA(out.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(0u, data.nFileSizeHigh);
+    EXPECT_EQ(files::kLargestDecodedFile, data.nFileSizeLow);
+    DeleteFileA(out.c_str());
 }
 
 TEST(LzmaToolTest, RefusesWrongArgumentsAndMissingInput) {

@@ -90,6 +90,30 @@ std::wstring WideOfAnsi(const std::string& text) {
     return wide;
 }
 
+std::string FullPath(const std::string& path) {
+    char buffer[MAX_PATH * 2];
+    DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+    if (length == 0 || length >= sizeof buffer) return std::string();
+    return std::string(buffer, length);
+}
+
+bool StaysInside(const std::string& folder, const std::string& path) {
+    const std::string fullFolder = WithClosingSeparator(FullPath(folder));
+    const std::string fullPath = FullPath(path);
+    if (fullFolder.empty() || fullPath.empty()) return false;
+    return fullPath.size() > fullFolder.size() && fullPath.compare(0, fullFolder.size(), fullFolder) == 0;
+}
+
+std::wstring ComparableName(const std::string& path) {
+    const std::string full = FullPath(path);
+    return full.empty() ? std::wstring() : WideOfAnsi(full);
+}
+
+bool FileNameLess::operator()(const std::wstring& a, const std::wstring& b) const {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_LESS_THAN;
+}
+
 bool NamesDevice(const std::string& step) {
     const std::wstring wide = WideOfAnsi(step);
     return !wide.empty() && NamesDevice(wide);

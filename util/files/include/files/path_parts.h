@@ -45,6 +45,23 @@ std::vector<std::string> Steps(const std::string& path);
 // empty when it has none.
 std::wstring WideOfAnsi(const std::string& text);
 
+// The full form of the path as the system's opens resolve it (separators, "." steps and a name's
+// trailing dots and blanks); "" when it has none.
+std::string FullPath(const std::string& path);
+
+// Whether the full form of path lies strictly inside the full form of folder.
+bool StaysInside(const std::string& folder, const std::string& path);
+
+// The path as the system tells files apart: its full form in the wide characters the system
+// opens; empty when it has none. Compare two with FileNameLess.
+std::wstring ComparableName(const std::string& path);
+
+// Orders comparable names as the file system does: case ignored by the system's own upper-case
+// table, one wide character at a time (never a byte of a double-byte character on its own).
+struct FileNameLess {
+    bool operator()(const std::wstring& a, const std::wstring& b) const;
+};
+
 // Whether a step of the path is "..", which climbs out of the folder the path is taken from.
 bool HasParentStep(const std::string& path);
 

@@ -282,8 +282,10 @@ int K9TransferJob::WriteChunk(IK9UnPacker* answer) {
     }
 
     if (!m_partial) {
-        m_partialPath = paths.temporary;
-        m_partial = fopen(paths.temporary.c_str(), "ab");
+        std::string made = paths.temporary;
+        m_partial = fopen(made.c_str(), "ab");
+        // Only a file this job opened is ever deleted as its own.
+        if (m_partial) m_partialPath.swap(made);
     }
     FILE* stream = m_partial;
     if (!stream) {

@@ -353,7 +353,7 @@ TEST_F(JobFilesTest, FilesWhoseNamesWouldDestroyAFinishedFileAreRefusedBeforeAny
          {{"", "a.bin", "a1", "soft/"}, {"", "a.bin.~00af.tmp", "a2", "soft/"}}, {"a.bin"}, true},
         {"the same in capitals after the name",
          {{"", "a.bin.~00AF.TMP", "a2", "soft/"}, {"", "a.bin", "a1", "soft/"}}, {"a.bin"}, true},
-        {"the same through another folder spelling",
+        {"the same shape through another folder spelling",
          {{"sub/", "a.bin", "a1", "soft/"}, {"", "sub\\a.bin.~1234.tmp", "a2", "soft/"}}, {}, true},
         {"partial names differ from every finished name", {{"", "update.xml", "update.xml", "soft/"}},
          {"update.xml"}, false},

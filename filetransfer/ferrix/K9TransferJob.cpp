@@ -5,12 +5,18 @@
 
 #include <ace/Guard_T.h>
 
+#include <files/decoded_size.h>
+
 #include "FtsOptionEx.h"
 #include "library_state.h"
 
 namespace ferrix {
 
-K9TransferJob::K9TransferJob(IFtsOption* option, const K9SdkEntries& sdk) : m_sdk(sdk), m_pOption(option) {}
+K9TransferJob::K9TransferJob(IFtsOption* option, const K9SdkEntries& sdk)
+    : m_sdk(sdk),
+      m_pOption(option),
+      m_largestPartial(kLargestChunkOffset),
+      m_largestCompressedPartial(files::kLargestCompressedFile) {}
 
 K9TransferJob::~K9TransferJob() { Clear(); }
 
@@ -74,6 +80,12 @@ int K9TransferJob::GetJobId() { return m_jobId; }
 
 void K9TransferJob::SetJobId(int id) { m_jobId = id; }
 
+void K9TransferJob::SetPartialLimits(uint32_t anyFile, uint32_t compressedFile) {
+    ACE_GUARD(ACE_Recursive_Thread_Mutex, hold, m_lock);
+    m_largestPartial = anyFile < kLargestChunkOffset ? anyFile : kLargestChunkOffset;
+    m_largestCompressedPartial = compressedFile;
+}
+
 int K9TransferJob::State() {
     ACE_GUARD_RETURN(ACE_Recursive_Thread_Mutex, hold, m_lock, m_state);
     return m_state;
@@ -113,9 +125,9 @@ int K9TransferJob::Cancel() {
     WriteLog(FTS_LOG_INFO, "JOBID=%d, 任务被取消\n", m_jobId);
     m_callback = nullptr;
     m_state = FTS_JOB_CANCELLED;
-    // A new job for the same file deletes the partial file at once; the thread would close it
-    // only at the end of its receive wait.
-    ClosePartialFile();
+    // Done here, not when the thread notices: a new job for the same file may have made its own
+    // partial file by then.
+    DiscardPartialFile();
     return 0;
 }
 

@@ -33,6 +33,8 @@ const int kChunkFunction = 65023;
 const int kChunkLength = 307200;
 const unsigned kReceiveWaitMs = 500;
 const unsigned kConnectTimeoutMs = 10000;
+// The largest offset that a request's l_start_pos (an int) can name: no file grows past it.
+const uint32_t kLargestChunkOffset = 0x7fffffff;
 
 class K9TransferJob final : public IFtsTransferJob, public ACE_Task_Base {
 public:
@@ -65,6 +67,11 @@ public:
     // FTS_JOB_*.
     int State();
 
+    // How large a partial file may grow before the job fails, for any file and for a compressed
+    // one; by default kLargestChunkOffset and files::kLargestCompressedFile. Tests lower them, so
+    // that a file past them need not be written whole. Set before Start.
+    void SetPartialLimits(uint32_t anyFile, uint32_t compressedFile);
+
 private:
     ~K9TransferJob();
     void Clear();
@@ -80,6 +87,10 @@ private:
     // Closes the file the current chunks go to; false when its last bytes could not be written.
     // The caller holds the lock.
     bool ClosePartialFile();
+    // Closes and deletes the partial file this job made, if it is still there: nothing reads a
+    // partial file later, and a failed download must not leave its bytes behind. The caller holds
+    // the lock, so a cancelled job never deletes one that a later job made under the same name.
+    void DiscardPartialFile();
     // FTS_NOTIFY_FAILED, unless the job was cancelled.
     void ReportFailure(const std::string& fileName);
     // Calls the callback, when there is one; the caller holds the lock.
@@ -102,6 +113,10 @@ private:
     // The current file's partial download, open from its first chunk to its last: opening it
     // for every chunk cost more than writing the chunk. Used only under the lock.
     FILE* m_partial = nullptr;
+    // The partial file this job made and has not yet put in place or deleted; "" when none.
+    std::string m_partialPath;
+    uint32_t m_largestPartial;
+    uint32_t m_largestCompressedPartial;
     K9FtsCallbackInterface* m_callbackObject = nullptr;
     int m_jobId = -1;
     volatile LONG m_references = 0;

@@ -6,10 +6,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include "file_crc32.h"
+#include "files/decoded_size.h"
 #include "files/safe_save.h"
 #include "library_state.h"
 #include "lzma_tool.h"
@@ -39,29 +41,43 @@ bool FileChecksumMatches(int jobId, const FtsFileInfo& file, const std::string& 
     return ChecksumMatches(jobId, file, path, crc);
 }
 
-int MoveIntoPlace(int jobId, const FtsFileInfo& file, const LocalFilePaths& paths) {
-    if (!FileChecksumMatches(jobId, file, paths.temporary)) return -1;
-    if (!MoveFileExA(paths.temporary.c_str(), paths.finished.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-        WriteLog(FTS_LOG_INFO, "JOBID=%d, 文件重命名失败:%s,TO: %s\n", jobId, paths.temporary.c_str(),
-                 paths.finished.c_str());
-        return -1;
-    }
-    return 0;
+// Replaces the finished file with a whole, checked one; a failed move leaves the old file.
+bool Replace(int jobId, const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) return true;
+    WriteLog(FTS_LOG_INFO, "JOBID=%d, 文件重命名失败:%s,TO: %s\n", jobId, from.c_str(), to.c_str());
+    return false;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
+int MoveIntoPlace(int jobId, const FtsFileInfo& file, const LocalFilePaths& paths) {
+    if (!FileChecksumMatches(jobId, file, paths.temporary)) return -1;
+    return Replace(jobId, paths.temporary, paths.finished) ? 0 : -1;
+}
+
+// The whole compressed file, refused unread when it is larger than any download decodes from.
+bool ReadCompressedFile(const std::string& path, std::vector<unsigned char>* bytes) {
     FILE* stream = fopen(path.c_str(), "rb");
     if (!stream) {
         WriteLog(FTS_LOG_ERROR, "文件%s, fopen错误:%s", path.c_str(), strerror(errno));
         return false;
     }
-    bool whole = fseek(stream, 0, SEEK_END) == 0;
-    long size = whole ? ftell(stream) : -1;
-    whole = size >= 0 && fseek(stream, 0, SEEK_SET) == 0;
+    bool whole = _fseeki64(stream, 0, SEEK_END) == 0;
+    const long long size = whole ? _ftelli64(stream) : -1;
+    whole = size >= 0 && _fseeki64(stream, 0, SEEK_SET) == 0;
+    if (whole && size > static_cast<long long>(files::kLargestCompressedFile)) {
+        WriteLog(FTS_LOG_ERROR, "文件%s大小%I64d超过压缩文件上限%u，拒绝解压\n", path.c_str(), size,
+                 files::kLargestCompressedFile);
+        fclose(stream);
+        return false;
+    }
     if (whole) {
-        bytes->resize(static_cast<size_t>(size));
-        whole = size == 0 || fread(bytes->data(), 1, bytes->size(), stream) == bytes->size();
+        try {
+            bytes->resize(static_cast<size_t>(size));
+            whole = size == 0 || fread(bytes->data(), 1, bytes->size(), stream) == bytes->size();
+        } catch (const std::bad_alloc&) {
+            WriteLog(FTS_LOG_ERROR, "文件%s[size:%I64d]读入内存失败: 内存不足\n", path.c_str(), size);
+            fclose(stream);
+            return false;
+        }
     }
     if (!whole) WriteLog(FTS_LOG_ERROR, "文件%s, fopen错误:%s", path.c_str(), strerror(errno));
     fclose(stream);
@@ -97,7 +113,7 @@ void RemoveTemporary(const std::string& path) {
 int DecodeWithLibrary(int jobId, const FtsFileInfo& file, const LocalFilePaths& paths,
                       QvUncompressFunc uncompress, QvFreeFunc release) {
     std::vector<unsigned char> input;
-    if (!ReadWholeFile(paths.temporary, &input)) return -1;
+    if (!ReadCompressedFile(paths.temporary, &input)) return -1;
     unsigned char* output = nullptr;
     unsigned int outputLength = 0;
     int result = uncompress(input.data(), static_cast<unsigned int>(input.size()), &output, &outputLength);
@@ -118,10 +134,12 @@ int DecodeWithLibrary(int jobId, const FtsFileInfo& file, const LocalFilePaths& 
     return placed;
 }
 
+// The tool decodes beside the finished file, which is replaced only by a whole, checked result: a
+// decoding that fails or brings other bytes than the record's leaves the old file as it was.
 int DecodeWithTool(int jobId, const FtsFileInfo& file, const LocalFilePaths& paths) {
     DWORD exitCode = 0;
     DWORD startError = 0;
-    if (!RunLzmaDecoder(paths.temporary, paths.finished, &exitCode, &startError)) {
+    if (!RunLzmaDecoder(paths.temporary, paths.decoded, &exitCode, &startError)) {
         WriteLog(FTS_LOG_ERROR, "JOBID=%d, 解压程序%s启动失败，错误号:%u\n", jobId, LzmaToolPath().c_str(),
                  static_cast<unsigned>(startError));
         return -1;
@@ -129,11 +147,11 @@ int DecodeWithTool(int jobId, const FtsFileInfo& file, const LocalFilePaths& pat
     if (exitCode != 0) {
         WriteLog(FTS_LOG_ERROR, "JOBID=%d, 文件%s解压失败，解压程序返回:%u\n", jobId, paths.temporary.c_str(),
                  static_cast<unsigned>(exitCode));
-        DeleteFileA(paths.finished.c_str());
+        DeleteFileA(paths.decoded.c_str());
         return -1;
     }
-    if (!FileChecksumMatches(jobId, file, paths.finished)) {
-        DeleteFileA(paths.finished.c_str());
+    if (!FileChecksumMatches(jobId, file, paths.decoded) || !Replace(jobId, paths.decoded, paths.finished)) {
+        DeleteFileA(paths.decoded.c_str());
         return -1;
     }
     if (!DeleteFileA(paths.temporary.c_str())) {

@@ -8,7 +8,9 @@
 namespace ferrix {
 
 // 0 when the finished file is in place; -1 otherwise (logged with the job id). A file that fails
-// its decoding or its CRC-32 is never left at the finished path.
+// its decoding or its CRC-32 never reaches the finished path, and leaves what was there as it was;
+// a compressed file larger than files::kLargestCompressedFile is refused unread. The partial file
+// is left to the caller on failure.
 int PutFileInPlace(int jobId, const FtsFileInfo& file, const LocalFilePaths& paths);
 
 }  // namespace ferrix

@@ -7,6 +7,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <new>
+
 #include <ace/Guard_T.h>
 
 #include "K9TransferJob.h"
@@ -53,27 +55,40 @@ std::string ErrorTextOfRows(IK9UnPacker* rows) {
 
 // Says in the log which files stand in each other's way.
 void LogNameClash(int jobId, const std::vector<FtsFileInfo>& files, const NameClash& clash) {
-    LocalFilePaths file;
     LocalFilePaths other;
-    MakeLocalFilePaths(files[clash.file], &file);
     MakeLocalFilePaths(files[clash.other], &other);
+    const FtsFileInfo& file = files[clash.file];
     if (clash.kind == NameClash::kSharedFinishedFile) {
         WriteLog(FTS_LOG_ERROR, "JOBID=%d, 两个来源不同的文件都要下载为%s: %s%s 与 %s%s，拒绝下载\n", jobId,
-                 file.finished.c_str(), files[clash.other].ServerPath.c_str(), files[clash.other].ServerName.c_str(),
-                 files[clash.file].ServerPath.c_str(), files[clash.file].ServerName.c_str());
-    } else {
+                 clash.path.c_str(), files[clash.other].ServerPath.c_str(), files[clash.other].ServerName.c_str(),
+                 file.ServerPath.c_str(), file.ServerName.c_str());
+    } else if (clash.kind == NameClash::kWorkFileIsFinishedFile) {
         WriteLog(FTS_LOG_ERROR, "JOBID=%d, 文件%s的临时文件%s就是%s的完成文件%s，拒绝下载\n", jobId,
-                 files[clash.file].LocalName.c_str(), file.temporary.c_str(),
-                 clash.kind == NameClash::kOwnFinishedFile ? "它自己" : "另一个文件", other.finished.c_str());
+                 file.LocalName.c_str(), clash.path.c_str(), clash.other == clash.file ? "它自己" : "另一个文件",
+                 other.finished.c_str());
+    } else {
+        WriteLog(FTS_LOG_ERROR, "JOBID=%d, 文件%s的%s形如%s保存时的临时文件，可能被当作残留删除，拒绝下载\n", jobId,
+                 file.LocalName.c_str(), clash.path.c_str(), other.finished.c_str());
     }
 }
 
 }  // namespace
 
 int K9TransferJob::svc() {
-    int result = Run();
+    int result = 0;
+    // Nothing thrown on this thread may end the host process: memory short for a large file ends
+    // the job as any failure does.
+    try {
+        result = Run();
+    } catch (const std::bad_alloc&) {
+        WriteLog(FTS_LOG_ERROR, "JOBID=%d, 内存不足，下载失败\n", m_jobId);
+        ReportFailure(std::string());
+    } catch (...) {
+        WriteLog(FTS_LOG_ERROR, "JOBID=%d, 下载线程出现异常，下载失败\n", m_jobId);
+        ReportFailure(std::string());
+    }
     ACE_GUARD_RETURN(ACE_Recursive_Thread_Mutex, hold, m_lock, result);
-    ClosePartialFile();
+    DiscardPartialFile();
     return result;
 }
 
@@ -82,6 +97,17 @@ bool K9TransferJob::ClosePartialFile() {
     bool closed = fclose(m_partial) == 0;
     m_partial = nullptr;
     return closed;
+}
+
+void K9TransferJob::DiscardPartialFile() {
+    ClosePartialFile();
+    if (m_partialPath.empty()) return;
+    if (!DeleteFileA(m_partialPath.c_str())) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            WriteLog(FTS_LOG_ERROR, "文件%s删除失败，错误号:%d", m_partialPath.c_str(), static_cast<int>(error));
+    }
+    m_partialPath.clear();
 }
 
 int K9TransferJob::Run() {
@@ -191,8 +217,17 @@ int K9TransferJob::Notify(IK9UnPacker* answer) {
         WriteLog(FTS_LOG_INFO, "JOBID=%d, 当前下载任务已经被中止\n", m_jobId);
         return -1;
     }
-    int written = WriteChunk(answer);
+    int written = -1;
+    try {
+        written = WriteChunk(answer);
+    } catch (const std::bad_alloc&) {
+        WriteLog(FTS_LOG_ERROR, "JOBID=%d, 内存不足，文件%s下载失败\n", m_jobId, m_currentName.c_str());
+    } catch (...) {
+        WriteLog(FTS_LOG_ERROR, "JOBID=%d, 文件%s写入时出现异常，下载失败\n", m_jobId, m_currentName.c_str());
+    }
     if (written < 0) {
+        // Gone before anybody hears of the failure, who might start the file again at once.
+        DiscardPartialFile();
         Tell(FTS_NOTIFY_FAILED, m_currentName, 0, 0);
         return written;
     }
@@ -235,7 +270,23 @@ int K9TransferJob::WriteChunk(IK9UnPacker* answer) {
         return -1;
     }
 
-    if (!m_partial) m_partial = fopen(paths.temporary.c_str(), "ab");
+    // The next request could not name where the file goes on (its l_start_pos is an int), and no
+    // compressed file is decoded from more than the decoders' bound: such a file is refused before
+    // its partial file grows any further.
+    const uint32_t largest = file.IsCompress && m_largestCompressedPartial < m_largestPartial ? m_largestCompressedPartial
+                                                                                             : m_largestPartial;
+    if (static_cast<unsigned long long>(m_currentOffset) + static_cast<unsigned>(length) > largest) {
+        WriteLog(FTS_LOG_ERROR, "JOBID=%d, 文件 %s 超过%u字节上限(已收到%u字节,本分片%d字节)，拒绝下载\n", m_jobId,
+                 paths.temporary.c_str(), static_cast<unsigned>(largest), m_currentOffset, length);
+        return -1;
+    }
+
+    if (!m_partial) {
+        std::string made = paths.temporary;
+        m_partial = fopen(made.c_str(), "ab");
+        // Only a file this job opened is ever deleted as its own.
+        if (m_partial) m_partialPath.swap(made);
+    }
     FILE* stream = m_partial;
     if (!stream) {
         WriteLog(FTS_LOG_INFO, "文件%s, fopen错误:%s", paths.temporary.c_str(), strerror(errno));
@@ -274,7 +325,10 @@ int K9TransferJob::WriteChunk(IK9UnPacker* answer) {
     }
     ++m_currentFile;
     m_currentOffset = 0;
-    if (PutFileInPlace(m_jobId, file, paths) < 0) return -1;
+    const int placed = PutFileInPlace(m_jobId, file, paths);
+    // Moved, decoded or, on failure, of no more use.
+    DiscardPartialFile();
+    if (placed < 0) return -1;
     if (m_currentFile < m_files.size()) return 0;
     WriteLog(FTS_LOG_INFO, "JOBID=%d, 下载完成\n", m_jobId);
     m_state = FTS_JOB_FINISHED;
@@ -288,6 +342,7 @@ void K9TransferJob::ReportFailure(const std::string& fileName) {
         WriteLog(FTS_LOG_INFO, "JOBID=%d, 当前下载任务已经被中止\n", m_jobId);
         return;
     }
+    DiscardPartialFile();
     Tell(FTS_NOTIFY_FAILED, fileName, 0, 0);
 }
 

@@ -11,9 +11,15 @@ namespace ferrix {
 
 struct LocalFilePaths {
     std::string folder;     // LocalPath with a trailing separator
-    std::string temporary;  // folder + ServerName + ".dat": the chunks as received
+    // The chunks as received: folder + ServerName + ".dat", or + ".part.dat" where that first
+    // name is the file's own finished file (server "readme", local "readme.dat").
+    std::string temporary;
     std::string finished;   // folder + LocalName
+    std::string decoded;    // finished + ".decoding": where lzma.exe decodes before the file is replaced
 };
+
+// Whether two paths name one file, as the system compares names.
+bool SameFile(const std::string& a, const std::string& b);
 
 // False when LocalPath is empty or holds ".." or a device's name, or when ServerName or LocalName
 // is not a safe relative name or would resolve outside the folder.

@@ -1,9 +1,9 @@
 #include "name_clashes.h"
 
 #include <map>
-#include <string>
 
 #include <files/path_parts.h>
+#include <files/safe_save.h>
 
 #include "local_paths.h"
 
@@ -11,19 +11,41 @@ namespace ferrix {
 
 namespace {
 
+// A file a job writes, as the system names it: its folder to compare, its name on the disk.
+struct Written {
+    std::string path;       // as the job spells it
+    std::wstring folder;    // comparable
+    std::string diskName;   // the name part of its full form
+};
+
 struct Landing {
     bool known = false;
-    std::wstring temporary;
-    std::wstring finished;
+    LocalFilePaths paths;
+    std::wstring finished;            // comparable
+    std::vector<Written> written;     // the finished file first, then the files it is made in
 };
+
+bool Describe(const std::string& path, Written* written) {
+    const std::string full = files::FullPath(path);
+    if (full.empty()) return false;
+    written->path = path;
+    written->folder = files::ComparableName(files::FolderPart(full));
+    written->diskName = files::NamePart(full);
+    return !written->folder.empty() && !written->diskName.empty();
+}
 
 Landing LandingOf(const FtsFileInfo& file) {
     Landing landing;
-    LocalFilePaths paths;
-    if (!MakeLocalFilePaths(file, &paths)) return landing;
-    landing.temporary = files::ComparableName(paths.temporary);
-    landing.finished = files::ComparableName(paths.finished);
-    landing.known = !landing.temporary.empty() && !landing.finished.empty();
+    if (!MakeLocalFilePaths(file, &landing.paths)) return landing;
+    landing.finished = files::ComparableName(landing.paths.finished);
+    std::vector<std::string> paths = {landing.paths.finished, landing.paths.temporary};
+    if (file.IsCompress) paths.push_back(landing.paths.decoded);
+    for (const std::string& path : paths) {
+        Written written;
+        if (!Describe(path, &written)) return landing;
+        landing.written.push_back(written);
+    }
+    landing.known = !landing.finished.empty();
     return landing;
 }
 
@@ -34,10 +56,18 @@ bool SameSource(const FtsFileInfo& a, const FtsFileInfo& b) {
            a.CRC == b.CRC;
 }
 
+NameClash Clash(NameClash::Kind kind, size_t file, size_t other, const std::string& path) {
+    NameClash clash;
+    clash.kind = kind;
+    clash.file = file;
+    clash.other = other;
+    clash.path = path;
+    return clash;
+}
+
 }  // namespace
 
 NameClash FindNameClash(const std::vector<FtsFileInfo>& files) {
-    NameClash clash;
     std::vector<Landing> landings;
     landings.reserve(files.size());
     for (const FtsFileInfo& file : files) landings.push_back(LandingOf(file));
@@ -48,22 +78,37 @@ NameClash FindNameClash(const std::vector<FtsFileInfo>& files) {
         if (!landings[i].known) continue;
         auto placed = finishers.emplace(landings[i].finished, i);
         if (!placed.second && !SameSource(files[placed.first->second], files[i])) {
-            clash.kind = NameClash::kSharedFinishedFile;
-            clash.file = i;
-            clash.other = placed.first->second;
-            return clash;
+            return Clash(NameClash::kSharedFinishedFile, i, placed.first->second, landings[i].paths.finished);
         }
     }
     for (size_t i = 0; i < files.size(); ++i) {
         if (!landings[i].known) continue;
-        auto finisher = finishers.find(landings[i].temporary);
-        if (finisher == finishers.end()) continue;
-        clash.kind = finisher->second == i ? NameClash::kOwnFinishedFile : NameClash::kOtherFinishedFile;
-        clash.file = i;
-        clash.other = finisher->second;
-        return clash;
+        for (size_t at = 1; at < landings[i].written.size(); ++at) {
+            const std::string& path = landings[i].written[at].path;
+            auto finisher = finishers.find(files::ComparableName(path));
+            if (finisher != finishers.end()) return Clash(NameClash::kWorkFileIsFinishedFile, i, finisher->second, path);
+        }
     }
-    return clash;
+    // The finished files of each folder, for the safe save's sweep of its stale temporary files.
+    std::map<std::wstring, std::vector<size_t>, files::FileNameLess> finishedIn;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (landings[i].known) finishedIn[landings[i].written[0].folder].push_back(i);
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!landings[i].known) continue;
+        for (size_t at = 0; at < landings[i].written.size(); ++at) {
+            const Written& written = landings[i].written[at];
+            auto neighbours = finishedIn.find(written.folder);
+            if (neighbours == finishedIn.end()) continue;
+            for (size_t other : neighbours->second) {
+                if (other == i && at == 0) continue;
+                if (files::IsSaveTemporaryName(landings[other].paths.finished.c_str(), written.diskName.c_str())) {
+                    return Clash(NameClash::kSaveTemporaryShape, i, other, written.path);
+                }
+            }
+        }
+    }
+    return NameClash();
 }
 
 }  // namespace ferrix

@@ -1,11 +1,13 @@
 // Whether the files of a job can be fetched without one destroying a finished file: a file's
-// partial download is deleted at its first request and grows chunk by chunk, so it must never be
-// a file the job finishes, its own or another's, and two files must not finish into one name
-// with different bytes.
+// partial download is deleted at its first request and grows chunk by chunk, lzma.exe decodes
+// into a file of its own that is deleted when the decoding fails, and a safe save of a finished
+// file removes stale files shaped like its own temporary files. None of those may be a file the
+// job finishes, and two files must not finish into one name with different bytes.
 #pragma once
 
 #include <stddef.h>
 
+#include <string>
 #include <vector>
 
 #include "ferrix/FtsInterface.h"
@@ -15,13 +17,14 @@ namespace ferrix {
 struct NameClash {
     enum Kind {
         kNone,
-        kOwnFinishedFile,      // file's partial file is its own finished file
-        kOtherFinishedFile,    // file's partial file is other's finished file
-        kSharedFinishedFile,   // file and an earlier other finish into one file from different sources
+        kWorkFileIsFinishedFile,  // file's partial file or decoding target is other's finished file
+        kSharedFinishedFile,      // file and an earlier other finish into one file from different sources
+        kSaveTemporaryShape,      // a file of file's is named like a temporary file of other's save
     };
     Kind kind = kNone;
     size_t file = 0;
     size_t other = 0;
+    std::string path;  // the file of file's that is in the way
 };
 
 // The first clash among the files, names compared as the system compares them. Files whose names

@@ -246,6 +246,81 @@ TEST_F(DownloadTest, LastPieceWithDataOfAnotherTypeFailsAndKeepsTheOldFile) {
     }
 }
 
+// Whatever ends a download early, the customer's folder keeps only what it held before: no partial
+// file, no decoding target.
+TEST_F(DownloadTest, AFailedDownloadLeavesOnlyTheOldFiles) {
+    const std::string bytes = Pattern(3 * 307200 + 17);
+    const std::string lzma = ReadWholeFile(Fixture("sample.bin.lzma"));
+    std::string damaged = lzma;
+    for (size_t at = damaged.size() / 2; at < damaged.size() / 2 + 5; ++at) damaged[at] ^= 0x5a;
+    struct Case {
+        const char* what;
+        const char* switches;
+        std::string served;
+        bool compressed;
+        uint32_t crc;
+    } cases[] = {
+        {"link closed at the second chunk", "drop_after=\"1\"", bytes, false, Crc32Of(bytes)},
+        {"link closed at the third chunk", "drop_after=\"2\"", bytes, false, Crc32Of(bytes)},
+        {"wrong l_start_pos in the second answer", "wrong_start_at=\"1\"", bytes, false, Crc32Of(bytes)},
+        {"wrong checksum", "", bytes, false, Crc32Of(bytes) ^ 1},
+        {"LZMA file with five bytes changed", "", damaged, true, Crc32Of(ReadWholeFile(Fixture("sample.bin")))},
+    };
+    UseModule({"Log.dll", "lzma.exe"}, FTS_INIT_NO_COMPRESSION_LIBRARY);
+    for (const Case& c : cases) {
+        testsupport::ScratchFolder local("下载");
+        const std::string old = Pattern(3000).substr(7);
+        local.WriteFile("a.bin", old);
+        FileServer server(c.switches);
+        server.Put("a.srv", c.served);
+        FtsFileInfo file = Record("a.bin", "a.srv", c.served.size(), c.crc, c.compressed);
+        file.LocalPath = local.Path();
+        Notice end = Download(server.Servers(), {file});
+        EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << c.what;
+        EXPECT_TRUE(old == ReadWholeFile(local.Path() + "a.bin")) << c.what;
+        EXPECT_EQ("a.bin;", testsupport::NamesIn(local.Path())) << c.what;
+    }
+}
+
+TEST_F(DownloadTest, ACancelInMidFileLeavesOnlyTheOldFiles) {
+    const std::string bytes = Pattern(3 * 307200 + 17);
+    const std::string old = Pattern(3000).substr(9);
+    m_local.WriteFile("a.bin", old);
+    // The first answer comes at once, the later ones only after the wait.
+    FileServer server("delay_ms=\"3000\" delay_from=\"1\"");
+    server.Put("a.srv", bytes);
+    IFtsOption* option = m_ferrix->NewFtsOption();
+    option->SetOption("", "", 0, "", "", server.Servers().c_str());
+    IFtsTransferJob* job = m_ferrix->CreateTransferInstance(option);
+    job->AddRef();
+    NoticeRecorder& notices = NewRecorder();
+    job->SetCallBack(&notices);
+    job->AddFile(Record("a.bin", "a.srv", bytes.size(), Crc32Of(bytes)));
+    ASSERT_EQ(0, job->Start());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return notices.Count(FTS_NOTIFY_PROGRESS) == 1; }, 30000));
+    EXPECT_EQ(0, job->Cancel());
+    // Gone when Cancel returns, not only when the job's thread notices.
+    EXPECT_EQ("a.bin;", testsupport::NamesIn(m_local.Path()));
+    job->Release();
+    option->Release();
+    EndLibrary();
+    EXPECT_EQ(1u, notices.Notices().size());
+    EXPECT_TRUE(old == ReadWholeFile(m_local.Path() + "a.bin"));
+    EXPECT_EQ("a.bin;", testsupport::NamesIn(m_local.Path()));
+}
+
+// Server "readme", local "readme.dat": the partial file takes another name.
+TEST_F(DownloadTest, AFileNamedLikeItsOwnPartialFileArrives) {
+    const std::string bytes = Pattern(307200 + 77);
+    m_local.WriteFile("readme.dat", "the old readme");
+    FileServer server;
+    server.Put("readme", bytes);
+    Notice end = Download(server.Servers(), {Record("readme.dat", "readme", bytes.size(), Crc32Of(bytes))});
+    EXPECT_EQ(FTS_NOTIFY_FINISHED, end.status);
+    EXPECT_TRUE(bytes == ReadWholeFile(m_local.Path() + "readme.dat"));
+    EXPECT_EQ("readme.dat;", testsupport::NamesIn(m_local.Path()));
+}
+
 TEST_F(DownloadTest, AnswersSlowerThanTheReceiveWaitStillArrive) {
     std::string bytes = Pattern(307200 + 5);
     FileServer server("delay_ms=\"1300\" delay_from=\"1\"");

@@ -222,6 +222,10 @@ void* FakeConnection::BuildAnswer(const ChunkRequest& request, const AnswerPlan&
     size_t start = std::min<size_t>(request.startPosition, bytes.size());
     std::string slice = plan.emptyData ? std::string() : bytes.substr(start, request.dataLength);
     bool last = !plan.emptyData && start + slice.size() >= bytes.size();
+    if (plan.endless) {
+        slice.assign(static_cast<size_t>(std::max(request.dataLength, 0)), '\x5a');
+        last = false;
+    }
     m_answer->AddField("l_start_pos", 'I', 255, 4);
     if (!plan.omitData) {
         m_answer->AddField("vc_data", plan.dataType, static_cast<int>(std::max<size_t>(slice.size(), 255)), 4);

@@ -35,6 +35,7 @@ struct AnswerPlan {
     int startShift = 0;        // added to the answered l_start_pos
     bool omitData = false;     // no vc_data field
     bool emptyData = false;    // vc_data of no bytes, not the last piece
+    bool endless = false;      // a full chunk of filler bytes, never the last piece, wherever asked
     char dataType = 'R';       // the column type vc_data is sent as ('S', 'C', 'I', 'F': not bytes)
     std::string text;          // error_info of the failure row, or the error text
 };

@@ -6,13 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
+#include <set>
+#include <new>
 #include <vector>
+
+#include <psapi.h>
 
 #include <testsupport/Files.h>
 #include <testsupport/ScratchFolder.h>
 
 #include "file_crc32.h"
+#include "files/decoded_size.h"
+#include "finished_file.h"
 #include "job_run.h"
 #include "library_state.h"
 #include "qvzlib.h"
@@ -28,6 +35,7 @@ using testsupport::ProgramFolder;
 using testsupport::ReadWholeFile;
 
 std::string Fixture(const std::string& name) { return ProgramFolder() + "filetransfer_fixtures\\" + name; }
+std::string DecoderFixture(const std::string& name) { return ProgramFolder() + "decoder_fixtures\\" + name; }
 
 // qvzlib.dll of the build, bound the way the library binds it.
 struct CompressionLibrary {
@@ -85,9 +93,12 @@ protected:
         return decoder == kTool ? m_lzma : m_original;
     }
 
-    // Runs one job for the served bytes into folder\"程序.bin" and returns its end notice.
-    Notice Download(const std::string& folder, const std::string& served, Decoder decoder, int crc) {
+    // Runs one job for the served bytes into folder\"程序.bin" and returns its end notice; prepare,
+    // when given, sees the job before it starts.
+    Notice Download(const std::string& folder, const std::string& served, Decoder decoder, int crc,
+                    const std::function<void(JobRun&)>& prepare = nullptr) {
         JobRun run;
+        if (prepare) prepare(run);
         run.connection.Serve("soft/", "p.srv", served);
         FtsFileInfo file = FileRecord(folder, "程序.bin", "p.srv", static_cast<int>(served.size()));
         file.IsCompress = decoder != kNoDecoding;
@@ -124,7 +135,8 @@ TEST_F(JobFilesTest, UndecodableFileFailsAndLeavesNoOutput) {
         Notice end = Download(folder.Path(), broken, decoder, 0);
         EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << NameOf(decoder);
         EXPECT_EQ("程序.bin", end.fileName) << NameOf(decoder);
-        EXPECT_FALSE(FileExists(folder.Path() + "程序.bin")) << NameOf(decoder);
+        // Neither the partial file nor a decoding target stays behind.
+        EXPECT_EQ("", testsupport::NamesIn(folder.Path())) << NameOf(decoder);
     }
     EXPECT_NE(std::string::npos, m_log.Text().find("解压程序返回"));
 }
@@ -140,8 +152,130 @@ TEST_F(JobFilesTest, FinishedFileMustMatchTheRecordsCrc) {
         Notice end = Download(wrong.Path(), ServerBytes(decoder), decoder, OriginalCrc() ^ 0x10);
         EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << NameOf(decoder);
         EXPECT_EQ("程序.bin", end.fileName) << NameOf(decoder);
-        EXPECT_FALSE(FileExists(wrong.Path() + "程序.bin")) << NameOf(decoder);
+        EXPECT_EQ("", testsupport::NamesIn(wrong.Path())) << NameOf(decoder);
     }
+}
+
+// A file that fails its decoding or its check leaves the file it was to replace as it was, whichever
+// decoder is there: lzma.exe decodes beside it, and the library's output is saved only when checked.
+TEST_F(JobFilesTest, ABrokenCompressedFileKeepsTheOldFile) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> damage;
+        int crcFlip;
+    } cases[] = {
+        {"five bytes changed",
+         [](const std::string& bytes) {
+             std::string damaged = bytes;
+             for (size_t at = damaged.size() / 2; at < damaged.size() / 2 + 5; ++at) damaged[at] ^= 0x5a;
+             return damaged;
+         },
+         0},
+        {"junk in place of the chunk bytes", [](const std::string&) { return PatternBytes(405514, 21); }, 0},
+        {"decodes to other bytes than its CRC", [](const std::string& bytes) { return bytes; }, 0x100},
+    };
+    for (Decoder decoder : {kTool, kLibrary}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(NameOf(decoder)) + ": " + c.what;
+            testsupport::ScratchFolder folder("旧文件");
+            const std::string old = PatternBytes(3000, 22);
+            folder.WriteFile("程序.bin", old);
+            const std::string served = c.damage(ServerBytes(decoder));
+            Notice end = Download(folder.Path(), served, decoder, OriginalCrc() ^ c.crcFlip);
+            EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << what;
+            EXPECT_EQ("程序.bin", end.fileName) << what;
+            EXPECT_TRUE(old == ReadWholeFile(folder.Path() + "程序.bin")) << what;
+            EXPECT_EQ("程序.bin;", testsupport::NamesIn(folder.Path())) << what;
+        }
+    }
+}
+
+// A few dozen KB of LZMA data that decode past the decoders' bound: lzma.exe stops there, and the job
+// fails without a trace of the attempt.
+TEST_F(JobFilesTest, AFileThatDecodesPastTheBoundFailsAndKeepsTheOldFile) {
+    const std::string bomb = ReadWholeFile(DecoderFixture("past_bound.lzma"));
+    ASSERT_FALSE(bomb.empty());
+    ASSERT_LT(bomb.size(), 307200u);
+    testsupport::ScratchFolder folder("旧文件");
+    const std::string old = PatternBytes(3000, 23);
+    folder.WriteFile("程序.bin", old);
+    Notice end = Download(folder.Path(), bomb, kTool, 0);
+    EXPECT_EQ(FTS_NOTIFY_FAILED, end.status);
+    EXPECT_EQ("程序.bin", end.fileName);
+    EXPECT_TRUE(old == ReadWholeFile(folder.Path() + "程序.bin"));
+    EXPECT_EQ("程序.bin;", testsupport::NamesIn(folder.Path()));
+}
+
+// No compressed file that any decoder takes is larger than the bound, so the chunks of one that
+// would pass it are refused as they come. The bound is lowered so that the test writes one chunk.
+TEST_F(JobFilesTest, ACompressedFileLargerThanTheInputBoundFailsAsItArrives) {
+    const uint32_t bound = 307200 + 100;
+    const std::string served = PatternBytes(700000, 24);
+    for (Decoder decoder : {kNoDecoding, kLibrary, kTool}) {
+        testsupport::ScratchFolder folder("旧文件");
+        const std::string old = PatternBytes(3000, 25);
+        folder.WriteFile("程序.bin", old);
+        ServerBytes(decoder);
+        size_t requests = 0;
+        Notice end = Download(folder.Path(), served, decoder, 0, [&](JobRun& run) {
+            run.job->SetPartialLimits(ferrix::kLargestChunkOffset, bound);
+            run.connection.SetPlanner([&requests](int index, fakemw::AnswerPlan*) { requests = index + 1; });
+        });
+        if (decoder == kNoDecoding) {
+            // The bound is the compressed files' alone.
+            EXPECT_EQ(FTS_NOTIFY_FINISHED, end.status);
+            EXPECT_TRUE(served == ReadWholeFile(folder.Path() + "程序.bin"));
+            continue;
+        }
+        EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << NameOf(decoder);
+        EXPECT_EQ("程序.bin", end.fileName) << NameOf(decoder);
+        EXPECT_EQ(2u, requests) << NameOf(decoder);
+        EXPECT_TRUE(old == ReadWholeFile(folder.Path() + "程序.bin")) << NameOf(decoder);
+        EXPECT_EQ("程序.bin;", testsupport::NamesIn(folder.Path())) << NameOf(decoder);
+    }
+}
+
+SIZE_T PeakMemory() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize;
+}
+
+// The library decodes from memory: a compressed file past the bound is refused before it is read,
+// where a 32-bit process could not even find the room for it.
+TEST_F(JobFilesTest, ACompressedFileLargerThanTheInputBoundIsNeverReadIntoMemory) {
+    testsupport::ScratchFolder folder("旧文件");
+    const std::string old = PatternBytes(3000, 26);
+    folder.WriteFile("程序.bin", old);
+    FtsFileInfo file = FileRecord(folder.Path(), "程序.bin", "p.srv", 0);
+    file.IsCompress = true;
+    ferrix::LocalFilePaths paths;
+    ASSERT_TRUE(ferrix::MakeLocalFilePaths(file, &paths));
+    // Sparse: only its size is real.
+    ASSERT_TRUE(testsupport::MakeSparseFile(paths.temporary, 1LL + files::kLargestCompressedFile));
+    ServerBytes(kLibrary);
+    const SIZE_T before = PeakMemory();
+    EXPECT_EQ(-1, ferrix::PutFileInPlace(7, file, paths));
+    EXPECT_LT(PeakMemory(), before + 64 * 1024 * 1024);
+    EXPECT_TRUE(old == ReadWholeFile(folder.Path() + "程序.bin"));
+    DeleteFileA(paths.temporary.c_str());
+}
+
+int ThrowingUncompress(const unsigned char*, unsigned int, unsigned char**, unsigned int*) { throw std::bad_alloc(); }
+
+// Memory too short for a file ends the job, not the program that hosts it.
+TEST_F(JobFilesTest, AnAllocationFailureOnTheJobThreadFailsTheJob) {
+    testsupport::ScratchFolder folder("旧文件");
+    const std::string old = PatternBytes(3000, 27);
+    folder.WriteFile("程序.bin", old);
+    const std::string served = ServerBytes(kLibrary);
+    ferrix::UseDecompressor(ThrowingUncompress, m_library.release);
+    Notice end = Download(folder.Path(), served, kLibrary, 0);
+    EXPECT_EQ(FTS_NOTIFY_FAILED, end.status);
+    EXPECT_EQ("程序.bin", end.fileName);
+    EXPECT_TRUE(old == ReadWholeFile(folder.Path() + "程序.bin"));
+    EXPECT_EQ("程序.bin;", testsupport::NamesIn(folder.Path()));
 }
 
 TEST_F(JobFilesTest, NamesThatLeaveTheFolderOrNameDevicesFailBeforeAnythingIsTouched) {
@@ -188,42 +322,54 @@ TEST_F(JobFilesTest, NamesThatLeaveTheFolderOrNameDevicesFailBeforeAnythingIsTou
     EXPECT_EQ("", testsupport::NamesIn(folder));
 }
 
-// A file's partial download is deleted at its first request and then grows chunk by chunk, so a
-// partial name that is also a finished name of the job would destroy that file.
+// A file's partial download is deleted at its first request and then grows chunk by chunk, lzma.exe
+// deletes what it decoded into when it fails, and a safe save removes stale files shaped like its
+// temporary files: none of these may be a file the job finishes.
 TEST_F(JobFilesTest, FilesWhoseNamesWouldDestroyAFinishedFileAreRefusedBeforeAnythingIsTouched) {
     struct Entry {
         const char* folder;  // below the job's folder
         const char* localName;
         const char* serverName;
         const char* serverPath;
+        bool compressed = false;
     };
     struct Case {
         const char* what;
         std::vector<Entry> files;
         std::vector<const char*> oldFiles;  // on disk before, below the job's folder
         bool refused;
-        int dropAt;  // the request whose link is lost; -1 none
     } cases[] = {
-        {"partial file is its own finished file", {{"", "a.dat", "a", "soft/"}}, {"a.dat"}, true, 1},
-        {"the same with the case changed", {{"", "A.DAT", "a", "soft/"}}, {"a.dat"}, true, -1},
-        {"the same with full-width letters", {{"", "ａ.dat", "Ａ", "soft/"}}, {"ａ.dat"}, true, -1},
-        {"the same with a trailing dot", {{"", "a.dat.", "a", "soft/"}}, {"a.dat"}, true, -1},
-        {"the same through a '.' step", {{"", ".\\a.dat", "a", "soft/"}}, {"a.dat"}, true, -1},
         {"second file's partial file is the first's finished file",
-         {{"", "b.dat", "b1", "soft/"}, {"", "x.bin", "b", "soft/"}}, {"b.dat"}, true, -1},
+         {{"", "b.dat", "b1", "soft/"}, {"", "x.bin", "b", "soft/"}}, {"b.dat"}, true},
         {"first file's partial file is the second's finished file",
-         {{"", "x.bin", "c", "soft/"}, {"", "c.dat", "c2", "soft/"}}, {"c.dat"}, true, 1},
+         {{"", "x.bin", "c", "soft/"}, {"", "c.dat", "c2", "soft/"}}, {"c.dat"}, true},
         {"the same through another folder spelling",
-         {{"", "sub\\b.dat", "s1", "soft/"}, {"sub/", "y.bin", "B", "soft/"}}, {"sub\\b.dat"}, true, -1},
+         {{"", "sub\\b.dat", "s1", "soft/"}, {"sub/", "y.bin", "B", "soft/"}}, {"sub\\b.dat"}, true},
         {"two files of different sources finish into one file",
-         {{"", "e.bin", "e1", "soft/"}, {"", "E.bin", "e2", "soft/"}}, {"e.bin"}, true, -1},
+         {{"", "e.bin", "e1", "soft/"}, {"", "E.bin", "e2", "soft/"}}, {"e.bin"}, true},
+        {"a file decodes into another's finished file",
+         {{"", "x.bin", "x", "soft/", true}, {"", "x.bin.decoding", "x2", "soft/"}}, {"x.bin.decoding"}, true},
+        {"a finished name shaped like another's save temporary",
+         {{"", "a.bin", "a1", "soft/"}, {"", "a.bin.~00af.tmp", "a2", "soft/"}}, {"a.bin"}, true},
+        {"the same in capitals after the name",
+         {{"", "a.bin.~00AF.TMP", "a2", "soft/"}, {"", "a.bin", "a1", "soft/"}}, {"a.bin"}, true},
+        {"the same shape through another folder spelling",
+         {{"sub/", "a.bin", "a1", "soft/"}, {"", "sub\\a.bin.~1234.tmp", "a2", "soft/"}}, {}, true},
         {"partial names differ from every finished name", {{"", "update.xml", "update.xml", "soft/"}},
-         {"update.xml"}, false, -1},
+         {"update.xml"}, false},
         {"one partial name for two files in turn",
-         {{"", "f1.bin", "f", "soft/"}, {"", "f2.bin", "f", "other/"}}, {}, false, -1},
-        {"one file listed twice", {{"", "g.bin", "g", "soft/"}, {"", "g.bin", "g", "soft/"}}, {"g.bin"}, false, -1},
+         {{"", "f1.bin", "f", "soft/"}, {"", "f2.bin", "f", "other/"}}, {}, false},
+        {"one file listed twice", {{"", "g.bin", "g", "soft/"}, {"", "g.bin", "g", "soft/"}}, {"g.bin"}, false},
         // The trailing bytes of 丄 and 乤 are 'A' and 'a': two characters, two files.
-        {"double-byte names differing in a trailing byte", {{"", "丄.dat", "乤", "soft/"}}, {"丄.dat"}, false, -1},
+        {"double-byte names differing in a trailing byte", {{"", "丄.dat", "乤", "soft/"}}, {"丄.dat"}, false},
+        // A file's own partial name being its finished name takes another partial name.
+        {"partial name is the file's own finished name", {{"", "a.dat", "a", "soft/"}}, {"a.dat"}, false},
+        {"the same with the case changed", {{"", "A.DAT", "a", "soft/"}}, {"a.dat"}, false},
+        {"the same with full-width letters", {{"", "ａ.dat", "Ａ", "soft/"}}, {"ａ.dat"}, false},
+        {"the same with a trailing dot", {{"", "a.dat.", "a", "soft/"}}, {"a.dat"}, false},
+        {"the same through a '.' step", {{"", ".\\a.dat", "a", "soft/"}}, {"a.dat"}, false},
+        {"save temporary shape of no file of the job", {{"", "b.bin.~0000.tmp", "b", "soft/"}}, {}, false},
+        {"a tag that is not hex", {{"", "a.bin", "a1", "soft/"}, {"", "a.bin.~00ag.tmp", "a2", "soft/"}}, {}, false},
     };
     for (const Case& c : cases) {
         testsupport::ScratchFolder folder("名字");
@@ -243,14 +389,12 @@ TEST_F(JobFilesTest, FilesWhoseNamesWouldDestroyAFinishedFileAreRefusedBeforeAny
             std::string& bytes = served[std::string(e.serverPath) + e.serverName];
             if (bytes.empty()) bytes = PatternBytes(320000, static_cast<unsigned>(served.size()) + 40);
             run.connection.Serve(e.serverPath, e.serverName, bytes);
-            run.job->AddFile(FileRecord(folder.Path() + e.folder, e.localName, e.serverName,
-                                        static_cast<int>(bytes.size()), e.serverPath));
+            FtsFileInfo file = FileRecord(folder.Path() + e.folder, e.localName, e.serverName,
+                                          static_cast<int>(bytes.size()), e.serverPath);
+            file.IsCompress = e.compressed;
+            run.job->AddFile(file);
             finished[std::string(e.folder) + e.localName] = bytes;
         }
-        const int dropAt = c.dropAt;
-        run.connection.SetPlanner([dropAt](int index, fakemw::AnswerPlan* p) {
-            if (index == dropAt) p->kind = fakemw::AnswerPlan::kLinkLost;
-        });
         Notice end = run.RunToEnd();
         run.Finish();
 
@@ -267,7 +411,40 @@ TEST_F(JobFilesTest, FilesWhoseNamesWouldDestroyAFinishedFileAreRefusedBeforeAny
             for (const auto& file : finished) {
                 EXPECT_TRUE(file.second == ReadWholeFile(folder.Path() + file.first)) << c.what << ": " << file.first;
             }
+            // Nothing but the finished files is left.
+            std::set<std::string> names;
+            for (const std::string& listed : {testsupport::NamesIn(folder.Path()), testsupport::NamesIn(folder.Path() + "sub\\")}) {
+                for (size_t at = 0, end = 0; (end = listed.find(';', at)) != std::string::npos; at = end + 1)
+                    names.insert(listed.substr(at, end - at));
+            }
+            names.erase("sub");
+            EXPECT_EQ(finished.size(), names.size()) << c.what;
         }
+    }
+}
+
+// A file whose local name is its server name with ".dat" (server "readme", local "readme.dat") is
+// fetched under another partial name, so that its own first request never deletes the old file.
+TEST_F(JobFilesTest, AFileNamedLikeItsOwnPartialFileFinishesAndKeepsTheOldFileOnAFailedLink) {
+    for (int dropAt : {-1, 0, 1}) {
+        testsupport::ScratchFolder folder("说明");
+        const std::string old = PatternBytes(4000, 50);
+        folder.WriteFile("readme.dat", old);
+        // Left by an earlier job: deleted before the first chunk, never read.
+        folder.WriteFile("readme.part.dat", "left by an earlier job");
+        const std::string bytes = PatternBytes(307200 + 900, 51);
+        JobRun run;
+        run.connection.Serve("soft/", "readme", bytes);
+        run.connection.SetPlanner([dropAt](int index, fakemw::AnswerPlan* p) {
+            if (index == dropAt) p->kind = fakemw::AnswerPlan::kLinkLost;
+        });
+        run.job->AddFile(FileRecord(folder.Path(), "readme.dat", "readme", static_cast<int>(bytes.size())));
+        Notice end = run.RunToEnd();
+        run.Finish();
+        const std::string what = "link lost at " + std::to_string(dropAt);
+        EXPECT_EQ(dropAt < 0 ? FTS_NOTIFY_FINISHED : FTS_NOTIFY_FAILED, end.status) << what;
+        EXPECT_TRUE((dropAt < 0 ? bytes : old) == ReadWholeFile(folder.Path() + "readme.dat")) << what;
+        EXPECT_EQ("readme.dat;", testsupport::NamesIn(folder.Path())) << what;
     }
 }
 

@@ -147,7 +147,9 @@ TEST_F(JobProtocolTest, ReceiveTimeoutsAreWaitedThrough) {
     EXPECT_EQ(bytes, ReadWholeFile(m_folder.Path() + "a.txt"));
 }
 
-TEST_F(JobProtocolTest, EveryBrokenAnswerGivesOneFailureAndNoFinishedFile) {
+// A failed job leaves nothing of what it received: a partial file is never read again, and a few
+// hundred failures would fill the customer's folder.
+TEST_F(JobProtocolTest, EveryBrokenAnswerGivesOneFailureAndLeavesOnlyTheOldFiles) {
     struct Case {
         const char* what;
         int atRequest;
@@ -155,16 +157,22 @@ TEST_F(JobProtocolTest, EveryBrokenAnswerGivesOneFailureAndNoFinishedFile) {
         const char* fileName;  // FileName of the failure notice
     } cases[] = {
         {"business failure", 0, [](AnswerPlan* p) { p->kind = AnswerPlan::kBusinessFailure; p->text = "文件不存在"; }, ""},
+        {"business failure after a chunk", 1, [](AnswerPlan* p) { p->kind = AnswerPlan::kBusinessFailure; }, ""},
         {"error text", 1, [](AnswerPlan* p) { p->kind = AnswerPlan::kErrorText; p->text = "服务忙"; }, ""},
-        {"link lost", 1, [](AnswerPlan* p) { p->kind = AnswerPlan::kLinkLost; }, ""},
+        {"link lost at the second chunk", 1, [](AnswerPlan* p) { p->kind = AnswerPlan::kLinkLost; }, ""},
+        {"link lost at the third chunk", 2, [](AnswerPlan* p) { p->kind = AnswerPlan::kLinkLost; }, ""},
         {"no vc_data", 1, [](AnswerPlan* p) { p->omitData = true; }, "a.txt"},
         {"empty middle chunk", 0, [](AnswerPlan* p) { p->emptyData = true; }, "a.txt"},
+        {"empty middle chunk after a chunk", 1, [](AnswerPlan* p) { p->emptyData = true; }, "a.txt"},
         {"l_start_pos past the end", 1, [](AnswerPlan* p) { p->startShift = 1; }, "a.txt"},
         {"l_start_pos before the end", 1, [](AnswerPlan* p) { p->startShift = -100; }, "a.txt"},
     };
     std::string bytes = PatternBytes(307200 * 2 + 7, 4);
     for (const Case& c : cases) {
         testsupport::ScratchFolder folder;
+        const std::string old = PatternBytes(5000, 44);
+        folder.WriteFile("a.txt", old);
+        folder.WriteFile("other.bin", "another file of the folder");
         JobRun run;
         run.connection.Serve("soft/", "a.srv", bytes);
         int at = c.atRequest;
@@ -181,9 +189,73 @@ TEST_F(JobProtocolTest, EveryBrokenAnswerGivesOneFailureAndNoFinishedFile) {
         EXPECT_EQ(1, run.notices.Count(FTS_NOTIFY_FAILED)) << c.what;
         EXPECT_EQ(0, run.notices.Count(FTS_NOTIFY_FINISHED)) << c.what;
         EXPECT_EQ(static_cast<size_t>(at + 1), run.connection.Requests().size()) << c.what;
-        EXPECT_FALSE(FileExists(folder.Path() + "a.txt")) << c.what;
-        // What was received before stays as it was received: nothing lands in a wrong place.
-        EXPECT_EQ(bytes.substr(0, 307200 * at), ReadWholeFile(folder.Path() + "a.srv.dat")) << c.what;
+        EXPECT_TRUE(old == ReadWholeFile(folder.Path() + "a.txt")) << c.what;
+        EXPECT_EQ("a.txt;other.bin;", testsupport::NamesIn(folder.Path())) << c.what;
+    }
+}
+
+// Cancelling removes the partial file at once: the thread notices the cancel only at the end of
+// its receive wait, and a new job for the same file may have begun by then.
+TEST_F(JobProtocolTest, CancelInMidFileLeavesOnlyTheOldFiles) {
+    const std::string old = PatternBytes(3000, 45);
+    m_folder.WriteFile("a.txt", old);
+    JobRun run;
+    std::string bytes = PatternBytes(307200 * 3 + 11, 6);
+    run.connection.Serve("soft/", "a.srv", bytes);
+    run.connection.SetPlanner([](int index, AnswerPlan* p) {
+        if (index == 2) p->kind = AnswerPlan::kNeverAnswer;
+    });
+    run.job->AddFile(FileRecord(m_folder.Path(), "a.txt", "a.srv", static_cast<int>(bytes.size())));
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return run.connection.Waiting(); }));
+    ASSERT_EQ(2, run.notices.Count(FTS_NOTIFY_PROGRESS));
+    EXPECT_EQ(0, run.job->Cancel());
+    EXPECT_EQ("a.txt;", testsupport::NamesIn(m_folder.Path()));
+    run.Finish();
+    EXPECT_EQ(0, run.notices.Count(FTS_NOTIFY_FAILED));
+    EXPECT_TRUE(old == ReadWholeFile(m_folder.Path() + "a.txt"));
+    EXPECT_EQ("a.txt;", testsupport::NamesIn(m_folder.Path()));
+}
+
+// A server that never marks the last piece: the partial file would grow until the next request's
+// l_start_pos turned negative. The limit is lowered so that the test writes a few chunks, not 2 GB.
+TEST_F(JobProtocolTest, AFileThatNeverEndsFailsBeforeItPassesTheLargestOffset) {
+    struct Case {
+        const char* what;
+        uint32_t largest;
+        size_t written;  // requests answered with a written chunk
+    } cases[] = {
+        {"limit at a chunk's end", 3u * 307200u, 3},
+        {"limit inside a chunk", 4u * 307200u - 1u, 3},
+        {"limit just past a chunk's end", 2u * 307200u + 1u, 2},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScratchFolder folder;
+        const std::string old = PatternBytes(3000, 46);
+        folder.WriteFile("a.txt", old);
+        JobRun run;
+        run.job->SetPartialLimits(c.largest, c.largest);
+        // Old code would go on for ever: the fake gives up after a while.
+        run.connection.SetPlanner([](int index, AnswerPlan* p) {
+            if (index < 30) {
+                p->endless = true;
+            } else {
+                p->kind = AnswerPlan::kBusinessFailure;
+            }
+        });
+        run.job->AddFile(FileRecord(folder.Path(), "a.txt", "a.srv", 1000));
+        Notice end = run.RunToEnd();
+        run.Finish();
+        EXPECT_EQ(FTS_NOTIFY_FAILED, end.status) << c.what;
+        EXPECT_EQ("a.txt", end.fileName) << c.what;
+        std::vector<fakemw::ChunkRequest> requests = run.connection.Requests();
+        ASSERT_EQ(c.written + 1, requests.size()) << c.what;
+        for (size_t i = 0; i < requests.size(); ++i) {
+            EXPECT_EQ(static_cast<int>(i * 307200), requests[i].startPosition) << c.what;
+        }
+        EXPECT_EQ(static_cast<int>(c.written), run.notices.Count(FTS_NOTIFY_PROGRESS)) << c.what;
+        EXPECT_TRUE(old == ReadWholeFile(folder.Path() + "a.txt")) << c.what;
+        EXPECT_EQ("a.txt;", testsupport::NamesIn(folder.Path())) << c.what;
     }
 }
 
@@ -220,7 +292,7 @@ TEST_F(JobProtocolTest, ChunkDataOfAnotherTypeThanBytesFailsAndKeepsTheOldFile) 
             EXPECT_EQ(0, run.notices.Count(FTS_NOTIFY_FINISHED)) << what;
             EXPECT_EQ(static_cast<size_t>(at + 1), run.connection.Requests().size()) << what;
             EXPECT_TRUE(old == ReadWholeFile(folder.Path() + c.localName)) << what;
-            EXPECT_TRUE(bytes.substr(0, 307200 * at) == ReadWholeFile(folder.Path() + "a.srv.dat")) << what;
+            EXPECT_EQ(std::string(c.localName) + ";", testsupport::NamesIn(folder.Path())) << what;
         }
     }
     EXPECT_NE(std::string::npos, m_log.Text().find("下载内容字段不是字节类型"));

@@ -54,6 +54,30 @@ TEST(LocalPathsTest, FolderGetsOneSeparatorAndPartialFileIsNamedForTheServerFile
     }
 }
 
+TEST(LocalPathsTest, APartialFileThatWouldBeItsOwnFinishedFileIsNamedApart) {
+    struct Case {
+        const char* localName;
+        const char* serverName;
+        const char* partialName;
+    } cases[] = {
+        {"readme.dat", "readme", "readme.part.dat"},
+        {"README.DAT", "readme", "readme.part.dat"},
+        {"readme.dat.", "readme", "readme.part.dat"},
+        {"readme.txt", "readme", "readme.dat"},
+        {"readme.part.dat", "readme", "readme.dat"},
+    };
+    for (const Case& c : cases) {
+        FtsFileInfo file;
+        file.LocalPath = "C:\\下载";
+        file.LocalName = c.localName;
+        file.ServerName = c.serverName;
+        ferrix::LocalFilePaths paths;
+        ASSERT_TRUE(ferrix::MakeLocalFilePaths(file, &paths)) << c.localName;
+        EXPECT_EQ(std::string("C:\\下载\\") + c.partialName, paths.temporary) << c.localName;
+        EXPECT_EQ(std::string("C:\\下载\\") + c.localName + ".decoding", paths.decoded) << c.localName;
+    }
+}
+
 TEST(LocalPathsTest, FolderEndingInADoubleByteCharacterGetsItsSeparator) {
     // "淺" ends in the byte '\' in the Chinese code page; it is a character, not a separator.
     FtsFileInfo file;

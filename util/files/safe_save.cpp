@@ -271,6 +271,15 @@ bool SaveFileSafely(const char* path, const WriteContent& write, bool text) {
     return saved;
 }
 
+bool IsSaveTemporaryName(const char* path, const char* name) {
+    if (!path || !name) return false;
+    try {
+        return TemporaryNaming(path).IsTaggedName(name);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool SaveBytesSafely(const char* path, const void* bytes, size_t size) {
     return SaveFileSafely(path, [bytes, size](FILE* stream) {
         return size == 0 || fwrite(bytes, 1, size, stream) == size;

@@ -51,4 +51,8 @@ bool SaveBytesSafely(const char* path, const void* bytes, size_t size);
 // Saves the document with the same bytes as TiXmlDocument::SaveFile(path).
 bool SaveXmlSafely(const TiXmlDocument& document, const char* path);
 
+// Whether name, a file's name in path's folder, has the shape of the temporary files of a save of
+// path: a later save of path removes such a file once it is a minute old, whoever made it.
+bool IsSaveTemporaryName(const char* path, const char* name);
+
 }  // namespace files

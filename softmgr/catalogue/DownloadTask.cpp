@@ -29,7 +29,9 @@ std::string Text(const char* text) { return text ? text : ""; }
 }  // namespace
 
 std::string CSoftwareEntry::GetDownloadFolder() const {
-    const std::string version = Info()->version;
+    // The task's version, never the record's: a record that arrives during the task may name
+    // another version, or one that was never checked.
+    const std::string version = TaskVersion();
     std::string folder = Root() + std::to_string(id) + "\\";
     if (!version.empty()) folder += version + "\\";
     return folder;
@@ -37,12 +39,7 @@ std::string CSoftwareEntry::GetDownloadFolder() const {
 
 std::string CSoftwareEntry::GetSetupsFolder() const { return GetDownloadFolder() + "setups\\"; }
 
-std::string CSoftwareEntry::GetUpdateTempFolder() const {
-    if (taskKind != 1) return GetDownloadFolder() + "updatetemp\\";
-    std::string folder = Root() + std::to_string(id) + "\\";
-    if (!versionAtTaskStart.empty()) folder += versionAtTaskStart + "\\";
-    return folder + "updatetemp\\";
-}
+std::string CSoftwareEntry::GetUpdateTempFolder() const { return GetDownloadFolder() + "updatetemp\\"; }
 
 std::string CSoftwareEntry::GetResourceFolder() const {
     CSoftwareManagerCore* core = Core();
@@ -220,9 +217,14 @@ void CSoftwareEntry::UpdatePercentAndSpeed() {
 int CSoftwareEntry::StartTask() {
     const auto info = Info();
     const std::string& name = info->name;
-    // The version names folders: only digits and dots may do so.
-    if (!IsVersionText(info->version)) return -1;
-    versionAtTaskStart = info->version;
+    if (taskStep == 1) {
+        // The version names the task's folders: only a version text may do so.
+        if (!IsVersionText(info->version)) {
+            taskStep = 0;
+            return -1;
+        }
+        m_taskVersion.Set(info->version);
+    }
     CSoftwareManagerCore* core = Core();
     CFtsLibLoader* fts = owner ? &owner->FtsLib() : nullptr;
     if (!transfer.option) {

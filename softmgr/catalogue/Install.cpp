@@ -117,7 +117,7 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
     if (taskKind != 1) {
         std::string line;
         if (!BuildInstallerCommandLine(own + "Mendrow.exe", InstallerForm::Resources, showFlag != 0, false, id,
-                                       GetDownloadFolder(), installFolder, info->regKey, info->version, &line)) {
+                                       GetDownloadFolder(), installFolder, info->regKey, TaskVersion(), &line)) {
             taskStep = 0;
             return 1;
         }
@@ -173,9 +173,11 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
         if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
         return 1;
     }
+    // The installer writes the version it is given as the installed one: the version of the package
+    // downloaded, which a newer record published meanwhile is not.
     std::string line;
     if (!BuildInstallerCommandLine(copyFolder + "Mendrow.exe", InstallerForm::Upgrade, showFlag != 0, hallAskedToExit != 0, id,
-                                   GetDownloadFolder(), installFolder, info->regKey, info->version, &line)) {
+                                   GetDownloadFolder(), installFolder, info->regKey, TaskVersion(), &line)) {
         taskStep = 0;
         return 1;
     }

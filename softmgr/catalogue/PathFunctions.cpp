@@ -60,6 +60,17 @@ bool IsSafeFileName(const std::string& name) {
 
 bool IsVersionText(const std::string& text) {
     if (text.empty()) return true;
-    // Dots alone ("..") would name the folder above the program's own.
-    return text.find_first_not_of("0123456789.") == std::string::npos && files::IsContainedRelativePath(text);
+    // Numbers between single dots: dots of their own ("..", "1..2", a trailing one) would name the
+    // folder above, or a folder whose name the system cuts to another one.
+    bool afterDigit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            afterDigit = true;
+        } else if (c == '.' && afterDigit) {
+            afterDigit = false;
+        } else {
+            return false;
+        }
+    }
+    return afterDigit;
 }

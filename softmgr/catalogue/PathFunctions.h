@@ -17,5 +17,6 @@ int64_t GetFileSizeOf(const std::string& path);
 bool IsSafeRelativePath(const std::string& path);
 // A file name from a server's file list: a safe relative path without separators.
 bool IsSafeFileName(const std::string& name);
-// A version text usable as a folder name: digits and dots only, never a step up ("" is allowed).
+// A published version: numbers separated by single dots ("" is no version, and allowed). Only such
+// a text names a download folder, so every version from the catalogue's sources passes this.
 bool IsVersionText(const std::string& text);

@@ -152,12 +152,13 @@ DWORD CSoftwareEntry::FindRunningProcess() const {
 int CSoftwareEntry::Run() {
     const auto info = Info();
     const std::string folder = ReadInstallLocation();
-    const std::string path = JoinPath(folder, info->exe);
+    // Without an install folder the joined path would be the program's name at the drive's root.
+    const std::string path = folder.empty() ? info->exe : JoinPath(folder, info->exe);
     PROCESS_INFORMATION process = {};
     // The catalogue names a program inside the install folder: a name that leaves it starts some
     // other program, and a name for a device would open the device (a serial port, the console).
-    const bool started = files::IsContainedRelativePath(info->exe) &&
-        launch::StartProgram(path, "\"" + path + "\"", folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL, &process);
+    const bool started = !folder.empty() && files::IsContainedRelativePath(info->exe) &&
+        launch::StartProgram(path, "\"" + path + "\"", folder.c_str(), SW_SHOWNORMAL, &process);
     if (started) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);

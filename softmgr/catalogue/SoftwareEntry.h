@@ -116,12 +116,15 @@ public:
     int GetUpgradeLevel();
     // The id of a process of the program file running from the install folder, or 0.
     DWORD FindRunningProcess() const;
-    // Starts the installed program: 0, or 1 when it does not start.
+    // Starts the installed program from its install folder: 0, or 1 when it does not start (also
+    // when no install folder is known).
     int Run();
     // Ends the process and waits for it.
     static bool KillProcess(DWORD processId);
     bool IsTaskRunning() const { return taskStep >= 1 && taskStep <= 3; }
     // Starts the download task of the current step: the job's result, negative when it cannot start.
+    // At step 1 the task begins and takes the published version as its own (refused, step 0, when
+    // it is no version text); later steps keep it.
     int StartTask();
     int ResumeTask();
     int PauseTask();
@@ -129,7 +132,7 @@ public:
     // Installs the downloaded package: 1 when the installer does not start, else 0.
     int Install(int state, int showFlag);
 
-    // Folders of the downloads (each with a trailing "\").
+    // Folders of the downloads (each with a trailing "\"), named by the task's version.
     std::string GetDownloadFolder() const;
     std::string GetSetupsFolder() const;
     std::string GetUpdateTempFolder() const;
@@ -177,7 +180,6 @@ public:
     int32_t pendingConfigNo = -1;
 
     std::string setupFileName;
-    std::string versionAtTaskStart;
     uint32_t doneBytes = 0;
     uint32_t neededBytes = 0;
     uint32_t baseBytes = 0;
@@ -193,9 +195,15 @@ public:
     std::string CurrentFile() const { return m_currentFile.Get(); }
     void SetCurrentFile(const std::string& name) { m_currentFile.Set(name); }
 
+    // The published version that the current task checked when it started. It names every folder of
+    // the task and the version handed to the installer: an answer that replaces the record meanwhile
+    // changes neither where the package lies nor what is installed from it.
+    std::string TaskVersion() const { return m_taskVersion.Get(); }
+
 private:
     SoftwareInfoHolder m_info;
     LockedValue<std::string> m_currentFile;
+    LockedValue<std::string> m_taskVersion;
 
     // The setup case: a full setup package rather than an upgrade.
     bool IsSetupCase(const SoftwareInfo& info) const;

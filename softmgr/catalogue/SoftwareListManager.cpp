@@ -4,6 +4,7 @@
 
 #include "ManagerLog.h"
 #include "ManagerNames.h"
+#include "PathFunctions.h"
 #include "PushPopups.h"
 #include "SoftwareManagerCore.h"
 #include "files/damaged_aside.h"
@@ -42,6 +43,16 @@ int Attribute(const TiXmlElement* item, const char* name, int fallback = 0) {
 
 CSoftwareManagerCore* Core() { return CSoftwareManagerCore::GetInstance(0); }
 
+// A version that arrives from outside (answers, the catalogue file), checked where it enters: a
+// text that is no version is kept as none, so no folder, saved file, installer or comparison ever
+// takes it. The program stays listed.
+std::string CheckedVersion(const char* text, int id, const char* field) {
+    const std::string version = Text(text);
+    if (IsVersionText(version)) return version;
+    ManagerLog(MLOG_WARN, "软件[%d]的%s[%s]不是版本号,作无版本处理.", id, field, version.c_str());
+    return std::string();
+}
+
 }  // namespace
 
 CSoftwareListManager::CSoftwareListManager(const std::string& path, bool load) : m_path(path.substr(0, 255)) {
@@ -72,7 +83,7 @@ int CSoftwareListManager::LoadCatalogue() {
         info.exe = Text(item->Attribute("exe"));
         info.icon = Text(item->Attribute("ico"));
         info.type = Attribute(item, "type");
-        info.version = Text(item->Attribute("version"));
+        info.version = CheckedVersion(item->Attribute("version"), entry->id, "version");
         info.regKey = Text(item->Attribute("reglocal"));
         info.size = Attribute(item, "size");
         info.date = Attribute(item, "date");
@@ -169,8 +180,8 @@ void CSoftwareListManager::FillFromRow(CSoftwareEntry& entry, IK9UnPacker* u, bo
     info.regKey = Text(u->GetStr("soft_reg_path"));
     info.company = Text(u->GetStr("soft_company"));
     info.grade = u->GetDouble("recom_level");
-    info.version = Text(u->GetStr("soft_version"));
-    if (withMinimum) info.minVersion = Text(u->GetStr("soft_min_version"));
+    info.version = CheckedVersion(u->GetStr("soft_version"), entry.id, "soft_version");
+    if (withMinimum) info.minVersion = CheckedVersion(u->GetStr("soft_min_version"), entry.id, "soft_min_version");
     info.size = u->GetInt("soft_size");
     info.md5 = Text(u->GetStr("soft_md5"));
     info.setupServerFolder = Text(u->GetStr("soft_install_path"));

@@ -10,6 +10,7 @@
 
 #include "ManagerLog.h"
 #include "ManagerNames.h"
+#include "PathFunctions.h"
 #include "PushNumber.h"
 #include "SoftwareListManager.h"
 
@@ -105,6 +106,11 @@ void CSoftwareManagerCore::OnUpgradePush(IK9UnPacker* unpacker) {
         int32_t id = 0;
         if (!NumberOf(element, "vc_softid", kUpgradeTexts, &id)) return;
         const std::string pushed = TextOf(element["vc_soft_version"]);
+        // A pushed text that is no version refuses its element: no comparison or request rests on it.
+        if (!IsVersionText(pushed)) {
+            ManagerLog(MLOG_WARN, "软件升级消息主推版本(%s)不是版本号,不予处理!", pushed.c_str());
+            return;
+        }
         auto request = [this, id]() {
             if (id == 0) pendingProgramId = -1;
             RequestSoftware(id);

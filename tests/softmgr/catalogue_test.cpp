@@ -89,6 +89,61 @@ TEST_F(CatalogueTest, TheFileHoldsTheItemsTheMainProgramReads) {
     EXPECT_EQ(-1, CSoftwareListManager(path, false).LoadCatalogue());
 }
 
+// A version from any of the catalogue's sources that is no version text enters as none: the program
+// stays listed, and neither the saved file nor a folder, an installer or a comparison sees the text.
+TEST_F(CatalogueTest, TextsThatAreNoVersionsEnterTheCatalogueAsNone) {
+    struct Case {
+        const char* text;
+        std::string taken;
+    } cases[] = {
+        {"2.1.0", "2.1.0"},
+        {"", ""},
+        {"..\\..\\..\\x", ""},
+        {"..", ""},
+        {"1..2", ""},
+        {"3.0.", ""},
+        {"1.0.a", ""},
+    };
+    CSoftwareListManager* catalogue = Core()->GetSoftwareList();
+    const std::string saved = programFolder + "config\\software.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const size_t logged = LogText().size();
+        // The catalogue answer, and the file the main program lists the programs from.
+        IK9UnPacker* list = Rows({{{"soft_id", "3"}, {"soft_name", "行情"}, {"soft_version", c.text}}});
+        catalogue->OnSoftwareListAnswer(list);
+        list->Release();
+        ASSERT_NE(nullptr, catalogue->FindSoftware(3));
+        EXPECT_EQ(c.taken, catalogue->FindSoftware(3)->Info()->version);
+        EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(saved).find("name=\"行情\" exe=\"\" type=\"0\" ico=\"\" version=\"" +
+                                                                           c.taken + "\" state=\"1\""));
+
+        // A single program's answer, its minimum version too, taken from the push queue.
+        IK9UnPacker* one = Rows({{{"soft_id", "4"}, {"soft_name", "资讯"}, {"soft_version", c.text}, {"soft_min_version", c.text}}});
+        int forced = 0;
+        EXPECT_EQ(4, catalogue->OnSoftwareAnswer(one, &forced));
+        one->Release();
+        int kind = 0;
+        EXPECT_EQ(4, catalogue->PopPushQueue(&kind));
+        ASSERT_NE(nullptr, catalogue->FindSoftware(4));
+        EXPECT_EQ(c.taken, catalogue->FindSoftware(4)->Info()->version);
+        EXPECT_EQ(c.taken, catalogue->FindSoftware(4)->Info()->minVersion);
+
+        // The catalogue file as read at the start.
+        const std::string path = folder.WriteFile("catalogue\\software.xml",
+            "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n<application><record><item id=\"8\" name=\"设备\" version=\"" +
+            std::string(c.text) + "\"/></record></application>\n");
+        CSoftwareListManager loaded(path, true);
+        ASSERT_NE(nullptr, loaded.FindSoftware(8));
+        EXPECT_EQ(c.taken, loaded.FindSoftware(8)->Info()->version);
+
+        const bool refused = c.taken != c.text;
+        const std::string log = LogText().substr(logged);
+        for (const char* line : {"软件[3]的soft_version[", "软件[4]的soft_version[", "软件[4]的soft_min_version[", "软件[8]的version["})
+            EXPECT_EQ(refused, log.find(std::string(line) + c.text + "]不是版本号,作无版本处理.") != std::string::npos) << line << "\n" << log;
+    }
+}
+
 TEST_F(CatalogueTest, TheMainProgramIsForcedOnlyBelowItsMinimumVersion) {
     Install("KitharnCatalogue0", "1.0.0");
     struct Case {

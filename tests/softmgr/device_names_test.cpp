@@ -1,6 +1,7 @@
 // Catalogue names the system opens as devices (COM1, nul.exe, a CON step), and program names that
 // climb out of the install folder: such a program never counts as installed or running and is
-// never started, and such an icon is no picture.
+// never started, and such an icon is no picture. A program without an install folder is never
+// started either.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -138,6 +139,35 @@ TEST_F(DeviceNamesTest, ProgramsNamedForDevicesOrOutsideTheFolderAreNeitherInsta
         ASSERT_TRUE(running.Started()) << c.exe << " " << running.StartError();
         EXPECT_EQ(0u, entry->FindRunningProcess()) << c.exe;
     }
+}
+
+// Joined to no folder, the program's name would be the program of that name at the root of the
+// current drive.
+TEST_F(DeviceNamesTest, AProgramWithoutAnInstallFolderIsNeverStarted) {
+    ASSERT_EQ(':', folder.Path().at(1));
+    const std::string name = "kitharn-no-folder-" + std::to_string(GetCurrentProcessId()) + ".exe";
+    const std::string atRoot = folder.Path().substr(0, 3) + name;
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    SetCurrentDirectoryA(folder.Path().c_str());
+    const bool placed = CopyFileA((testsupport::ProgramFolder() + "launcher_test_child.exe").c_str(), atRoot.c_str(), FALSE) != 0;
+    // The uninstall entry of no program: no install folder.
+    IK9UnPacker* answer = Rows({{{"soft_id", "8"}, {"soft_name", "设备"}, {"soft_version", "1.0.0"}, {"soft_exename", name},
+                                 {"soft_reg_path", "KitharnNoSuchProgram"}}});
+    Core()->GetSoftwareList()->OnSoftwareListAnswer(answer);
+    answer->Release();
+    CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(8);
+    const std::vector<DWORD> before = StartedHere();
+    const int result = entry ? entry->Run() : -1;
+    const std::vector<DWORD> started = StartedHere(before);
+    for (DWORD process : started) CSoftwareEntry::KillProcess(process);
+    SetCurrentDirectoryA(previous);
+    DeleteFileA(atRoot.c_str());
+
+    ASSERT_TRUE(placed) << atRoot;
+    EXPECT_EQ(1, result);
+    EXPECT_TRUE(started.empty()) << "nothing is started";
+    EXPECT_NE(std::string::npos, LogText().find("操作[运行]软件[8:设备] " + name + "失败.")) << LogText();
 }
 
 TEST_F(DeviceNamesTest, IconsNamedForDevicesShowNoPicture) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ManagerNames.h"
+#include "PathFunctions.h"
 #include "ToolsDlg.h"
 #include "UpgradeDialogs.h"
 #include "fw/TrayIcon.h"
@@ -161,6 +162,49 @@ TEST_F(DownloadTest, ADownloadedSetupPackageRunsItsSetupProgram) {
     dialog.DestroyWindow();
     FwSetNotifyIconHook(nullptr);
 }
+
+// A catalogue row that arrives while the task runs puts another version in the record: one that
+// climbs out of the download folder, or a newer one. The task keeps the version it checked when it
+// started: it fetches into that version's folders and starts that version's setup program.
+class RowDuringTheTaskTest : public DownloadTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RowDuringTheTaskTest, TheTaskKeepsTheFoldersOfTheVersionItChecked) {
+    ServePackage(false, testsupport::ReadWholeFile(testsupport::ProgramFolder() + "setup_marker.exe"));
+    CSoftwareListManager* catalogue = Core()->GetSoftwareList();
+    CSoftwareEntry* entry = catalogue->FindSoftware(3);
+    // The flag file's answer waits, so that the row comes while the task fetches it.
+    ASSERT_TRUE(sim->Command("delay 65023 1000"));
+    ASSERT_EQ(0, catalogue->Operate(3, 1, 1));
+    IK9UnPacker* row = Rows({{{"soft_id", "3"}, {"soft_name", "行情分析"}, {"soft_version", GetParam()}, {"soft_exename", "q.exe"},
+                              {"soft_size", "70008"}, {"soft_install_path", "3/setup"}}});
+    catalogue->OnSoftwareListAnswer(row);
+    row->Release();
+    ASSERT_TRUE(sim->Command("delay 65023 0"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Finished() || entry->taskStep == 0; }, kWaitMs)) << sim->Log();
+    ASSERT_TRUE(Finished()) << LogText();
+    EXPECT_EQ(IsVersionText(GetParam()) ? GetParam() : "", entry->Info()->version) << "the record is the row's";
+
+    const std::string checked = programFolder + "temp\\3\\1.0.0\\";
+    EXPECT_EQ(checked, entry->GetDownloadFolder());
+    EXPECT_EQ(checked + "setups\\", entry->GetSetupsFolder());
+    EXPECT_EQ(checked + "updatetemp\\", entry->GetUpdateTempFolder());
+    EXPECT_EQ("说明文字", testsupport::ReadWholeFile(Setups() + "doc\\readme.txt"));
+
+    // The setup program started is the one downloaded.
+    auto changes = [&] {
+        int seen = 0;
+        for (const auto& command : window.Commands(20))
+            seen += command == std::make_pair(static_cast<int>(SMC_SOFTWARE_CHANGED), LPARAM(3));
+        return seen;
+    };
+    const int changedBefore = changes();
+    ASSERT_EQ(0, entry->Install(STATE_NOT_INSTALLED, 1));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return changes() > changedBefore; }, kWaitMs)) << LogText();
+    EXPECT_EQ(4, entry->taskStep) << LogText();
+    EXPECT_EQ("\"" + Setups() + "setup.exe\"", testsupport::ReadWholeFile(Setups() + "setup-ran.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RowDuringTheTaskTest, ::testing::Values("..\\..\\..\\x", "1.0.1"));
 
 // A flag file deeper or wider than any real one is taken as one that cannot be read, on the window
 // thread and on any other: the task stops with nothing to transfer, and the customer is told. At

@@ -68,6 +68,13 @@ TEST(PathFunctionsTest, TakesVersionsThatNameAFolderOfTheirOwn) {
         {"1\\2", false},
         {"1 .2", false},
         {"..", false},
+        // Dots of their own: a name the system cuts to another folder's, or an empty part.
+        {".", false},
+        {"...", false},
+        {"1..2", false},
+        {"1.2.", false},
+        {".1", false},
+        {"..\\..\\..\\x", false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.taken, IsVersionText(c.version)) << c.version;
 }

@@ -121,8 +121,8 @@ TEST_F(PushTest, EnablePushesStartStopOrAskForTheProgram) {
     EXPECT_EQ(std::string::npos, LogText().find("extend", before));
 }
 
-// Pushes the reader refuses, or whose members name no program: each leaves its line, none acts
-// (in particular on the hall), and the push after it is still handled.
+// Pushes the reader refuses, or whose members name no program or no version: each leaves its line,
+// none acts (in particular on the hall), and the push after it is still handled.
 TEST_F(PushTest, PushesOfTheWrongTypeActOnNothingAndLeaveTheirLine) {
     const std::string deep = std::string(1100, '[') + std::string(1100, ']');
     const std::vector<std::pair<int, LPARAM>> none;
@@ -150,6 +150,10 @@ TEST_F(PushTest, PushesOfTheWrongTypeActOnNothingAndLeaveTheirLine) {
         {512, R"({"extend":[{"vc_softid":"5","vc_enable":"abc"}]})", "软件停启消息vc_enable(abc)不是有效数字,不予处理!", none},
         {64, R"({"extend":[{"vc_crashsoftid":"abc","vc_runsoftid":"5"}]})", "灾备切换消息vc_crashsoftid(abc)不是有效数字,不予处理!", none},
         {32, R"({"extend":[{"vc_softid":{"id":3},"vc_soft_version":""}]})", "软件升级消息vc_softid({\"id\":3})不是有效数字,不予处理!", none},
+        // A pushed version that is no version text: neither compared nor asked about, for a listed
+        // program or another.
+        {32, R"({"extend":[{"vc_softid":"3","vc_soft_version":"..\\..\\..\\x"}]})", "软件升级消息主推版本(..\\..\\..\\x)不是版本号,不予处理!", none},
+        {32, R"({"extend":[{"vc_softid":"9","vc_soft_version":"2.2..0"}]})", "软件升级消息主推版本(2.2..0)不是版本号,不予处理!", none},
         // Only the element of the wrong type is skipped.
         {512, R"({"extend":[{"vc_softid":"abc","vc_enable":"0"},{"vc_softid":5,"vc_enable":"0"}]})",
          "软件停启消息vc_softid(abc)不是有效数字,不予处理!", {{SMC_DISABLE_BUTTONS, 5}}},

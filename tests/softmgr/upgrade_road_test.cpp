@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ManagerNames.h"
 #include "SoftwareListManager.h"
 #include "ToolsDlg.h"
@@ -39,7 +41,10 @@ protected:
         ASSERT_EQ(0, crcs.Load(testsupport::ProgramFolder(), "Ferrix.dll"));
     }
     void TearDown() override {
+        if (dialog) dialog->DestroyWindow();
+        dialog.reset();
         CSoftwareManagerCore::DestroyInstance();
+        sim.reset();
         crcs.Unload();
         FwSetNotifyIconHook(nullptr);
         SetEnvironmentVariableA("FW_HEADLESS_BOXES", nullptr);
@@ -58,54 +63,93 @@ protected:
         return value;
     }
 
+    // Serves program 7's upgrade package of version 1.1.0 (a new program file and a readme) and
+    // connects the manager, whose main dialog installs what is downloaded; the entry once listed.
+    CSoftwareEntry* ServeUpgrade() {
+        const std::string program = simFolder.WriteFile("files\\7\\upgrade\\files\\prog.exe", "new program");
+        const std::string readme = simFolder.WriteFile("files\\7\\upgrade\\files\\readme.txt", "新说明");
+        simFolder.WriteFile("files\\7\\upgrade\\update.xml",
+                            "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<files>\n"
+                            "<file name=\"prog.exe\" path=\"\" checksum=\"" + std::to_string(Crc(program)) +
+                                "\" size=\"11\" servername=\"prog.exe\" serverpath=\"files\" compressed=\"0\"/>\n"
+                            "<file name=\"readme.txt\" path=\"doc\" checksum=\"" + std::to_string(Crc(readme)) +
+                                "\" size=\"6\" servername=\"readme.txt\" serverpath=\"files\" compressed=\"0\"/>\n"
+                            "</files>\n");
+        sim.reset(new middlewaresim::CMiddlewareSim(simFolder.Path(),
+            "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<scenario><files root=\"files\"/><catalogue>"
+            "<soft soft_id=\"7\" soft_name=\"资讯\" soft_version=\"1.1.0\" soft_exename=\"prog.exe\" soft_size=\"17\""
+            " soft_reg_path=\"KitharnUpgradeRoad\" soft_complete_path=\"7/upgrade\" upgrade_flag=\"7/upgrade/update.xml\""
+            " soft_force_upgrade=\"0\"/></catalogue></scenario>\n"));
+        EXPECT_TRUE(sim->Running()) << sim->Log();
+        StartCore(sim->Servers(), "", sim->Servers());
+        EXPECT_EQ(0, Core()->GetSoftwareList()->FtsLib().Load(testsupport::ProgramFolder(), "Ferrix.dll"));
+        dialog.reset(new CToolsDlg);
+        EXPECT_TRUE(dialog->Create(IDD_TOOLS_DIALOG));
+        EXPECT_EQ(0, Core()->ConnectAll());
+        CSoftwareEntry* entry = nullptr;
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return (entry = Core()->GetSoftwareList()->FindSoftware(7)) != nullptr; }, kWaitMs));
+        return entry;
+    }
+    // Runs the window's messages until the upgrade of the entry has been installed and its task ended.
+    bool WaitForInstalled(CSoftwareEntry* entry) {
+        return testsupport::WaitUntil([&] {
+            window.Commands(20);
+            return DisplayVersion() == "1.1.0" && entry->taskStep == 0;
+        }, kWaitMs);
+    }
+
     CFtsLibLoader crcs;
     std::string installed;
     std::string boxes;
     testsupport::ScratchFolder simFolder{"中间件升级"};
     testsupport::ScratchFolder boxFolder{"kitharn-upgrade-boxes"};
     kitharntest::CommandWindow window;
+    std::unique_ptr<middlewaresim::CMiddlewareSim> sim;
+    std::unique_ptr<CToolsDlg> dialog;
 };
 
 TEST_F(UpgradeRoadTest, DownloadsAndInstallsANewerVersionThroughThePatchInstaller) {
-    const std::string program = simFolder.WriteFile("files\\7\\upgrade\\files\\prog.exe", "new program");
-    const std::string readme = simFolder.WriteFile("files\\7\\upgrade\\files\\readme.txt", "新说明");
-    simFolder.WriteFile("files\\7\\upgrade\\update.xml",
-                        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<files>\n"
-                        "<file name=\"prog.exe\" path=\"\" checksum=\"" + std::to_string(Crc(program)) +
-                            "\" size=\"11\" servername=\"prog.exe\" serverpath=\"files\" compressed=\"0\"/>\n"
-                        "<file name=\"readme.txt\" path=\"doc\" checksum=\"" + std::to_string(Crc(readme)) +
-                            "\" size=\"6\" servername=\"readme.txt\" serverpath=\"files\" compressed=\"0\"/>\n"
-                        "</files>\n");
-    middlewaresim::CMiddlewareSim sim(simFolder.Path(),
-        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<scenario><files root=\"files\"/><catalogue>"
-        "<soft soft_id=\"7\" soft_name=\"资讯\" soft_version=\"1.1.0\" soft_exename=\"prog.exe\" soft_size=\"17\""
-        " soft_reg_path=\"KitharnUpgradeRoad\" soft_complete_path=\"7/upgrade\" upgrade_flag=\"7/upgrade/update.xml\""
-        " soft_force_upgrade=\"0\"/></catalogue></scenario>\n");
-    ASSERT_TRUE(sim.Running()) << sim.Log();
-    StartCore(sim.Servers(), "", sim.Servers());
-    ASSERT_EQ(0, Core()->GetSoftwareList()->FtsLib().Load(testsupport::ProgramFolder(), "Ferrix.dll"));
-    CToolsDlg dialog;
-    ASSERT_TRUE(dialog.Create(IDD_TOOLS_DIALOG));
-    ASSERT_EQ(0, Core()->ConnectAll());
-    CSoftwareListManager* catalogue = Core()->GetSoftwareList();
-    CSoftwareEntry* entry = nullptr;
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return (entry = catalogue->FindSoftware(7)) != nullptr; }, kWaitMs));
+    CSoftwareEntry* entry = ServeUpgrade();
+    ASSERT_NE(nullptr, entry);
     EXPECT_EQ(STATE_NEWER_PUBLISHED, entry->state);
     EXPECT_EQ(0, entry->Info()->fullSetupFlag);
 
-    ASSERT_EQ(0, catalogue->Operate(7, 1, 1));
-    EXPECT_TRUE(testsupport::WaitUntil([&] {
-        window.Commands(20);
-        return DisplayVersion() == "1.1.0" && entry->taskStep == 0;
-    }, kWaitMs)) << LogText() << "\nboxes: " << testsupport::ReadWholeFile(boxes);
+    ASSERT_EQ(0, Core()->GetSoftwareList()->Operate(7, 1, 1));
+    EXPECT_TRUE(WaitForInstalled(entry)) << LogText() << "\nboxes: " << testsupport::ReadWholeFile(boxes);
     EXPECT_EQ("new program", testsupport::ReadWholeFile(installed + "prog.exe"));
     EXPECT_EQ("新说明", testsupport::ReadWholeFile(installed + "doc\\readme.txt"));
     EXPECT_EQ(STATE_CURRENT, entry->ComputeState());
     const std::string log = LogText();
     EXPECT_NE(std::string::npos, log.find("-source \"" + programFolder + "temp\\7\\1.1.0\\\\\" -dest \"" + installed + "\\\" -regloc \"KitharnUpgradeRoad\" -version \"1.1.0\""))
         << log;
-    dialog.DestroyWindow();
 }
+
+// A catalogue row that arrives during the upgrade's download names another version, one that climbs
+// out of the download folder or a newer one: the patch installer still gets the folder and the
+// version that the task checked at its start, and installs that package.
+class UpgradeRowDuringTheTaskTest : public UpgradeRoadTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UpgradeRowDuringTheTaskTest, TheInstallerGetsTheFolderAndVersionTheTaskChecked) {
+    CSoftwareEntry* entry = ServeUpgrade();
+    ASSERT_NE(nullptr, entry);
+    // The flag file's answer waits, so that the row comes while the task fetches it.
+    ASSERT_TRUE(sim->Command("delay 65023 1000"));
+    ASSERT_EQ(0, Core()->GetSoftwareList()->Operate(7, 1, 1));
+    IK9UnPacker* row = Rows({{{"soft_id", "7"}, {"soft_name", "资讯"}, {"soft_version", GetParam()}, {"soft_exename", "prog.exe"},
+                              {"soft_size", "17"}, {"soft_reg_path", "KitharnUpgradeRoad"}, {"soft_complete_path", "7/upgrade"},
+                              {"soft_force_upgrade", "0"}}});
+    Core()->GetSoftwareList()->OnSoftwareListAnswer(row);
+    row->Release();
+    ASSERT_TRUE(sim->Command("delay 65023 0"));
+    EXPECT_TRUE(WaitForInstalled(entry)) << LogText() << "\nboxes: " << testsupport::ReadWholeFile(boxes);
+    EXPECT_EQ("new program", testsupport::ReadWholeFile(installed + "prog.exe"));
+    EXPECT_EQ("新说明", testsupport::ReadWholeFile(installed + "doc\\readme.txt"));
+    const std::string log = LogText();
+    EXPECT_NE(std::string::npos, log.find("-source \"" + programFolder + "temp\\7\\1.1.0\\\\\" -dest \"" + installed + "\\\" -regloc \"KitharnUpgradeRoad\" -version \"1.1.0\""))
+        << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, UpgradeRowDuringTheTaskTest, ::testing::Values("..\\..\\..\\x", "1.2.0"));
 
 TEST_F(UpgradeRoadTest, ANewResourcePackageOfTheMainProgramIsInstalledAndItsNumberKept) {
     const std::string settings = simFolder.WriteFile("files\\0\\res\\files\\skin.xml", "<skin version=\"5\"/>");

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,32 @@ TEST_F(ServerTesterTest, ConnectionRefusesErrorPagesAndCutBodies) {
     // The target cannot be opened: the transfer is skipped.
     EXPECT_FALSE(connection.Transfer((base + "/ok.bin").c_str(), port, 10, kUnbounded,
                                      (scratch.Path() + "no\\such\\folder\\x").c_str()));
+}
+
+// The progress target is the caller's code. Whatever it throws ends the transfer on its failure
+// path, never unwinds through the transfer library.
+TEST_F(ServerTesterTest, ConnectionEndsATransferWhoseProgressTargetThrows) {
+    Start("server a\n");
+    Serve("ok.bin", std::string(300000, 'x'));
+    struct Throwing : IDownloadProgressNotify {
+        int called = 0;
+        void OnDownloadBegin(void*, double) override {
+            ++called;
+            throw std::bad_alloc();
+        }
+        void OnDownloadProgress(void*, double, double) override {}
+        void OnDownloadEnd(void*, double) override {}
+    } throwing;
+    const std::string target = scratch.Path() + "got.bin";
+    CConnection connection;
+    connection.m_progress = &throwing;
+    EXPECT_FALSE(connection.Transfer("127.0.0.1/ok.bin", sim->Port("a"), 10, kUnbounded, target.c_str()));
+    EXPECT_GE(throwing.called, 1);
+    EXPECT_FALSE(testsupport::FileExists(target));
+    // The handle carries the next transfer as before.
+    connection.m_progress = nullptr;
+    EXPECT_TRUE(connection.Transfer("127.0.0.1/ok.bin", sim->Port("a"), 10, kUnbounded, target.c_str()));
+    EXPECT_TRUE(testsupport::ReadWholeFile(target) == std::string(300000, 'x'));
 }
 
 TEST_F(ServerTesterTest, ConnectionGoesThroughAProxyWithBasicCredentials) {

@@ -258,10 +258,13 @@ TEST_F(UpdateDownloadTest, TerminateStopsARunningDownload) {
     std::vector<ListEntry> entries = Entries();
     entries.insert(entries.begin(), {"big.bin", "", "auto", "auto", "big.bin", "files/", "0"});
     Serve("update.xml", List(entries));
-    sim->Reconfigure("server a\nlzma /files/data.bin\nfault /files/big.bin delay=3000\n");
-    std::vector<std::string> report = RunHost("check list terminate:500");
+    sim->Reconfigure("server a\nlzma /files/data.bin\nfault /files/big.bin delay=30000\n");
+    // Terminated while the transfer waits for the server, with its partial file open.
+    std::vector<std::string> report = RunHost("check list terminate-at:updatetemp\\big.bin.part");
+    ASSERT_EQ(Line(report, "seen"), "seen 1");
     EXPECT_EQ(Line(report, "terminated"), "terminated 0 8");
     EXPECT_FALSE(Exists("updatetemp\\config\\ready4copy"));
+    EXPECT_FALSE(Exists("updatetemp\\big.bin.part"));
     EXPECT_FALSE(Exists("updatetemp\\big.bin"));
     // Without a download running it still ends in state 8 with result 0.
     EXPECT_EQ(Line(RunHost("terminate:0"), "terminated"), "terminated 0 8");

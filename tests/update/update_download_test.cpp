@@ -270,6 +270,45 @@ TEST_F(UpdateDownloadTest, TerminateStopsARunningDownload) {
     EXPECT_EQ(Line(RunHost("terminate:0"), "terminated"), "terminated 0 8");
 }
 
+// A compressed file of a few dozen KB that decodes past the decoded-size bound: the decoder stops
+// there, the download fails, and nothing of it is left, while the files it would have replaced,
+// staged or installed, keep their bytes.
+TEST_F(UpdateDownloadTest, CompressedFileDecodingPastTheBoundFailsAndReplacesNothing) {
+    const std::string bomb = testsupport::ReadWholeFile(testsupport::ProgramFolder() + "decoder_fixtures\\past_bound.lzma");
+    ASSERT_FALSE(bomb.empty());
+    Serve("files\\zeros.bin", bomb);   // served as it is: it is LZMA data already
+    std::vector<ListEntry> entries = Entries();
+    // Forced: no checksum stands between a decoded file and its place.
+    entries.insert(entries.begin(), {"zeros.bin", "", "force", "auto", "zeros.bin", "files/", "1"});
+    struct Case {
+        const char* what;
+        const char* staged;   // an earlier run's copy at the file's place in the staging folder
+    };
+    const Case cases[] = {{"nothing staged", nullptr}, {"an earlier copy staged", "an earlier staged copy"}};
+    for (const Case& c : cases) {
+        CUpdateHelper::RemoveDir((Program() + "updatetemp").c_str());
+        program.WriteFile("zeros.bin", "the installed file");
+        if (c.staged) program.WriteFile("updatetemp\\zeros.bin", c.staged);
+        program.WriteFile("updatetemp\\config\\ready4copy", "");
+        Serve("update.xml", List(entries));
+        const int fetched = sim->CountInLog("GET /files/zeros.bin 200");
+        std::vector<std::string> report = RunHost("check list files");
+        EXPECT_EQ(Line(report, "list"), "list 1") << c.what;
+        EXPECT_EQ(Line(report, "files"), "files 0") << c.what;
+        EXPECT_EQ(sim->CountInLog("GET /files/zeros.bin 200"), fetched + 1) << c.what;
+        // Compared without printing: a file that took its place would be half a gigabyte.
+        EXPECT_TRUE(Read("zeros.bin") == "the installed file") << c.what;
+        if (c.staged) {
+            EXPECT_TRUE(Read("updatetemp\\zeros.bin") == c.staged) << c.what;
+        } else {
+            EXPECT_FALSE(Exists("updatetemp\\zeros.bin")) << c.what;
+        }
+        EXPECT_FALSE(Exists("updatetemp\\zeros.bin.lzma")) << c.what;
+        EXPECT_FALSE(Exists("updatetemp\\zeros.bin.part")) << c.what;
+        EXPECT_FALSE(Exists("updatetemp\\config\\ready4copy")) << c.what;
+    }
+}
+
 // Entries whose files would land on a file of another entry's, or on one the client keeps in the
 // staging folder: the list is refused before anything is fetched, and what is staged stays. The
 // system compares names without case and drops a name's trailing dots and blanks. A repeat of an

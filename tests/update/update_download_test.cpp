@@ -359,6 +359,19 @@ TEST_F(UpdateDownloadTest, EntriesLandingOnOneFileRefuseTheListBeforeAnythingIsF
     }
 }
 
+// A list fetched twice by one client holds every entry twice (a parse adds to the entries it
+// has): each file is still fetched and staged once.
+TEST_F(UpdateDownloadTest, ListFetchedTwiceStagesEachFileOnce) {
+    Serve("update.xml", List(Entries()));
+    std::vector<std::string> report = RunHost("check list list files");
+    EXPECT_EQ(Line(report, "files"), "files 1");
+    EXPECT_EQ(sim->CountInLog("GET /files/bin/app.dll 200"), 1) << sim->Log();
+    EXPECT_EQ(sim->CountInLog("GET /files/data.bin 200"), 1) << sim->Log();
+    EXPECT_TRUE(Read("updatetemp\\bin\\app.dll") == appBytes);
+    EXPECT_TRUE(Read("updatetemp\\data.bin") == dataBytes);
+    EXPECT_TRUE(Exists("updatetemp\\config\\ready4copy"));
+}
+
 // The same for the configuration list, whose files are then copied into the program folder: none
 // lands on the list's own copy or on another's file, and none is copied into a folder that stages
 // or saves an update.

@@ -56,6 +56,7 @@ bool ReadSimConfig(const std::string& path, SimConfig* config) {
             if (!(value = Option(parts, "delay")).empty()) fault.delayMs = atoi(value.c_str());
             if (!(value = Option(parts, "status")).empty()) fault.status = atoi(value.c_str());
             if (!(value = Option(parts, "truncate")).empty()) fault.truncate = atoll(value.c_str());
+            fault.unannounced = HasWord(parts, "unannounced");
             read.faults[parts[1]] = fault;
         } else if (kind == "flood" && parts.size() >= 2) {
             Flood flood;

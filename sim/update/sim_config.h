@@ -4,7 +4,8 @@
 //   root <folder>                      served files (default: "served" beside the file)
 //   server <name> [prefix=/p] [silent] one port per server; silent: accepts and never answers
 //   proxy <name> <user> <password>     an HTTP proxy that wants Basic credentials
-//   fault <path> [delay=ms] [status=404|500] [truncate=bytes]   by path as requested
+//   fault <path> [delay=ms] [status=404|500] [truncate=bytes] [unannounced]   by path as requested;
+//                                      unannounced: no Content-Length, the body ends with the link
 //   lzma <path>                        served as LZMA-alone data of the file (path under root)
 //   flood <path> [length=bytes] [repeat=bytes] [stall] [after=requests]
 //                                      a body without end: the served file, then its last repeat
@@ -42,6 +43,7 @@ struct Fault {
     int delayMs = 0;
     int status = 0;        // 0: the normal answer
     long long truncate = -1;   // bytes of the body sent before the link is cut; -1: all
+    bool unannounced = false;  // sent without its length, ended by closing the link
 };
 
 struct Flood {

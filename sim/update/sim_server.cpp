@@ -175,12 +175,12 @@ bool Answer(SOCKET link, const HttpRequest& request, const std::string& name, Si
     long long sent = truncated ? fault.truncate : body.size;
     if (request.method == "HEAD") sent = 0;
     char line[512];
-    snprintf(line, sizeof line, "%s %s %s %d %lld%s", name.c_str(), request.method.c_str(), request.target.c_str(),
-             status, sent, truncated ? " truncated" : "");
+    snprintf(line, sizeof line, "%s %s %s %d %lld%s%s", name.c_str(), request.method.c_str(), request.target.c_str(),
+             status, sent, truncated ? " truncated" : "", fault.unannounced ? " unannounced" : "");
     context.log->Write(line);
 
-    bool close = request.close || truncated;
-    std::string head = Head(status, body.size, close);
+    bool close = request.close || truncated || fault.unannounced;
+    std::string head = Head(status, fault.unannounced ? -1 : body.size, close);
     if (!SendAll(link, head.data(), head.size())) return false;
     if (sent > 0) {
         bool ok = body.file.empty() ? SendAll(link, body.bytes.data(), static_cast<size_t>(sent))

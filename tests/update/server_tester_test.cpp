@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,73 @@ TEST_F(ServerTesterTest, ConnectionRefusesErrorPagesAndCutBodies) {
     // The target cannot be opened: the transfer is skipped.
     EXPECT_FALSE(connection.Transfer((base + "/ok.bin").c_str(), port, 10, kUnbounded,
                                      (scratch.Path() + "no\\such\\folder\\x").c_str()));
+}
+
+// A body without a length has no end but the link's: the time limit ends one that stalls, the
+// byte bound one that runs on, and neither leaves what it wrote. One exactly as long as the bound
+// still arrives whole.
+TEST_F(ServerTesterTest, ConnectionBoundsBodiesWithoutALength) {
+    Start("server a\n");
+    const long long bound = kFlagFileBytes;
+    struct Case {
+        const char* what;
+        std::string served;
+        std::string config;   // the simulator's line for /doc.bin
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"stalls", std::string(5000, 's'), "flood /doc.bin stall\n", false},
+        {"one byte past the bound", std::string(static_cast<size_t>(bound) + 1, 'p'), "fault /doc.bin unannounced\n",
+         false},
+        {"exactly the bound", std::string(static_cast<size_t>(bound), 'b'), "fault /doc.bin unannounced\n", true},
+    };
+    const std::string target = scratch.Path() + "doc.bin";
+    const int seconds = 3;
+    for (const Case& c : cases) {
+        Serve("doc.bin", c.served);
+        sim->Reconfigure("server a\n" + c.config);
+        DeleteFileA(target.c_str());
+        CConnection connection;
+        const DWORD start = GetTickCount();
+        const bool arrived = connection.Transfer("127.0.0.1/doc.bin", sim->Port("a"), seconds, bound, target.c_str());
+        const DWORD took = GetTickCount() - start;
+        EXPECT_EQ(arrived, c.arrives) << c.what;
+        if (c.arrives) {
+            EXPECT_TRUE(testsupport::ReadWholeFile(target) == c.served) << c.what;
+        } else {
+            EXPECT_FALSE(testsupport::FileExists(target)) << c.what << ": what it wrote stays";
+        }
+        // Only the stalled body waits out the time limit.
+        EXPECT_LT(took, static_cast<DWORD>(seconds) * 1000 + 10000) << c.what;
+    }
+    EXPECT_EQ(sim->CountInLog("flood /doc.bin held until the client closed"), 1) << sim->Log();
+    EXPECT_EQ(sim->CountInLog("GET /doc.bin 200 " + std::to_string(bound + 1) + " unannounced"), 1) << sim->Log();
+}
+
+// The progress target is the caller's code. Whatever it throws ends the transfer on its failure
+// path, never unwinds through the transfer library.
+TEST_F(ServerTesterTest, ConnectionEndsATransferWhoseProgressTargetThrows) {
+    Start("server a\n");
+    Serve("ok.bin", std::string(300000, 'x'));
+    struct Throwing : IDownloadProgressNotify {
+        int called = 0;
+        void OnDownloadBegin(void*, double) override {
+            ++called;
+            throw std::bad_alloc();
+        }
+        void OnDownloadProgress(void*, double, double) override {}
+        void OnDownloadEnd(void*, double) override {}
+    } throwing;
+    const std::string target = scratch.Path() + "got.bin";
+    CConnection connection;
+    connection.m_progress = &throwing;
+    EXPECT_FALSE(connection.Transfer("127.0.0.1/ok.bin", sim->Port("a"), 10, kUnbounded, target.c_str()));
+    EXPECT_GE(throwing.called, 1);
+    EXPECT_FALSE(testsupport::FileExists(target));
+    // The handle carries the next transfer as before.
+    connection.m_progress = nullptr;
+    EXPECT_TRUE(connection.Transfer("127.0.0.1/ok.bin", sim->Port("a"), 10, kUnbounded, target.c_str()));
+    EXPECT_TRUE(testsupport::ReadWholeFile(target) == std::string(300000, 'x'));
 }
 
 TEST_F(ServerTesterTest, ConnectionGoesThroughAProxyWithBasicCredentials) {

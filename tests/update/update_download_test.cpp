@@ -258,13 +258,178 @@ TEST_F(UpdateDownloadTest, TerminateStopsARunningDownload) {
     std::vector<ListEntry> entries = Entries();
     entries.insert(entries.begin(), {"big.bin", "", "auto", "auto", "big.bin", "files/", "0"});
     Serve("update.xml", List(entries));
-    sim->Reconfigure("server a\nlzma /files/data.bin\nfault /files/big.bin delay=3000\n");
-    std::vector<std::string> report = RunHost("check list terminate:500");
+    sim->Reconfigure("server a\nlzma /files/data.bin\nfault /files/big.bin delay=30000\n");
+    // Terminated while the transfer waits for the server, with its partial file open.
+    std::vector<std::string> report = RunHost("check list terminate-at:updatetemp\\big.bin.part");
+    ASSERT_EQ(Line(report, "seen"), "seen 1");
     EXPECT_EQ(Line(report, "terminated"), "terminated 0 8");
     EXPECT_FALSE(Exists("updatetemp\\config\\ready4copy"));
+    EXPECT_FALSE(Exists("updatetemp\\big.bin.part"));
     EXPECT_FALSE(Exists("updatetemp\\big.bin"));
     // Without a download running it still ends in state 8 with result 0.
     EXPECT_EQ(Line(RunHost("terminate:0"), "terminated"), "terminated 0 8");
+}
+
+// A compressed file of a few dozen KB that decodes past the decoded-size bound: the decoder stops
+// there, the download fails, and nothing of it is left, while the files it would have replaced,
+// staged or installed, keep their bytes.
+TEST_F(UpdateDownloadTest, CompressedFileDecodingPastTheBoundFailsAndReplacesNothing) {
+    const std::string bomb = testsupport::ReadWholeFile(testsupport::ProgramFolder() + "decoder_fixtures\\past_bound.lzma");
+    ASSERT_FALSE(bomb.empty());
+    Serve("files\\zeros.bin", bomb);   // served as it is: it is LZMA data already
+    std::vector<ListEntry> entries = Entries();
+    // Forced: no checksum stands between a decoded file and its place.
+    entries.insert(entries.begin(), {"zeros.bin", "", "force", "auto", "zeros.bin", "files/", "1"});
+    struct Case {
+        const char* what;
+        const char* staged;   // an earlier run's copy at the file's place in the staging folder
+    };
+    const Case cases[] = {{"nothing staged", nullptr}, {"an earlier copy staged", "an earlier staged copy"}};
+    for (const Case& c : cases) {
+        CUpdateHelper::RemoveDir((Program() + "updatetemp").c_str());
+        program.WriteFile("zeros.bin", "the installed file");
+        if (c.staged) program.WriteFile("updatetemp\\zeros.bin", c.staged);
+        program.WriteFile("updatetemp\\config\\ready4copy", "");
+        Serve("update.xml", List(entries));
+        const int fetched = sim->CountInLog("GET /files/zeros.bin 200");
+        std::vector<std::string> report = RunHost("check list files");
+        EXPECT_EQ(Line(report, "list"), "list 1") << c.what;
+        EXPECT_EQ(Line(report, "files"), "files 0") << c.what;
+        EXPECT_EQ(sim->CountInLog("GET /files/zeros.bin 200"), fetched + 1) << c.what;
+        // Compared without printing: a file that took its place would be half a gigabyte.
+        EXPECT_TRUE(Read("zeros.bin") == "the installed file") << c.what;
+        if (c.staged) {
+            EXPECT_TRUE(Read("updatetemp\\zeros.bin") == c.staged) << c.what;
+        } else {
+            EXPECT_FALSE(Exists("updatetemp\\zeros.bin")) << c.what;
+        }
+        EXPECT_FALSE(Exists("updatetemp\\zeros.bin.lzma")) << c.what;
+        EXPECT_FALSE(Exists("updatetemp\\zeros.bin.part")) << c.what;
+        EXPECT_FALSE(Exists("updatetemp\\config\\ready4copy")) << c.what;
+    }
+}
+
+// Entries whose files would land on a file of another entry's, or on one the client keeps in the
+// staging folder: the list is refused before anything is fetched, and what is staged stays. The
+// system compares names without case and drops a name's trailing dots and blanks. A repeat of an
+// entry (the same file from the same source) is legitimate and staged once.
+TEST_F(UpdateDownloadTest, EntriesLandingOnOneFileRefuseTheListBeforeAnythingIsFetched) {
+    struct Case {
+        const char* what;
+        ListEntry entry;   // added after the usual entries
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the fetched list", {"update.xml", "config/", "force", "auto", "app.dll", "files/bin/", "0"}, true},
+        {"the fetched list, named as the system names it",
+         {"UPDATE.XML.", "Config/", "force", "auto", "app.dll", "files/bin/", "0"}, true},
+        {"the marker", {"ready4copy", "config/", "force", "auto", "app.dll", "files/bin/", "0"}, true},
+        {"the list's folder", {"config", "", "force", "auto", "app.dll", "files/bin/", "0"}, true},
+        {"another's partial file", {"app.dll.part", "bin/", "auto", "auto", "app.dll", "files/bin/", "0"}, true},
+        {"another's LZMA data", {"data.bin.lzma", "", "auto", "auto", "app.dll", "files/bin/", "0"}, true},
+        {"another's file from elsewhere", {"APP.DLL", "bin/", "auto", "auto", "same.txt", "files/", "0"}, true},
+        {"another's file compressed", {"app.dll", "bin/", "auto", "auto", "app.dll", "files/bin/", "1"}, true},
+        {"a repeat", {"App.dll", "bin/", "auto", "auto", "app.dll", "files/bin/", "0"}, false},
+    };
+    for (const Case& c : cases) {
+        CUpdateHelper::RemoveDir((Program() + "updatetemp").c_str());
+        program.WriteFile("updatetemp\\bin\\app.dll", "an earlier staged copy");
+        std::vector<ListEntry> entries = Entries();
+        entries.push_back(c.entry);
+        Serve("update.xml", List(entries));
+        const int fetched = sim->CountInLog("GET /files/");
+        const int fetchedApp = sim->CountInLog("GET /files/bin/app.dll 200");
+        std::vector<std::string> report = RunHost("check list files");
+        EXPECT_EQ(Line(report, "list"), "list 1") << c.what;
+        if (c.refused) {
+            EXPECT_EQ(Line(report, "files"), "files 0") << c.what;
+            EXPECT_EQ(sim->CountInLog("GET /files/"), fetched) << c.what << "\n" << sim->Log();
+            EXPECT_FALSE(Exists("updatetemp\\config\\ready4copy")) << c.what;
+            EXPECT_TRUE(Read("updatetemp\\bin\\app.dll") == "an earlier staged copy") << c.what;
+            EXPECT_FALSE(Exists("Mendrow.exe")) << c.what;
+        } else {
+            EXPECT_EQ(Line(report, "files"), "files 1") << c.what;
+            EXPECT_EQ(sim->CountInLog("GET /files/bin/app.dll 200"), fetchedApp + 1) << c.what << "\n" << sim->Log();
+            EXPECT_TRUE(Read("updatetemp\\bin\\app.dll") == appBytes) << c.what;
+            EXPECT_TRUE(Exists("updatetemp\\config\\ready4copy")) << c.what;
+        }
+        EXPECT_TRUE(Read("updatetemp\\config\\update.xml").find("sysversion=\"5.1.10\"") != std::string::npos)
+            << c.what;
+        DeleteFileA((Program() + "Mendrow.exe").c_str());
+    }
+}
+
+// A list fetched twice by one client holds every entry twice (a parse adds to the entries it
+// has): each file is still fetched and staged once.
+TEST_F(UpdateDownloadTest, ListFetchedTwiceStagesEachFileOnce) {
+    Serve("update.xml", List(Entries()));
+    std::vector<std::string> report = RunHost("check list list files");
+    EXPECT_EQ(Line(report, "files"), "files 1");
+    EXPECT_EQ(sim->CountInLog("GET /files/bin/app.dll 200"), 1) << sim->Log();
+    EXPECT_EQ(sim->CountInLog("GET /files/data.bin 200"), 1) << sim->Log();
+    EXPECT_TRUE(Read("updatetemp\\bin\\app.dll") == appBytes);
+    EXPECT_TRUE(Read("updatetemp\\data.bin") == dataBytes);
+    EXPECT_TRUE(Exists("updatetemp\\config\\ready4copy"));
+}
+
+// The same for the configuration list, whose files are then copied into the program folder: none
+// lands on the list's own copy or on another's file, and none is copied into a folder that stages
+// or saves an update.
+TEST_F(UpdateDownloadTest, ConfigurationEntriesLandingOnOneFileCopyNothing) {
+    struct Case {
+        const char* what;
+        ListEntry entry;   // added after the entry for config\a.xml
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the list's own copy", {"config_update.xml", "", "force", "auto", "a.xml", "files/", "0"}, true},
+        {"the list's own copy, named as the system names it",
+         {"Config_Update.XML ", "", "force", "auto", "a.xml", "files/", "0"}, true},
+        {"another's partial file", {"a.xml.part", "config/", "auto", "auto", "a.xml", "files/", "0"}, true},
+        {"another's file from elsewhere", {"A.xml", "config/", "auto", "auto", "b.xml", "files/", "0"}, true},
+        {"the update's marker", {"ready4copy", "updatetemp/config/", "force", "auto", "a.xml", "files/", "0"}, true},
+        {"the installer's saved copies", {"a.xml", "UpdateBackup/config/", "force", "auto", "a.xml", "files/", "0"},
+         true},
+        {"a repeat", {"A.XML", "Config/", "auto", "auto", "a.xml", "files/", "0"}, false},
+    };
+    Serve("config_update\\files\\a.xml", "<a new=\"1\"/>");
+    Serve("config_update\\files\\b.xml", "<b/>");
+    for (const Case& c : cases) {
+        program.WriteFile("config\\a.xml", "<a old=\"1\"/>");
+        Serve("config_update\\config_update.xml",
+              List({{"a.xml", "config/", "auto", "auto", "a.xml", "files/", "0"}, c.entry}, "list"));
+        const int fetched = sim->CountInLog("GET /config_update/files/");
+        std::vector<std::string> report = RunHost("check config");
+        EXPECT_EQ(Line(report, "config"), c.refused ? "config 0" : "config 1") << c.what;
+        EXPECT_EQ(sim->CountInLog("GET /config_update/files/"), fetched + (c.refused ? 0 : 1))
+            << c.what << "\n" << sim->Log();
+        EXPECT_EQ(Read("config\\a.xml"), c.refused ? "<a old=\"1\"/>" : "<a new=\"1\"/>") << c.what;
+        EXPECT_FALSE(Exists("updatetemp")) << c.what;
+        EXPECT_FALSE(Exists("updatebackup")) << c.what;
+        EXPECT_FALSE(Exists("updateconfigtemp")) << c.what;
+    }
+}
+
+// A configuration entry named as the list's own copy, forced, whose body floods without end: it is
+// refused before it is fetched, so nothing floods the staging folder and the step ends in time.
+TEST_F(UpdateDownloadTest, ConfigurationEntryFloodingTheListsOwnCopyEndsInTime) {
+    const std::string entry = "<file name=\"a.xml\" path=\"config/\" checksum=\"force\" size=\"1\" "
+                              "servername=\"a.xml\" serverpath=\"files/\" compressed=\"0\"/>\r\n";
+    Serve("config_update\\files\\a.xml", "<a new=\"1\"/>");
+    Serve("config_update\\files\\flood.xml", "<list>\r\n" + entry);
+    Serve("config_update\\config_update.xml",
+          List({{"a.xml", "config/", "force", "auto", "a.xml", "files/", "0"},
+                {"config_update.xml", "", "force", "auto", "flood.xml", "files/", "0"}},
+               "list"));
+    sim->Reconfigure("server a\nflood /config_update/files/flood.xml repeat=" + std::to_string(entry.size()) + "\n");
+    program.WriteFile("config\\a.xml", "<a old=\"1\"/>");
+    const DWORD start = GetTickCount();
+    std::vector<std::string> report = RunHost("check config");
+    EXPECT_LT(GetTickCount() - start, 30000u);
+    EXPECT_EQ(Line(report, "config"), "config 0");
+    EXPECT_EQ(sim->CountInLog("flood.xml"), 0) << sim->Log();
+    EXPECT_EQ(Read("config\\a.xml"), "<a old=\"1\"/>");
+    EXPECT_FALSE(Exists("updateconfigtemp"));
 }
 
 }  // namespace

@@ -54,10 +54,11 @@ void CConnection::SetProxy(int kind, const char* address, int port, const char* 
     Wipe(credentials);   // the library keeps its own copy
 }
 
-size_t CConnection::WriteToFile(char* data, size_t size, size_t count, void* self) {
+size_t __cdecl CConnection::WriteToFile(char* data, size_t size, size_t count, void* self) {
     CConnection* connection = static_cast<CConnection*>(self);
     const size_t bytes = size * count;
     // Past the bound nothing more is taken: a short count ends the transfer with a write error.
+    // Plain C calls only, so nothing here throws.
     if (connection->m_maxBytes != kNoByteBound &&
         static_cast<long long>(bytes) > connection->m_maxBytes - connection->m_received)
         return 0;
@@ -66,23 +67,33 @@ size_t CConnection::WriteToFile(char* data, size_t size, size_t count, void* sel
     return fwrite(data, 1, bytes, connection->m_file);
 }
 
-int CConnection::OnProgress(void* self, long long total, long long now, long long, long long) {
+int __cdecl CConnection::OnProgress(void* self, long long total, long long now, long long, long long) {
     CConnection* connection = static_cast<CConnection*>(self);
     if (connection->m_cancel && *connection->m_cancel) return 1;
+    // The progress target is the caller's code: whatever it throws, an allocation failure
+    // included, aborts the transfer here rather than unwind through the library.
+    try {
+        connection->ReportProgress(total, now);
+    } catch (...) {
+        return 1;
+    }
+    return 0;
+}
+
+void CConnection::ReportProgress(long long total, long long now) {
     // Before the length is known the library reports 0 of 0; that is no end of the transfer.
-    if (total <= 0) return 0;
+    if (total <= 0) return;
     double totalBytes = static_cast<double>(total);
     double nowBytes = static_cast<double>(now);
-    if (IDownloadProgressNotify* target = connection->m_progress) {
-        if (!connection->m_begun) target->OnDownloadBegin(connection, totalBytes);
-        if (!connection->m_ended) {
-            target->OnDownloadProgress(connection, nowBytes, totalBytes);
-            if (now == total) target->OnDownloadEnd(connection, totalBytes);
+    if (IDownloadProgressNotify* target = m_progress) {
+        if (!m_begun) target->OnDownloadBegin(this, totalBytes);
+        if (!m_ended) {
+            target->OnDownloadProgress(this, nowBytes, totalBytes);
+            if (now == total) target->OnDownloadEnd(this, totalBytes);
         }
     }
-    connection->m_begun = 1;
-    if (now == total) connection->m_ended = 1;
-    return 0;
+    m_begun = 1;
+    if (now == total) m_ended = 1;
 }
 
 bool CConnection::Transfer(const char* url, int port, int seconds, long long maxBytes, const char* target) {

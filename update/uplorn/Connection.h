@@ -38,8 +38,11 @@ public:
     long m_lastStatus;                     // HTTP status of the last transfer, 0 when none came
 
 private:
-    static size_t WriteToFile(char* data, size_t size, size_t count, void* self);
-    static int OnProgress(void* self, long long total, long long now, long long, long long);
+    // Called by the transfer library, which is C: nothing may be thrown through it. A failure
+    // inside either ends the transfer on its failure path.
+    static size_t __cdecl WriteToFile(char* data, size_t size, size_t count, void* self);
+    static int __cdecl OnProgress(void* self, long long total, long long now, long long, long long);
+    void ReportProgress(long long total, long long now);
 
     CURL* m_handle;
     int m_proxyKind;

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <map>
 #include <string>
 
 #include <files/path_parts.h>
@@ -10,6 +11,7 @@
 
 #include "Connection.h"
 #include "LzmaTool.h"
+#include "StagingNames.h"
 #include "update/UpdateHelper.h"
 #include "update/UpdateObj.h"
 
@@ -37,6 +39,46 @@ bool ParseChecksum(const char* text, unsigned int* crc) {
     }
     *crc = value;
     return true;
+}
+
+// Names from the server stay under the folder that receives them, whatever the list says.
+bool IsStageable(const UP_FILE_ITEM& entry) {
+    return !entry.name.IsEmpty() && IsSafeListPath(entry.name) && IsSafeListPath(entry.path) &&
+           !entry.servername.IsEmpty() && IsSafeListPath(entry.servername);
+}
+
+// What an entry writes under its staging folder: the file's own place, the transfer's file (the
+// LZMA data of a compressed entry) and the decoder's (for other entries the transfer's own).
+struct EntryFiles {
+    CString final;
+    CString transfer;
+    CString decoded;
+};
+
+EntryFiles FilesOf(const CString& staging, const UP_FILE_ITEM& entry) {
+    EntryFiles files;
+    files.final = staging + "/" + entry.path + entry.name;
+    files.decoded = files.final + ".part";
+    files.transfer = entry.compressed ? files.final + ".lzma" : files.decoded;
+    return files;
+}
+
+// Two entries that fetch the same server file the same way stage the same bytes.
+bool SameSource(const UP_FILE_ITEM& a, const UP_FILE_ITEM& b) {
+    return a.serverpath + a.servername == b.serverpath + b.servername && a.compressed == b.compressed &&
+           a.checksum == b.checksum;
+}
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    files::FileNameLess less;
+    return !less(a, b) && !less(b, a);
+}
+
+// Whether the comparable name lies in or is the folder's.
+bool LiesIn(const std::wstring& folder, const std::wstring& name) {
+    if (folder.empty() || name.size() < folder.size()) return false;
+    if (name.size() > folder.size() && name[folder.size()] != L'\\') return false;
+    return SameName(folder, name.substr(0, folder.size()));
 }
 
 }  // namespace
@@ -98,9 +140,11 @@ int CUpdateList::ParseList(const char* path) {
     return 1;
 }
 
-void CUpdateList::SelectFiles(std::vector<UP_FILE_ITEM>& selected) {
+void CUpdateList::SelectFiles(std::vector<UP_FILE_ITEM>& selected) { SelectFrom(m_entries, selected); }
+
+void CUpdateList::SelectFrom(const std::vector<UP_FILE_ITEM>& entries, std::vector<UP_FILE_ITEM>& selected) {
     CString folder = CUpdateHelper::GetCurrentDir();
-    for (const UP_FILE_ITEM& item : m_entries) {
+    for (const UP_FILE_ITEM& item : entries) {
         // Looking at a device for its checksum would open it: such an entry goes to the download,
         // which refuses it.
         if (files::HasDeviceStep(item.path.GetString()) || files::HasDeviceStep(item.name.GetString())) {
@@ -131,37 +175,88 @@ void CUpdateList::OnDownloadProgress(void*, double now, double) {
     SendPercent(m_doneBytes + static_cast<long long>(now));
 }
 
+CString CUpdateList::StagingFolder(const CString& base) const {
+    return base + (m_configuration ? kConfigStaging : kUpdateStaging);
+}
+
+bool CUpdateList::PlanStaging(const CString& base, std::vector<UP_FILE_ITEM>* planned) const {
+    planned->clear();
+    const CString staging = StagingFolder(base);
+    // Every name written under the staging folder and the entry that writes it, null for the
+    // client's own files; and each entry's own place with the first entry staged there.
+    std::map<std::wstring, const UP_FILE_ITEM*, files::FileNameLess> written;
+    std::map<std::wstring, const UP_FILE_ITEM*, files::FileNameLess> places;
+    std::vector<CString> own;
+    if (m_configuration) {
+        own = {base + kFetchedConfigList};
+    } else {
+        own = {base + kUpdateStagingConfig, base + kFetchedUpdateList, base + kStagingComplete};
+    }
+    for (const CString& name : own) {
+        const std::wstring key = files::ComparableName(name.GetString());
+        if (key.empty()) return false;
+        written.emplace(key, nullptr);
+    }
+    // Configuration files are copied into the program folder: never into a folder that stages or
+    // saves an update.
+    std::vector<std::wstring> closed;
+    for (const char* folder : {kUpdateStaging, kConfigStaging, kInstallerBackup})
+        closed.push_back(files::ComparableName((base + folder).GetString()));
+
+    for (const UP_FILE_ITEM& entry : m_entries) {
+        if (!IsStageable(entry)) return false;
+        const EntryFiles names = FilesOf(staging, entry);
+        const std::wstring place = files::ComparableName(names.final.GetString());
+        const std::wstring transfer = files::ComparableName(names.transfer.GetString());
+        const std::wstring decoded = files::ComparableName(names.decoded.GetString());
+        if (place.empty() || transfer.empty() || decoded.empty()) return false;
+        if (m_configuration) {
+            const std::wstring installed = files::ComparableName((base + "/" + entry.path + entry.name).GetString());
+            if (installed.empty()) return false;
+            for (const std::wstring& folder : closed)
+                if (LiesIn(folder, installed)) return false;
+        }
+        auto earlier = places.find(place);
+        if (earlier != places.end()) {
+            if (!SameSource(*earlier->second, entry)) return false;
+            continue;   // a repeat: its file and its temporary names are the earlier entry's
+        }
+        for (const std::wstring* key : {&place, &transfer, &decoded}) {
+            auto owner = written.find(*key);
+            if (owner != written.end() && owner->second != &entry) return false;
+            written.emplace(*key, &entry);
+        }
+        places.emplace(place, &entry);
+        planned->push_back(entry);
+    }
+    return true;
+}
+
 bool CUpdateList::DownloadEntry(CConnection& connection, const UP_FILE_ITEM& entry, const CString& base) {
-    // Names from the server stay under the staging folder, whatever the list says.
-    if (entry.name.IsEmpty() || !IsSafeListPath(entry.name) || !IsSafeListPath(entry.path) ||
-        !IsSafeListPath(entry.servername) || entry.servername.IsEmpty())
-        return false;
     CString url = m_serverAddress;
     if (m_configuration) url += "/config_update";
     url += "/" + entry.serverpath + entry.servername;
 
-    CString folder = base + (m_configuration ? "/updateconfigtemp" : "/updatetemp") + "/" + entry.path;
-    CUpdateHelper::CheckPath(folder);
-    CString final = folder + entry.name;
-    CString target = entry.compressed ? final + ".lzma" : final + ".part";
-    CString decoded = final + ".part";
+    const CString staging = StagingFolder(base);
+    CUpdateHelper::CheckPath(staging + "/" + entry.path);
+    const EntryFiles names = FilesOf(staging, entry);
 
     // The listed size counts for progress only; the checksum of the installed form is the check.
     // Streamed to disk and never read whole: the day's time limit and the disk bound it, and a
-    // failed transfer leaves nothing of it.
-    bool ok = connection.Transfer(url, m_serverPort, 86400, CConnection::kNoByteBound, target);
+    // failed transfer leaves nothing of it. The decoder stops at the decoded-size bound.
+    bool ok = connection.Transfer(url, m_serverPort, 86400, CConnection::kNoByteBound, names.transfer);
     if (ok && entry.compressed) {
-        DeleteFileA(decoded);
-        ok = RunLzmaDecoder(CUpdateHelper::GetCurrentDir(), std::string(target.GetString()),
-                            std::string(decoded.GetString()), m_cancel) &&
-             FileExists(decoded);
+        DeleteFileA(names.decoded);
+        ok = RunLzmaDecoder(CUpdateHelper::GetCurrentDir(), std::string(names.transfer.GetString()),
+                            std::string(names.decoded.GetString()), m_cancel) &&
+             FileExists(names.decoded);
     }
-    if (entry.compressed) DeleteFileA(target);
+    if (entry.compressed) DeleteFileA(names.transfer);
     unsigned int listed = 0;
-    if (ok && ParseChecksum(entry.checksum, &listed) && m_crc.GetFileCRC32(decoded) != listed) ok = false;
+    if (ok && ParseChecksum(entry.checksum, &listed) && m_crc.GetFileCRC32(names.decoded) != listed) ok = false;
     // Only a checked file takes its place in the staging folder.
-    if (ok) ok = MoveFileExA(decoded, final, MOVEFILE_REPLACE_EXISTING) != FALSE;
-    if (!ok) DeleteFileA(decoded);
+    if (ok) ok = MoveFileExA(names.decoded, names.final, MOVEFILE_REPLACE_EXISTING) != FALSE;
+    if (!ok) DeleteFileA(names.decoded);
     return ok;
 }
 
@@ -170,10 +265,14 @@ int CUpdateList::Download() {
     if (m_serverAddress.IsEmpty()) return 0;
     CString base = CUpdateHelper::GetCurrentDir();
     // A marker left by an earlier run must not vouch for what this run stages.
-    if (!m_configuration) DeleteFileA(base + "/updatetemp/config/ready4copy");
+    if (!m_configuration) DeleteFileA(base + kStagingComplete);
+    // Refused before anything is fetched: a later entry would overwrite or delete what an earlier
+    // one staged, or what the client keeps there (the list itself, then read whole).
+    std::vector<UP_FILE_ITEM> planned;
+    if (!PlanStaging(base, &planned)) return 0;
 
     std::vector<UP_FILE_ITEM> selected;
-    SelectFiles(selected);
+    SelectFrom(planned, selected);
     CConnection connection;
     connection.SetProxy(m_proxy);
     connection.m_progress = this;
@@ -189,14 +288,14 @@ int CUpdateList::Download() {
         SendPercent(m_doneBytes);
     }
     if (!m_configuration) {
-        CString staged = base + "/updatetemp/Mendrow.exe";
-        if (!CopyFileA(staged, base + "/Mendrow.exe", FALSE)) {
+        CString staged = base + kUpdateStaging + kNewInstaller;
+        if (!CopyFileA(staged, base + kNewInstaller, FALSE)) {
             DWORD error = GetLastError();
             if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return 0;
         }
         DeleteFileA(staged);
-        CUpdateHelper::CheckPath(base + "/updatetemp/config");
-        HANDLE marker = CreateFileA(base + "/updatetemp/config/ready4copy", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        CUpdateHelper::CheckPath(base + kUpdateStagingConfig);
+        HANDLE marker = CreateFileA(base + kStagingComplete, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (marker == INVALID_HANDLE_VALUE) return 0;
         CloseHandle(marker);

@@ -31,6 +31,14 @@ public:
     const CString& Autorun() const { return m_autorun; }
 
 private:
+    // The entries to download, each once, or false for a list that cannot be staged as it stands:
+    // a name that leaves its folder or names a device; two entries, or an entry and the client's
+    // own files, that write one file; a configuration file copied into a staging folder. Names
+    // are compared as the file system compares them. A repeat of an entry (same file, same
+    // source) is planned once.
+    bool PlanStaging(const CString& base, std::vector<UP_FILE_ITEM>* planned) const;
+    CString StagingFolder(const CString& base) const;
+    void SelectFrom(const std::vector<UP_FILE_ITEM>& entries, std::vector<UP_FILE_ITEM>& selected);
     bool DownloadEntry(class CConnection& connection, const UP_FILE_ITEM& entry, const CString& base);
     void SendPercent(long long doneBytes);
 

@@ -1,14 +1,17 @@
 // The bodies of the update run: version check, change log, file list, files, configuration.
 #include <stdio.h>
 
+#include <set>
 #include <string>
 
+#include <files/path_parts.h>
 #include <files/xml_read.h>
 #include <tinyxml.h>
 
 #include "BodyBounds.h"
 #include "Connection.h"
 #include "ServerTesters.h"
+#include "StagingNames.h"
 #include "UpdateList.h"
 #include "VersionRules.h"
 #include "update/UpdateObj.h"
@@ -150,8 +153,8 @@ void CUpdateObj::DownloadListImpl() {
         return;
     }
     CString base = CUpdateHelper::GetCurrentDir();
-    CUpdateHelper::CheckPath(base + "/updatetemp/config");
-    CString target = base + "/updatetemp/config/update.xml";
+    CUpdateHelper::CheckPath(base + kUpdateStagingConfig);
+    CString target = base + kFetchedUpdateList;
     CConnection connection;
     connection.SetProxy(m_proxy);
     int result = 0;
@@ -175,10 +178,10 @@ void CUpdateObj::UpdateConfigImpl() {
     UP_SERVER_CFG best;
     if (m_tester) best = m_tester->GetBest();
     CString base = CUpdateHelper::GetCurrentDir();
-    CString staging = base + "/updateconfigtemp";
+    CString staging = base + kConfigStaging;
     CUpdateHelper::RemoveDir(staging);
     CUpdateHelper::CheckPath(staging);
-    CString listPath = staging + "/config_update.xml";
+    CString listPath = base + kFetchedConfigList;
 
     int count = 0;
     CConnection connection;
@@ -189,6 +192,8 @@ void CUpdateObj::UpdateConfigImpl() {
         m_configList->ParseList(listPath) && m_configList->Download()) {
         TiXmlDocument document;
         const TiXmlElement* root = files::LoadXmlFile(document, listPath) ? document.RootElement() : nullptr;
+        // A file the list names twice (the download took such repeats once) is copied and counted once.
+        std::set<std::wstring, files::FileNameLess> copied;
         for (const TiXmlElement* file = root ? root->FirstChildElement("file") : nullptr; file;
              file = file->NextSiblingElement("file")) {
             const char* path = file->Attribute("path");
@@ -198,6 +203,7 @@ void CUpdateObj::UpdateConfigImpl() {
             if (!name || !*name || !IsSafeListPath(path ? path : "") || !IsSafeListPath(name)) continue;
             CString staged = staging + "/" + relative;
             if (GetFileAttributesA(staged) == INVALID_FILE_ATTRIBUTES) continue;
+            if (!copied.insert(files::ComparableName(staged.GetString())).second) continue;
             CUpdateHelper::CheckPath(base + "/" + (path ? path : ""));
             if (CopyFileA(staged, base + "/" + relative, FALSE)) ++count;
         }

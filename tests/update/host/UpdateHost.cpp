@@ -9,6 +9,8 @@
 //   list             DownloadList   -> "list <result>"
 //   files            DownloadFiles  -> "files <result>", "progress <p1,p2,...>"
 //   terminate:<ms>   DownloadFiles, DownloadFilesTerminate after ms -> "terminated <result> <state>"
+//   terminate-at:<f> DownloadFiles, DownloadFilesTerminate once the file f (relative to the host's
+//                    folder) exists -> "terminated <result> <state>", "seen <1 when f appeared>"
 //   config           UpdateConfig   -> "config <count> <finished>"
 //   proxy:<password> LoadProxyInfo  -> "proxy <kind> <address> <port> <user> <1 when the password is that>"
 #define UPLORN_IMPORT
@@ -202,6 +204,14 @@ void RunStep(CHostUpdate& update, const std::string& step, HWND progress) {
         update.DownloadFilesTerminate();
         Result("terminated " + std::to_string(update.DownloadFilesResult()) + " " +
                std::to_string(update.GetUpdateState()));
+    } else if (name == "terminate-at" && parts.size() == 2) {
+        const std::string watched = g_folder + parts[1];
+        update.DownloadFiles(progress);
+        const bool seen = WaitFor([&] { return GetFileAttributesA(watched.c_str()) != INVALID_FILE_ATTRIBUTES; });
+        update.DownloadFilesTerminate();
+        Result("terminated " + std::to_string(update.DownloadFilesResult()) + " " +
+               std::to_string(update.GetUpdateState()));
+        Result(std::string("seen ") + (seen ? "1" : "0"));
     } else if (name == "config") {
         update.UpdateConfig();
         Result("config-started " + std::to_string(update.IsUpdateConfigFinished()));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <windows.h>
+
+#include <psapi.h>
 
 #include <algorithm>
 #include <random>
@@ -9,6 +12,7 @@
 
 #include "files/file_load.h"
 #include "files/xml_read.h"
+#include "testsupport/HeldFile.h"
 #include "testsupport/OutsizedXml.h"
 #include "testsupport/ScratchFolder.h"
 #include "xml_extent.h"
@@ -223,7 +227,7 @@ TEST(XmlExtentTest, ReadsThroughChangedCopiesOfARealDocument) {
     }
 }
 
-TEST(XmlReadTest, RefusesTextsDeeperOrWiderThanTheLimitsOnEveryThread) {
+TEST(XmlReadTest, RefusesTextsPastTheLimitsOnEveryThread) {
     for (const testsupport::Outsized& c : testsupport::OutsizedCases()) {
         SCOPED_TRACE(c.What());
         const std::string text =
@@ -318,6 +322,88 @@ TEST(XmlReadTest, LoadsAFileAsTheParserWouldAndRefusesOneTooDeepOrTooWide) {
             EXPECT_EQ(c.error, document.ErrorId());
             EXPECT_EQ(nullptr, document.RootElement());
         });
+    }
+}
+
+// A document that names one file, white space up to the length asked for.
+const char kListDocument[] =
+    "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n<update><file name=\"行情.dll\"/>{deep}</update>\r\n";
+
+std::string ListOfLength(size_t length) {
+    const testsupport::Outsized c = {testsupport::Outsized::Long, static_cast<int>(length), false};
+    return testsupport::OutsizedXml(kListDocument, 1, c);
+}
+
+bool NamesTheFile(const TiXmlDocument& document) {
+    const TiXmlElement* root = document.RootElement();
+    const TiXmlElement* file = root ? root->FirstChildElement("file") : nullptr;
+    return file && file->Attribute("name") && std::string(file->Attribute("name")) == "行情.dll";
+}
+
+// A document as long as the byte bound still loads, from a file as from a text; one byte more and
+// it is refused like a document past the other limits.
+TEST(XmlReadTest, ReadsDocumentsUpToTheByteBoundAndNoLonger) {
+    ScratchFolder folder("长文档");
+    for (const size_t length : {files::kXmlByteLimit, files::kXmlByteLimit + 1}) {
+        const bool loads = length <= files::kXmlByteLimit;
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        const std::string text = ListOfLength(length);
+        ASSERT_EQ(length, text.size());
+        TiXmlDocument parsed;
+        EXPECT_EQ(loads, files::ParseXml(parsed, text.c_str()));
+        EXPECT_EQ(loads, NamesTheFile(parsed));
+        const std::string path = folder.WriteFile("update.xml", text);
+        TiXmlDocument loaded;
+        EXPECT_EQ(loads ? files::FileLoad::Loaded : files::FileLoad::Damaged,
+                  files::LoadXmlDocument(loaded, path.c_str()));
+        EXPECT_EQ(loads, NamesTheFile(loaded));
+        if (!loads) {
+            EXPECT_EQ(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, parsed.ErrorId());
+            EXPECT_EQ(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, loaded.ErrorId());
+        }
+    }
+}
+
+// The most memory this process has held at once.
+size_t PeakMemory() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
+}
+
+// The file a flooding transfer leaves: refused by the size of the open file, on every thread,
+// without a byte of it read: the process never holds the gigabytes of the longest.
+TEST(XmlReadTest, RefusesAFileLongerThanTheBoundBeforeReadingIt) {
+    ScratchFolder folder("洪水");
+    // A document, then nothing but 0 bytes: read, it would load (the parser is handed the text up
+    // to the first 0). Past 4 GiB by less than the bound, so that the low half of its size alone
+    // would pass for a short file.
+    const std::string flooded = folder.WriteFile("flooded.xml", ListOfLength(200));
+    {
+        testsupport::HeldFile grown(flooded, FILE_SHARE_READ, GENERIC_WRITE);
+        ASSERT_TRUE(grown.IsOpen());
+        LARGE_INTEGER end;
+        end.QuadPart = (1LL << 32) + 200;
+        ASSERT_TRUE(SetFilePointerEx(grown.Handle(), end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(grown.Handle()));
+    }
+    const std::string paths[] = {folder.WriteFile("past.xml", ListOfLength(files::kXmlByteLimit + 1)), flooded};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const size_t peakBefore = PeakMemory();
+        testsupport::OnWorkerThenHere([&] {
+            TiXmlDocument document;
+            document.Parse("<old/>");
+            EXPECT_EQ(files::FileLoad::Damaged, files::LoadXmlDocument(document, path.c_str()));
+            EXPECT_EQ(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, document.ErrorId());
+            EXPECT_EQ(nullptr, document.RootElement());
+            EXPECT_EQ(path, document.Value());
+            document.Parse("<old/>");
+            EXPECT_FALSE(files::LoadXmlFile(document, path.c_str()));
+            EXPECT_EQ(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, document.ErrorId());
+            EXPECT_EQ(nullptr, document.RootElement());
+        });
+        EXPECT_LT(PeakMemory(), peakBefore + files::kXmlByteLimit) << "the file was read";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <thread>
 
 #include <files/xml_read.h>
@@ -20,8 +21,11 @@ std::string WithSpot(std::string document, const std::string& outsized) {
 }  // namespace
 
 std::string Outsized::What() const {
-    return shape == Deep ? "nested " + std::to_string(size) + " deep"
-                         : std::to_string(size) + " attributes on one element";
+    switch (shape) {
+    case Deep: return "nested " + std::to_string(size) + " deep";
+    case Wide: return std::to_string(size) + " attributes on one element";
+    default: return std::to_string(size) + " bytes long";
+    }
 }
 
 const std::vector<Outsized>& OutsizedCases() {
@@ -33,6 +37,7 @@ const std::vector<Outsized>& OutsizedCases() {
         {Outsized::Wide, files::kXmlAttributeLimit, true},
         {Outsized::Wide, files::kXmlAttributeLimit + 1, false},
         {Outsized::Wide, 300000, false},
+        {Outsized::Long, static_cast<int>(files::kXmlByteLimit) + 1, false},
     };
     return cases;
 }
@@ -61,8 +66,23 @@ std::string NestedXml(const std::string& document, int outerLevels, int levels) 
 }
 
 std::string OutsizedXml(const std::string& document, int outerLevels, const Outsized& outsized) {
-    return outsized.shape == Outsized::Deep ? NestedXml(document, outerLevels, outsized.size)
-                                            : WithSpot(document, WideElement(outsized.size));
+    switch (outsized.shape) {
+    case Outsized::Deep: return NestedXml(document, outerLevels, outsized.size);
+    case Outsized::Wide: return WithSpot(document, WideElement(outsized.size));
+    default: {
+        // Made in one allocation: each one of tens of megabytes costs a test run time of its own.
+        const size_t at = document.find("{deep}");
+        if (at == std::string::npos) return document;
+        const size_t rest = document.size() - 6;
+        const size_t size = static_cast<size_t>(outsized.size);
+        std::string text;
+        text.reserve(std::max(size, rest));
+        text.append(document, 0, at);
+        text.append(size > rest ? size - rest : 0, ' ');
+        text.append(document, at + 6, std::string::npos);
+        return text;
+    }
+    }
 }
 
 void OnWorkerThenHere(const std::function<void()>& check) {

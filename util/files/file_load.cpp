@@ -4,8 +4,12 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <tinyxml.h>
 
+#include "files/xml_read.h"
 #include "stream_on_handle.h"
 #include "xml_text.h"
 
@@ -19,8 +23,9 @@ bool IsFolder(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The file opened for reading as a stream, or NULL with the load's outcome in *outcome.
-FILE* OpenForReading(const char* path, FileLoad* outcome, unsigned long* error) {
+// The file opened for reading with every kind of sharing, or INVALID_HANDLE_VALUE with the load's
+// outcome in *outcome.
+HANDLE OpenForReading(const char* path, FileLoad* outcome, unsigned long* error) {
     HANDLE file = INVALID_HANDLE_VALUE;
     if (path && *path)
         file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -31,14 +36,8 @@ FILE* OpenForReading(const char* path, FileLoad* outcome, unsigned long* error) 
                        ? FileLoad::Missing
                        : FileLoad::Unopened;
         if (error) *error = reason;
-        return nullptr;
     }
-    FILE* stream = StreamOnHandle(file, _O_RDONLY | _O_BINARY, "rb");
-    if (!stream) {
-        *outcome = FileLoad::Unopened;
-        if (error) *error = GetLastError();
-    }
-    return stream;
+    return file;
 }
 
 // The system's reason for a read that failed, taken right after it: ERROR_READ_FAULT where the
@@ -48,34 +47,29 @@ unsigned long ReadFailure() {
     return reason != ERROR_SUCCESS ? reason : ERROR_READ_FAULT;
 }
 
-}  // namespace
+// No bound on a read of the whole file.
+const size_t kWholeFile = static_cast<size_t>(-1) - 1;
 
-FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error, TiXmlEncoding encoding) {
-    document.SetValue(path ? path : "");
-    document.Clear();
-    document.ClearError();
-    std::string bytes;
-    const FileLoad outcome = ReadFileBytes(path, bytes, error);
-    if (outcome != FileLoad::Loaded) {
-        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return outcome;
-    }
-    if (bytes.empty()) {
-        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return FileLoad::Damaged;
-    }
-    return ParseXmlText(document, XmlTextOfFile(bytes), encoding) ? FileLoad::Loaded : FileLoad::Damaged;
-}
-
-FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* error) {
+// Reads the open file from its start into bytes and closes it: Loaded, or Unopened where a read
+// fails. It stops one byte past limit, so that bytes longer than limit tell of a longer file.
+FileLoad ReadOpenFile(HANDLE file, size_t limit, std::string& bytes, unsigned long* error) {
     bytes.clear();
-    FileLoad outcome = FileLoad::Loaded;
-    FILE* stream = OpenForReading(path, &outcome, error);
-    if (!stream) return outcome;
-    std::string chunk(64 * 1024, '\0');
-    size_t count;
+    FILE* stream = StreamOnHandle(file, _O_RDONLY | _O_BINARY, "rb");
+    if (!stream) {
+        if (error) *error = GetLastError();
+        return FileLoad::Unopened;
+    }
+    const size_t kChunk = 64 * 1024;
     SetLastError(ERROR_SUCCESS);
-    while ((count = fread(&chunk[0], 1, chunk.size(), stream)) > 0) bytes.append(chunk, 0, count);
+    for (;;) {
+        const size_t want = std::min(kChunk, limit + 1 - bytes.size());
+        if (want == 0) break;
+        const size_t at = bytes.size();
+        bytes.resize(at + want);
+        const size_t count = fread(&bytes[at], 1, want, stream);
+        bytes.resize(at + count);
+        if (count < want) break;
+    }
     const bool whole = !ferror(stream);
     const unsigned long reason = whole ? ERROR_SUCCESS : ReadFailure();
     fclose(stream);
@@ -84,6 +78,60 @@ FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* erro
     bytes.clear();
     if (error) *error = reason;
     return FileLoad::Unopened;
+}
+
+}  // namespace
+
+FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error, TiXmlEncoding encoding) {
+    document.SetValue(path ? path : "");
+    document.Clear();
+    document.ClearError();
+    FileLoad outcome = FileLoad::Loaded;
+    HANDLE file = OpenForReading(path, &outcome, error);
+    LARGE_INTEGER size = {};
+    if (file != INVALID_HANDLE_VALUE && !GetFileSizeEx(file, &size)) {
+        outcome = FileLoad::Unopened;
+        if (error) *error = GetLastError();
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return outcome;
+    }
+    if (size.QuadPart > static_cast<LONGLONG>(kXmlByteLimit)) {
+        CloseHandle(file);
+        RefuseXml(document);
+        return FileLoad::Damaged;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(size.QuadPart) + 1);
+    outcome = ReadOpenFile(file, kXmlByteLimit, bytes, error);
+    if (outcome != FileLoad::Loaded) {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return outcome;
+    }
+    // Still being written: it grew past the bound after its size was taken.
+    if (bytes.size() > kXmlByteLimit) {
+        RefuseXml(document);
+        return FileLoad::Damaged;
+    }
+    if (bytes.empty()) {
+        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return FileLoad::Damaged;
+    }
+    std::string text = XmlTextOfFile(bytes);
+    // The file's bytes are let go before the parser builds its nodes.
+    std::string().swap(bytes);
+    return ParseXmlText(document, std::move(text), encoding) ? FileLoad::Loaded : FileLoad::Damaged;
+}
+
+FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* error) {
+    bytes.clear();
+    FileLoad outcome = FileLoad::Loaded;
+    HANDLE file = OpenForReading(path, &outcome, error);
+    if (file == INVALID_HANDLE_VALUE) return outcome;
+    return ReadOpenFile(file, kWholeFile, bytes, error);
 }
 
 }  // namespace files

@@ -34,17 +34,23 @@ bool ParseXmlText(TiXmlDocument& document, std::string text, TiXmlEncoding encod
     // of the text cuts short; there they find 0 bytes of this copy, not whatever lies after it.
     text.append(kXmlTextPadding, '\0');
     const XmlExtent extent = MeasureXml(text.c_str(), encoding, {kXmlDepthLimit, kXmlAttributeLimit});
-    if (extent.depth > kXmlDepthLimit || extent.attributes > kXmlAttributeLimit) {
-        document.ClearError();
-        document.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
+    if (extent.depth > kXmlDepthLimit || extent.attributes > kXmlAttributeLimit) return RefuseXml(document);
     document.Parse(text.c_str(), nullptr, encoding);
     return !document.Error();
 }
 
+bool RefuseXml(TiXmlDocument& document) {
+    document.ClearError();
+    document.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    return false;
+}
+
 bool ParseXml(TiXmlDocument& document, const char* text, TiXmlEncoding encoding) {
-    return ParseXmlText(document, std::string(text ? text : ""), encoding);
+    if (!text) text = "";
+    // Measured no further than one byte past the bound, and not copied when it is longer.
+    const size_t length = strnlen(text, kXmlByteLimit + 1);
+    if (length > kXmlByteLimit) return RefuseXml(document);
+    return ParseXmlText(document, std::string(text, length), encoding);
 }
 
 bool LoadXmlFile(TiXmlDocument& document, const char* path, TiXmlEncoding encoding) {

@@ -1,5 +1,5 @@
 // The text of an XML document as the parser is handed it, and the parse of it within the depth
-// and attribute limits: shared by the readers of files and of texts.
+// and attribute limits: shared by the readers of files and of texts, with their refusal.
 #pragma once
 
 #include <string>
@@ -14,5 +14,8 @@ std::string XmlTextOfFile(const std::string& bytes);
 
 // Parses text (which may end in 0 bytes of its own) within the limits; see ParseXml.
 bool ParseXmlText(TiXmlDocument& document, std::string text, TiXmlEncoding encoding);
+
+// Gives document the error of a document past the reader's limits; its nodes stay. False.
+bool RefuseXml(TiXmlDocument& document);
 
 }  // namespace files

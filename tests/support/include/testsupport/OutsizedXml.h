@@ -1,6 +1,6 @@
-// Documents nested deeper or with elements wider than any real one, and the two kinds of thread
-// every reader of them runs on: a reader must refuse them without a fault or a stall wherever it
-// runs.
+// Documents nested deeper, with elements wider or longer than any real one, and the two kinds of
+// thread every reader of them runs on: a reader must refuse them without a fault or a stall
+// wherever it runs.
 #pragma once
 
 #include <functional>
@@ -12,16 +12,18 @@ namespace testsupport {
 // What a reader is tried with: within the limits of the one XML reader it still loads, past them
 // it is refused.
 struct Outsized {
-    enum Shape { Deep, Wide };
+    enum Shape { Deep, Wide, Long };
     Shape shape;
-    int size;  // levels of elements nested in one another, or attributes on one element
+    int size;  // levels of elements nested in one another, attributes on one element, or bytes
     bool loads;
 
-    // For a test's messages: "nested 257 deep", "1025 attributes on one element".
+    // For a test's messages: "nested 257 deep", "1025 attributes on one element", "33554433 bytes
+    // long".
     std::string What() const;
 };
 // The depth limit, one past it, 10,000 and 1,000,000 levels; the attribute limit, one past it and
-// 300,000 attributes (some 4 MB).
+// 300,000 attributes (some 4 MB); one byte past the byte bound, a document that would load but for
+// its length (refused before it is read, so cheap to try; one at the bound is not).
 const std::vector<Outsized>& OutsizedCases();
 
 // levels elements nested in one another.
@@ -34,7 +36,8 @@ std::string WideElement(int attributes);
 // the whole document nests levels deep when "{deep}" stands outerLevels elements down.
 std::string NestedXml(const std::string& document, int outerLevels, int levels);
 // document with "{deep}", outerLevels elements down, replaced by what makes it outsized as the
-// case says: elements nested as NestedXml nests them, or one wide element.
+// case says: elements nested as NestedXml nests them, one wide element, or white space up to the
+// case's length.
 std::string OutsizedXml(const std::string& document, int outerLevels, const Outsized& outsized);
 
 // Runs check on a worker thread of its own, then on this thread (the one that runs the windows

@@ -17,8 +17,8 @@ enum class FileLoad {
     Damaged,   // a document that was read but does not parse
 };
 
-// Loads path into document as files::LoadXmlFile does (a document nested too deeply or with too
-// many attributes on one element is Damaged).
+// Loads path into document as files::LoadXmlFile does (a document longer than kXmlByteLimit,
+// nested too deeply or with too many attributes on one element is Damaged).
 // For Unopened, *error (when given) is the system's reason.
 FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error = nullptr,
                          TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);

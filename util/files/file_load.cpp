@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include <tinyxml.h>
@@ -51,8 +52,9 @@ unsigned long ReadFailure() {
 const size_t kWholeFile = static_cast<size_t>(-1) - 1;
 
 // Reads the open file from its start into bytes and closes it: Loaded, or Unopened where a read
-// fails. It stops one byte past limit, so that bytes longer than limit tell of a longer file.
-FileLoad ReadOpenFile(HANDLE file, size_t limit, std::string& bytes, unsigned long* error) {
+// fails or the bytes cannot be held in memory. It stops one byte past limit, so that bytes longer
+// than limit tell of a longer file; expected is the length to make room for at once.
+FileLoad ReadOpenFile(HANDLE file, size_t limit, size_t expected, std::string& bytes, unsigned long* error) {
     bytes.clear();
     FILE* stream = StreamOnHandle(file, _O_RDONLY | _O_BINARY, "rb");
     if (!stream) {
@@ -60,29 +62,35 @@ FileLoad ReadOpenFile(HANDLE file, size_t limit, std::string& bytes, unsigned lo
         return FileLoad::Unopened;
     }
     const size_t kChunk = 64 * 1024;
-    SetLastError(ERROR_SUCCESS);
-    for (;;) {
-        const size_t want = std::min(kChunk, limit + 1 - bytes.size());
-        if (want == 0) break;
-        const size_t at = bytes.size();
-        bytes.resize(at + want);
-        const size_t count = fread(&bytes[at], 1, want, stream);
-        bytes.resize(at + count);
-        if (count < want) break;
+    unsigned long reason = ERROR_SUCCESS;
+    try {
+        bytes.reserve(std::min(expected, limit) + 1);
+        SetLastError(ERROR_SUCCESS);
+        for (;;) {
+            const size_t want = std::min(kChunk, limit + 1 - bytes.size());
+            if (want == 0) break;
+            const size_t at = bytes.size();
+            bytes.resize(at + want);
+            const size_t count = fread(&bytes[at], 1, want, stream);
+            bytes.resize(at + count);
+            if (count < want) break;
+        }
+        if (ferror(stream)) reason = ReadFailure();
+    } catch (const std::bad_alloc&) {
+        // A file this process cannot hold is as unknown as one it cannot read.
+        reason = ERROR_NOT_ENOUGH_MEMORY;
     }
-    const bool whole = !ferror(stream);
-    const unsigned long reason = whole ? ERROR_SUCCESS : ReadFailure();
     fclose(stream);
-    if (whole) return FileLoad::Loaded;
+    if (reason == ERROR_SUCCESS) return FileLoad::Loaded;
     // Part of a file is as unknown as none of it.
-    bytes.clear();
+    std::string().swap(bytes);
     if (error) *error = reason;
     return FileLoad::Unopened;
 }
 
-}  // namespace
-
-FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error, TiXmlEncoding encoding) {
+// LoadXmlDocument but for a shortage of memory, which it throws as std::bad_alloc once the file's
+// handle is closed.
+FileLoad ReadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error, TiXmlEncoding encoding) {
     document.SetValue(path ? path : "");
     document.Clear();
     document.ClearError();
@@ -105,8 +113,7 @@ FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned lon
         return FileLoad::Damaged;
     }
     std::string bytes;
-    bytes.reserve(static_cast<size_t>(size.QuadPart) + 1);
-    outcome = ReadOpenFile(file, kXmlByteLimit, bytes, error);
+    outcome = ReadOpenFile(file, kXmlByteLimit, static_cast<size_t>(size.QuadPart), bytes, error);
     if (outcome != FileLoad::Loaded) {
         document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return outcome;
@@ -126,12 +133,26 @@ FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned lon
     return ParseXmlText(document, std::move(text), encoding) ? FileLoad::Loaded : FileLoad::Damaged;
 }
 
+}  // namespace
+
+FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error, TiXmlEncoding encoding) {
+    try {
+        return ReadXmlDocument(document, path, error, encoding);
+    } catch (const std::bad_alloc&) {
+        // The densest documents within the bound take over a gigabyte of nodes, more than a 32-bit
+        // process may have left: such a file was not read, and says nothing of its content.
+        DropUnheldXml(document, TiXmlBase::TIXML_ERROR_OPENING_FILE);
+        if (error) *error = ERROR_NOT_ENOUGH_MEMORY;
+        return FileLoad::Unopened;
+    }
+}
+
 FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* error) {
     bytes.clear();
     FileLoad outcome = FileLoad::Loaded;
     HANDLE file = OpenForReading(path, &outcome, error);
     if (file == INVALID_HANDLE_VALUE) return outcome;
-    return ReadOpenFile(file, kWholeFile, bytes, error);
+    return ReadOpenFile(file, kWholeFile, 0, bytes, error);
 }
 
 }  // namespace files

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "files/file_load.h"
@@ -45,12 +46,27 @@ bool RefuseXml(TiXmlDocument& document) {
     return false;
 }
 
+bool DropUnheldXml(TiXmlDocument& document, int errorId) {
+    document.Clear();
+    document.ClearError();
+    try {
+        document.SetError(errorId, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    } catch (const std::bad_alloc&) {
+        // The error is marked before its text is copied: only the text is missing.
+    }
+    return false;
+}
+
 bool ParseXml(TiXmlDocument& document, const char* text, TiXmlEncoding encoding) {
     if (!text) text = "";
     // Measured no further than one byte past the bound, and not copied when it is longer.
     const size_t length = strnlen(text, kXmlByteLimit + 1);
     if (length > kXmlByteLimit) return RefuseXml(document);
-    return ParseXmlText(document, std::string(text, length), encoding);
+    try {
+        return ParseXmlText(document, std::string(text, length), encoding);
+    } catch (const std::bad_alloc&) {
+        return DropUnheldXml(document, TiXmlBase::TIXML_ERROR);
+    }
 }
 
 bool LoadXmlFile(TiXmlDocument& document, const char* path, TiXmlEncoding encoding) {

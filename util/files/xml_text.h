@@ -18,4 +18,8 @@ bool ParseXmlText(TiXmlDocument& document, std::string text, TiXmlEncoding encod
 // Gives document the error of a document past the reader's limits; its nodes stay. False.
 bool RefuseXml(TiXmlDocument& document);
 
+// Empties a document that could not be held in memory, freeing what was parsed of it, and gives it
+// the error: never throws, even while memory is still short. False.
+bool DropUnheldXml(TiXmlDocument& document, int errorId);
+
 }  // namespace files

@@ -13,13 +13,14 @@ namespace files {
 enum class FileLoad {
     Loaded,    // read (and, for a document, parsed)
     Missing,   // no file at the path: nothing there, no such folder, or a folder in its place
-    Unopened,  // a file is there that could not be opened or read whole: leave it alone
+    Unopened,  // a file is there that could not be opened, read whole or held in memory: leave it alone
     Damaged,   // a document that was read but does not parse
 };
 
 // Loads path into document as files::LoadXmlFile does (a document longer than kXmlByteLimit,
 // nested too deeply or with too many attributes on one element is Damaged).
-// For Unopened, *error (when given) is the system's reason.
+// For Unopened, *error (when given) is the system's reason (ERROR_NOT_ENOUGH_MEMORY where the
+// document could not be held).
 FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error = nullptr,
                          TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 

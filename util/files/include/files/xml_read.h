@@ -37,13 +37,15 @@ const int kXmlAttributeLimit = 512;
 // Parses text into document as document.Parse(text, nullptr, encoding) does. A text longer than
 // kXmlByteLimit, nested deeper than kXmlDepthLimit, or with an element of more than
 // kXmlAttributeLimit attributes, is not parsed: the document keeps its nodes and has the error
-// TIXML_ERROR_PARSING_ELEMENT. True when the document has no error.
+// TIXML_ERROR_PARSING_ELEMENT. A text whose nodes the process cannot hold leaves the document
+// empty with the error TIXML_ERROR. True when the document has no error.
 bool ParseXml(TiXmlDocument& document, const char* text, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 // Loads the file at path into document as document.LoadFile(path, encoding) does (the document's
 // value is the path, its old nodes are gone), with the same refusal; a file longer than
 // kXmlByteLimit is refused by its size before any of it is read. The file is opened with every
-// kind of sharing. False, with TIXML_ERROR_OPENING_FILE, when it cannot be opened or read.
+// kind of sharing. False, with TIXML_ERROR_OPENING_FILE, when it cannot be opened, read or held in
+// memory.
 bool LoadXmlFile(TiXmlDocument& document, const char* path, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 }  // namespace files

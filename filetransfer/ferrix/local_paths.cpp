@@ -11,9 +11,7 @@ bool IsSafeRelativeName(const std::string& name) { return files::IsContainedRela
 bool SameFile(const std::string& a, const std::string& b) {
     const std::wstring first = files::ComparableName(a);
     const std::wstring second = files::ComparableName(b);
-    if (first.empty() || second.empty()) return false;
-    const files::FileNameLess less;
-    return !less(first, second) && !less(second, first);
+    return !first.empty() && !second.empty() && files::SameComparableName(first, second);
 }
 
 bool MakeLocalFilePaths(const FtsFileInfo& file, LocalFilePaths* paths) {

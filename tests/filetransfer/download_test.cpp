@@ -116,19 +116,36 @@ protected:
     }
     NoticeRecorder& Notices() { return *m_recorders.back(); }
 
+    // A job of the test's, with its option and the recorder of its notices; the test releases
+    // both when it is done with them.
+    struct RunningJob {
+        IFtsOption* option;
+        IFtsTransferJob* job;
+        NoticeRecorder* notices;
+        bool started;
+    };
+
+    // Makes a job for the files on the servers, with a recorder of its own, and starts it.
+    RunningJob StartJob(const std::string& servers, const std::vector<FtsFileInfo>& files) {
+        RunningJob running;
+        running.notices = &NewRecorder();
+        running.option = m_ferrix->NewFtsOption();
+        running.option->SetOption("", "", 0, "", "", servers.c_str());
+        running.job = m_ferrix->CreateTransferInstance(running.option);
+        running.job->AddRef();
+        running.job->SetCallBack(running.notices);
+        for (const FtsFileInfo& file : files) running.job->AddFile(file);
+        running.started = running.job->Start() == 0;
+        return running;
+    }
+
     // Starts a job for the files and waits for its end; the job is released again.
     Notice Download(const std::string& servers, const std::vector<FtsFileInfo>& files) {
-        NoticeRecorder& notices = NewRecorder();
-        IFtsOption* option = m_ferrix->NewFtsOption();
-        option->SetOption("", "", 0, "", "", servers.c_str());
-        IFtsTransferJob* job = m_ferrix->CreateTransferInstance(option);
-        job->AddRef();
-        job->SetCallBack(&notices);
-        for (const FtsFileInfo& file : files) job->AddFile(file);
+        RunningJob running = StartJob(servers, files);
         Notice end;
-        if (job->Start() == 0) notices.WaitForEnd(&end, 30000);
-        job->Release();
-        option->Release();
+        if (running.started) running.notices->WaitForEnd(&end, 30000);
+        running.job->Release();
+        running.option->Release();
         return end;
     }
 
@@ -289,22 +306,16 @@ TEST_F(DownloadTest, ACancelInMidFileLeavesOnlyTheOldFiles) {
     // The first answer comes at once, the later ones only after the wait.
     FileServer server("delay_ms=\"3000\" delay_from=\"1\"");
     server.Put("a.srv", bytes);
-    IFtsOption* option = m_ferrix->NewFtsOption();
-    option->SetOption("", "", 0, "", "", server.Servers().c_str());
-    IFtsTransferJob* job = m_ferrix->CreateTransferInstance(option);
-    job->AddRef();
-    NoticeRecorder& notices = NewRecorder();
-    job->SetCallBack(&notices);
-    job->AddFile(Record("a.bin", "a.srv", bytes.size(), Crc32Of(bytes)));
-    ASSERT_EQ(0, job->Start());
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return notices.Count(FTS_NOTIFY_PROGRESS) == 1; }, 30000));
-    EXPECT_EQ(0, job->Cancel());
+    RunningJob running = StartJob(server.Servers(), {Record("a.bin", "a.srv", bytes.size(), Crc32Of(bytes))});
+    ASSERT_TRUE(running.started);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return running.notices->Count(FTS_NOTIFY_PROGRESS) == 1; }, 30000));
+    EXPECT_EQ(0, running.job->Cancel());
     // Gone when Cancel returns, not only when the job's thread notices.
     EXPECT_EQ("a.bin;", testsupport::NamesIn(m_local.Path()));
-    job->Release();
-    option->Release();
+    running.job->Release();
+    running.option->Release();
     EndLibrary();
-    EXPECT_EQ(1u, notices.Notices().size());
+    EXPECT_EQ(1u, running.notices->Notices().size());
     EXPECT_TRUE(old == ReadWholeFile(m_local.Path() + "a.bin"));
     EXPECT_EQ("a.bin;", testsupport::NamesIn(m_local.Path()));
 }
@@ -332,21 +343,15 @@ TEST_F(DownloadTest, AnswersSlowerThanTheReceiveWaitStillArrive) {
 TEST_F(DownloadTest, CancelledJobEndsWithoutNotice) {
     FileServer server("delay_ms=\"2500\"");
     server.Put("a.srv", Pattern(1000));
-    IFtsOption* option = m_ferrix->NewFtsOption();
-    option->SetOption("", "", 0, "", "", server.Servers().c_str());
-    IFtsTransferJob* job = m_ferrix->CreateTransferInstance(option);
-    job->AddRef();
-    NoticeRecorder& notices = NewRecorder();
-    job->SetCallBack(&notices);
-    job->AddFile(Record("a.bin", "a.srv", 1000));
-    ASSERT_EQ(0, job->Start());
+    RunningJob running = StartJob(server.Servers(), {Record("a.bin", "a.srv", 1000)});
+    ASSERT_TRUE(running.started);
     ASSERT_TRUE(server.Sim().WaitForLog("request function=65023"));
-    EXPECT_EQ(0, job->Cancel());
-    job->Release();
-    option->Release();
+    EXPECT_EQ(0, running.job->Cancel());
+    running.job->Release();
+    running.option->Release();
     // The library waits for the job's thread, which notices the cancel at its next receive wait.
     EndLibrary();
-    EXPECT_TRUE(notices.Notices().empty());
+    EXPECT_TRUE(running.notices->Notices().empty());
     EXPECT_FALSE(FileExists(m_local.Path() + "a.bin"));
 }
 
@@ -357,23 +362,17 @@ TEST_F(DownloadTest, ANewJobRightAfterACancelDownloadsTheSameFileWhole) {
     // Each link's first answer comes at once, the later ones only after the wait.
     FileServer server("delay_ms=\"3000\" delay_from=\"1\"");
     server.Put("a.srv", bytes);
-    IFtsOption* option = m_ferrix->NewFtsOption();
-    option->SetOption("", "", 0, "", "", server.Servers().c_str());
-    IFtsTransferJob* job = m_ferrix->CreateTransferInstance(option);
-    job->AddRef();
-    NoticeRecorder& cancelled = NewRecorder();
-    job->SetCallBack(&cancelled);
-    job->AddFile(Record("a.bin", "a.srv", bytes.size(), Crc32Of(bytes)));
-    ASSERT_EQ(0, job->Start());
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return cancelled.Count(FTS_NOTIFY_PROGRESS) == 1; }, 30000));
-    EXPECT_EQ(0, job->Cancel());
-    job->Release();
+    RunningJob cancelled = StartJob(server.Servers(), {Record("a.bin", "a.srv", bytes.size(), Crc32Of(bytes))});
+    ASSERT_TRUE(cancelled.started);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return cancelled.notices->Count(FTS_NOTIFY_PROGRESS) == 1; }, 30000));
+    EXPECT_EQ(0, cancelled.job->Cancel());
+    cancelled.job->Release();
 
     Notice end = Download(server.Servers(), {Record("a.bin", "a.srv", bytes.size(), Crc32Of(bytes))});
     EXPECT_EQ(FTS_NOTIFY_FINISHED, end.status);
     EXPECT_TRUE(bytes == ReadWholeFile(m_local.Path() + "a.bin"));
-    EXPECT_EQ(1u, cancelled.Notices().size());
-    option->Release();
+    EXPECT_EQ(1u, cancelled.notices->Notices().size());
+    cancelled.option->Release();
 }
 
 TEST_F(DownloadTest, UnreachableServerGivesOneFailure) {

@@ -69,16 +69,11 @@ bool SameSource(const UP_FILE_ITEM& a, const UP_FILE_ITEM& b) {
            a.checksum == b.checksum;
 }
 
-bool SameName(const std::wstring& a, const std::wstring& b) {
-    files::FileNameLess less;
-    return !less(a, b) && !less(b, a);
-}
-
 // Whether the comparable name lies in or is the folder's.
 bool LiesIn(const std::wstring& folder, const std::wstring& name) {
     if (folder.empty() || name.size() < folder.size()) return false;
     if (name.size() > folder.size() && name[folder.size()] != L'\\') return false;
-    return SameName(folder, name.substr(0, folder.size()));
+    return files::SameComparableName(folder, name.substr(0, folder.size()));
 }
 
 }  // namespace

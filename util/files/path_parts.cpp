@@ -114,6 +114,11 @@ bool FileNameLess::operator()(const std::wstring& a, const std::wstring& b) cons
            CSTR_LESS_THAN;
 }
 
+bool SameComparableName(const std::wstring& a, const std::wstring& b) {
+    const FileNameLess less;
+    return !less(a, b) && !less(b, a);
+}
+
 bool NamesDevice(const std::string& step) {
     const std::wstring wide = WideOfAnsi(step);
     return !wide.empty() && NamesDevice(wide);

@@ -62,6 +62,9 @@ struct FileNameLess {
     bool operator()(const std::wstring& a, const std::wstring& b) const;
 };
 
+// Whether two comparable names name one file, by the same order.
+bool SameComparableName(const std::wstring& a, const std::wstring& b);
+
 // Whether a step of the path is "..", which climbs out of the folder the path is taken from.
 bool HasParentStep(const std::string& path);
 

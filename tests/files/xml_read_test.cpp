@@ -2,8 +2,6 @@
 #include <tinyxml.h>
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <algorithm>
 #include <random>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "files/file_load.h"
 #include "files/xml_read.h"
+#include "testsupport/Files.h"
 #include "testsupport/HeldFile.h"
 #include "testsupport/OutsizedXml.h"
 #include "testsupport/ScratchFolder.h"
@@ -364,13 +363,6 @@ TEST(XmlReadTest, ReadsDocumentsUpToTheByteBoundAndNoLonger) {
     }
 }
 
-// The most memory this process has held at once.
-size_t PeakMemory() {
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
-}
-
 // The file a flooding transfer leaves: refused by the size of the open file, on every thread,
 // without a byte of it read: the process never holds the gigabytes of the longest.
 TEST(XmlReadTest, RefusesAFileLongerThanTheBoundBeforeReadingIt) {
@@ -390,7 +382,7 @@ TEST(XmlReadTest, RefusesAFileLongerThanTheBoundBeforeReadingIt) {
     const std::string paths[] = {folder.WriteFile("past.xml", ListOfLength(files::kXmlByteLimit + 1)), flooded};
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        const size_t peakBefore = PeakMemory();
+        const size_t peakBefore = testsupport::PeakMemory();
         testsupport::OnWorkerThenHere([&] {
             TiXmlDocument document;
             document.Parse("<old/>");
@@ -403,7 +395,7 @@ TEST(XmlReadTest, RefusesAFileLongerThanTheBoundBeforeReadingIt) {
             EXPECT_EQ(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, document.ErrorId());
             EXPECT_EQ(nullptr, document.RootElement());
         });
-        EXPECT_LT(PeakMemory(), peakBefore + files::kXmlByteLimit) << "the file was read";
+        EXPECT_LT(testsupport::PeakMemory(), peakBefore + files::kXmlByteLimit) << "the file was read";
     }
 }
 

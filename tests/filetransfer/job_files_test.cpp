@@ -12,8 +12,6 @@
 #include <new>
 #include <vector>
 
-#include <psapi.h>
-
 #include <testsupport/Files.h>
 #include <testsupport/ScratchFolder.h>
 
@@ -235,13 +233,6 @@ TEST_F(JobFilesTest, ACompressedFileLargerThanTheInputBoundFailsAsItArrives) {
     }
 }
 
-SIZE_T PeakMemory() {
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PeakWorkingSetSize;
-}
-
 // The library decodes from memory: a compressed file past the bound is refused before it is read,
 // where a 32-bit process could not even find the room for it.
 TEST_F(JobFilesTest, ACompressedFileLargerThanTheInputBoundIsNeverReadIntoMemory) {
@@ -255,9 +246,9 @@ TEST_F(JobFilesTest, ACompressedFileLargerThanTheInputBoundIsNeverReadIntoMemory
     // Sparse: only its size is real.
     ASSERT_TRUE(testsupport::MakeSparseFile(paths.temporary, 1LL + files::kLargestCompressedFile));
     ServerBytes(kLibrary);
-    const SIZE_T before = PeakMemory();
+    const size_t before = testsupport::PeakMemory();
     EXPECT_EQ(-1, ferrix::PutFileInPlace(7, file, paths));
-    EXPECT_LT(PeakMemory(), before + 64 * 1024 * 1024);
+    EXPECT_LT(testsupport::PeakMemory(), before + 64 * 1024 * 1024);
     EXPECT_TRUE(old == ReadWholeFile(folder.Path() + "程序.bin"));
     DeleteFileA(paths.temporary.c_str());
 }

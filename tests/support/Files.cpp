@@ -1,5 +1,7 @@
 #include "testsupport/Files.h"
 
+#include <psapi.h>
+
 #include "files/path_parts.h"
 
 #include <algorithm>
@@ -86,6 +88,12 @@ bool MakeSparseFile(const std::string& path, long long size) {
     bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
     CloseHandle(file);
     return sized;
+}
+
+size_t PeakMemory() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
 }
 
 bool WaitForFileText(const std::string& path, const std::string& text, DWORD timeoutMs) {

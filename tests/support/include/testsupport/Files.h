@@ -27,6 +27,9 @@ std::string NamesIn(const std::string& folder);
 std::string MakeLongFolder(const std::string& base, size_t length);
 // Makes a sparse file of that size (only its length is real); false when it cannot be made.
 bool MakeSparseFile(const std::string& path, long long size);
+// The most memory this process has held at once (its peak working set); 0 when the system cannot
+// tell.
+size_t PeakMemory();
 
 // Polls until the predicate holds or the time is up; the result of the last test.
 template <typename Predicate>

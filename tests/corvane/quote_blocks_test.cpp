@@ -6,8 +6,10 @@
 
 #include <testsupport/EarlierReader.h>
 #include <testsupport/Files.h>
+#include <testsupport/OutsizedXml.h>
 
 #include "TestHost.h"
+#include "blocks/BlockFile.h"
 #include "corvane/IBlockManager.h"
 #include "quote_fixture.h"
 
@@ -245,6 +247,50 @@ TEST_F(QuoteBlocksTest, AnEmptiedBlockStaysEmptyAndIsSavedEmpty) {
     EXPECT_EQ(Codes("银行"), "N");
     EXPECT_EQ(Codes("自选"), "");
     EXPECT_EQ(Codes("地产"), "");
+}
+
+// A block file of kBlockFileByteLimit bytes: marker 888, as many records as fit, and the bytes of
+// a record cut short.
+std::string BlockFileOfTheBound() {
+    const size_t records = (kBlockFileByteLimit - 4) / 8;
+    std::string bytes = Marker(888);
+    bytes.reserve(kBlockFileByteLimit + 1);
+    for (size_t i = 0; i < records; ++i) bytes += Record(4353, "600000");
+    bytes.resize(kBlockFileByteLimit, 'x');
+    return bytes;
+}
+
+// A block file longer than any block (an update or the configuration list may write one) is taken
+// as a damaged one: no securities, logged, and a change of the block is saved over it. One at the
+// bound loads.
+TEST_F(QuoteBlocksTest, ABlockFileLongerThanTheBoundIsAnEmptyBlock) {
+    const std::string log = testhost::Folder() + "log\\Corvane.log";
+    DeleteFileA(log.c_str());
+    const std::string atBound = BlockFileOfTheBound();
+    scratch.WriteFile("Block\\银行.BLK", atBound);
+    const std::string past = scratch.WriteFile("Block\\地产.BLK", atBound + "x");
+    EXPECT_EQ(Blocks().GetBlockCodeCount("银行"), static_cast<int>((kBlockFileByteLimit - 4) / 8));
+    EXPECT_EQ(Blocks().GetBlockCodeCount("地产"), 0);
+    EXPECT_TRUE(testsupport::WaitForFileText(log, past));
+
+    const CodeInfo added = Code(4353, "600036");
+    EXPECT_EQ(Blocks().AddCodes("地产", &added, 1), 1);
+    EXPECT_TRUE(Blocks().Save());
+    EXPECT_EQ(BlockFile("地产"), Marker(888) + Record(4353, "600036"));
+}
+
+// Gigabytes of a block file are refused by its size, on whichever thread reads it: the process
+// never holds them.
+TEST_F(QuoteBlocksTest, AFileOfGigabytesIsRefusedWithoutBeingRead) {
+    const std::string path = scratch.MakeFolder("Block") + "巨大.BLK";
+    ASSERT_TRUE(testsupport::MakeSparseFile(path, 3LL << 29));
+    const size_t peakBefore = testsupport::PeakMemory();
+    testsupport::OnWorkerThenHere([&] {
+        CArray<CodeInfo*> codes;
+        EXPECT_TRUE(ReadBlockFile(path.c_str(), &codes));
+        EXPECT_EQ(codes.GetSize(), 0);
+    });
+    EXPECT_LT(testsupport::PeakMemory(), peakBefore + 256 * 1024 * 1024) << "the file was read";
 }
 
 // Every own-selection block the file names is listed and made, well past a hundred.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/file_load.h"
+#include "testsupport/Files.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/SystemFiles.h"
 
@@ -14,6 +15,8 @@ using testsupport::ScratchFolder;
 namespace {
 
 const char kSetting[] = "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n<config><server ip=\"主站\" /></config>\r\n";
+// Longer than any file these tests read whole.
+const size_t kLongestFile = 4096;
 
 // How the read of a file that is later rewritten whole ended: only a file that is there and
 // cannot be opened must be left alone, and the reason is given.
@@ -48,7 +51,7 @@ TEST(FileLoadTest, TellsAMissingFileFromOneThatCannotBeOpened) {
         EXPECT_EQ(c.xml, files::LoadXmlDocument(document, c.path.c_str(), &error));
         EXPECT_EQ(c.path, document.Value());
         std::string bytes = "stale";
-        EXPECT_EQ(c.bytes, files::ReadFileBytes(c.path.c_str(), bytes, &error));
+        EXPECT_EQ(c.bytes, files::ReadFileBytes(c.path.c_str(), bytes, kLongestFile, &error));
         if (c.bytes == FileLoad::Unopened) {
             EXPECT_EQ(static_cast<unsigned long>(ERROR_SHARING_VIOLATION), error);
         }
@@ -62,7 +65,7 @@ TEST(FileLoadTest, TellsAMissingFileFromOneThatCannotBeOpened) {
     ASSERT_EQ(FileLoad::Loaded, files::LoadXmlDocument(document, good.c_str()));
     EXPECT_STREQ("主站", document.RootElement()->FirstChildElement("server")->Attribute("ip"));
     std::string bytes;
-    ASSERT_EQ(FileLoad::Loaded, files::ReadFileBytes(good.c_str(), bytes));
+    ASSERT_EQ(FileLoad::Loaded, files::ReadFileBytes(good.c_str(), bytes, kLongestFile));
     EXPECT_EQ(kSetting, bytes);
 }
 
@@ -78,9 +81,36 @@ TEST(FileLoadTest, AFileThatOpensButCannotBeReadIsUnopened) {
     EXPECT_NE(0ul, error);
     std::string bytes = "stale";
     error = 0;
-    EXPECT_EQ(FileLoad::Unopened, files::ReadFileBytes(path.c_str(), bytes, &error));
+    EXPECT_EQ(FileLoad::Unopened, files::ReadFileBytes(path.c_str(), bytes, kLongestFile, &error));
     EXPECT_NE(0ul, error);
     EXPECT_EQ("", bytes);
+}
+
+// A whole read takes a file up to its reader's bound; one byte more is refused by the size of the
+// open file, all 64 bits of it, before a byte is read.
+TEST(FileLoadTest, AWholeReadRefusesAFileLongerThanItsBound) {
+    ScratchFolder folder("上限");
+    const size_t kBound = 100;
+    const std::string atBound(kBound, 'a');
+    // Past 4 GiB by less than the bound: the low half of its size alone would pass for a short file.
+    const std::string wrapped = folder.Path() + "wrapped.bin";
+    ASSERT_TRUE(testsupport::MakeSparseFile(wrapped, (1LL << 32) + 10));
+    const struct {
+        std::string path;
+        FileLoad outcome;
+        std::string bytes;
+    } cases[] = {
+        {folder.WriteFile("empty.bin", ""), FileLoad::Loaded, ""},
+        {folder.WriteFile("at.bin", atBound), FileLoad::Loaded, atBound},
+        {folder.WriteFile("past.bin", atBound + "b"), FileLoad::Damaged, ""},
+        {wrapped, FileLoad::Damaged, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string bytes = "stale";
+        EXPECT_EQ(c.outcome, files::ReadFileBytes(c.path.c_str(), bytes, kBound));
+        EXPECT_EQ(c.bytes, bytes);
+    }
 }
 
 }  // namespace

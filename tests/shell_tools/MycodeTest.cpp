@@ -1,5 +1,6 @@
 // The customer's code list in config\mycode.xml and the web page's request to show a security.
 #include "ToolFixture.h"
+#include "testsupport/OutsizedXml.h"
 
 namespace tooltest {
 namespace {
@@ -110,6 +111,56 @@ TEST_F(ToolFixture, LongListIsFetchedWholeAndKeepsEveryPrice) {
     }
     tool->SaveMycode(List(reported).c_str(), TRUE);
     EXPECT_EQ(list, ReadConfig("mycode.xml"));
+}
+
+// A stored list padded with white space to length bytes: one line still, and the same list.
+std::string PaddedList(const std::string& entries, size_t length) {
+    std::string text = "{\"extend\":[" + entries + "]";
+    text.resize(length - 1, ' ');
+    return text + "}";
+}
+
+// A list file longer than any customer's (an update or the configuration list may write one) is
+// taken as a damaged one: fetched as no list, and kept aside before a list from the quote client
+// is written without its prices. One at the bound is read.
+TEST_F(ToolFixture, ACodeListFileLongerThanTheBoundIsTakenAsDamaged) {
+    const std::string stored = Entry("1", "000001", "9.5", "12");
+    const struct {
+        size_t length;
+        bool read;
+    } cases[] = {{kMycodeFileByteLimit, true}, {kMycodeFileByteLimit + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string text = PaddedList(stored, c.length);
+        WriteConfig("mycode.xml", text);
+        CString fetched;
+        tool->FetchMycode(fetched);
+        EXPECT_EQ(c.read ? text : "", fetched.GetString());
+        tool->SaveMycode(List(Entry("1", "000001", "", "")).c_str(), TRUE);
+        EXPECT_EQ(List(c.read ? stored : Entry("1", "000001", "0", "0")), ReadConfig("mycode.xml"));
+        EXPECT_EQ(c.read ? "" : text, ReadConfig("mycode.xml.damaged"));
+        DeleteFileA(ConfigPath("mycode.xml.damaged").c_str());
+    }
+}
+
+// Gigabytes of a list file are refused by its size on both threads that use the list: the process
+// never holds them.
+TEST_F(ToolFixture, ACodeListFileOfGigabytesIsNotRead) {
+    const std::string path = ConfigPath("mycode.xml");
+    const long long size = 3LL << 29;
+    ASSERT_TRUE(testsupport::MakeSparseFile(path, size));
+    const size_t peakBefore = testsupport::PeakMemory();
+    testsupport::OnWorkerThenHere([&] {
+        CString fetched("left over");
+        tool->FetchMycode(fetched);
+        EXPECT_STREQ("", fetched);
+    });
+    tool->SaveMycode(List(Entry("1", "000001", "", "")).c_str(), TRUE);
+    EXPECT_LT(testsupport::PeakMemory(), peakBefore + 256 * 1024 * 1024) << "the file was read";
+    EXPECT_EQ(List(Entry("1", "000001", "0", "0")), ReadConfig("mycode.xml"));
+    WIN32_FILE_ATTRIBUTE_DATA kept = {};
+    ASSERT_TRUE(GetFileAttributesExA(ConfigPath("mycode.xml.damaged").c_str(), GetFileExInfoStandard, &kept));
+    EXPECT_EQ(size, (static_cast<long long>(kept.nFileSizeHigh) << 32) | kept.nFileSizeLow);
 }
 
 TEST_F(ToolFixture, TextThatIsNotAListLeavesListAndFileUntouched) {

@@ -313,7 +313,9 @@ TEST_F(ToolLogging, AFileThatOpensButCannotBeReadIsNeverWrittenOver) {
         const size_t logged = testsupport::ReadWholeFile(logFile).size();
         EXPECT_EQ(c.answer, c.use(tool.get()));
         std::string bytes;
-        EXPECT_EQ(files::FileLoad::Unopened, files::ReadFileBytes(path.c_str(), bytes)) << "still the unreadable file";
+        const size_t kPastAnyOfThem = 1 << 20;
+        EXPECT_EQ(files::FileLoad::Unopened, files::ReadFileBytes(path.c_str(), bytes, kPastAnyOfThem))
+            << "still the unreadable file";
         const std::string log = testsupport::ReadWholeFile(logFile).substr(logged);
         EXPECT_NE(std::string::npos, log.find(std::string(c.label) + " 文件[" + path + "]无法读取，错误码[")) << log;
     }

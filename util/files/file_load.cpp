@@ -48,9 +48,6 @@ unsigned long ReadFailure() {
     return reason != ERROR_SUCCESS ? reason : ERROR_READ_FAULT;
 }
 
-// No bound on a read of the whole file.
-const size_t kWholeFile = static_cast<size_t>(-1) - 1;
-
 // Reads the open file from its start into bytes and closes it: Loaded, or Unopened where a read
 // fails or the bytes cannot be held in memory. It stops one byte past limit, so that bytes longer
 // than limit tell of a longer file; expected is the length to make room for at once.
@@ -88,6 +85,28 @@ FileLoad ReadOpenFile(HANDLE file, size_t limit, size_t expected, std::string& b
     return FileLoad::Unopened;
 }
 
+// Reads the open file whole into bytes and closes it. A file longer than limit is Damaged: refused
+// by the size of its handle before a byte of it is read, or once it grew past limit while read.
+FileLoad ReadBoundedFile(HANDLE file, size_t limit, std::string& bytes, unsigned long* error) {
+    bytes.clear();
+    LARGE_INTEGER size = {};
+    if (!GetFileSizeEx(file, &size)) {
+        if (error) *error = GetLastError();
+        CloseHandle(file);
+        return FileLoad::Unopened;
+    }
+    if (static_cast<unsigned long long>(size.QuadPart) > limit) {
+        CloseHandle(file);
+        return FileLoad::Damaged;
+    }
+    const FileLoad outcome = ReadOpenFile(file, limit, static_cast<size_t>(size.QuadPart), bytes, error);
+    if (outcome == FileLoad::Loaded && bytes.size() > limit) {
+        std::string().swap(bytes);
+        return FileLoad::Damaged;
+    }
+    return outcome;
+}
+
 // LoadXmlDocument but for a shortage of memory, which it throws as std::bad_alloc once the file's
 // handle is closed.
 FileLoad ReadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error, TiXmlEncoding encoding) {
@@ -96,32 +115,15 @@ FileLoad ReadXmlDocument(TiXmlDocument& document, const char* path, unsigned lon
     document.ClearError();
     FileLoad outcome = FileLoad::Loaded;
     HANDLE file = OpenForReading(path, &outcome, error);
-    LARGE_INTEGER size = {};
-    if (file != INVALID_HANDLE_VALUE && !GetFileSizeEx(file, &size)) {
-        outcome = FileLoad::Unopened;
-        if (error) *error = GetLastError();
-        CloseHandle(file);
-        file = INVALID_HANDLE_VALUE;
-    }
-    if (file == INVALID_HANDLE_VALUE) {
-        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    std::string bytes;
+    if (file != INVALID_HANDLE_VALUE) outcome = ReadBoundedFile(file, kXmlByteLimit, bytes, error);
+    if (outcome == FileLoad::Damaged) {
+        RefuseXml(document);
         return outcome;
     }
-    if (size.QuadPart > static_cast<LONGLONG>(kXmlByteLimit)) {
-        CloseHandle(file);
-        RefuseXml(document);
-        return FileLoad::Damaged;
-    }
-    std::string bytes;
-    outcome = ReadOpenFile(file, kXmlByteLimit, static_cast<size_t>(size.QuadPart), bytes, error);
     if (outcome != FileLoad::Loaded) {
         document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return outcome;
-    }
-    // Still being written: it grew past the bound after its size was taken.
-    if (bytes.size() > kXmlByteLimit) {
-        RefuseXml(document);
-        return FileLoad::Damaged;
     }
     if (bytes.empty()) {
         document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
@@ -147,12 +149,12 @@ FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned lon
     }
 }
 
-FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* error) {
+FileLoad ReadFileBytes(const char* path, std::string& bytes, size_t limit, unsigned long* error) {
     bytes.clear();
     FileLoad outcome = FileLoad::Loaded;
     HANDLE file = OpenForReading(path, &outcome, error);
     if (file == INVALID_HANDLE_VALUE) return outcome;
-    return ReadOpenFile(file, kWholeFile, 0, bytes, error);
+    return ReadBoundedFile(file, limit, bytes, error);
 }
 
 }  // namespace files

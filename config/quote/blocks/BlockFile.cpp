@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <files/file_load.h>
 #include <files/path_parts.h>
 #include <files/safe_save.h>
+
+#include "LogClient.h"
 
 namespace {
 
@@ -29,19 +32,15 @@ BOOL IsSafeBlockName(const CString& name) {
 }
 
 BOOL ReadBlockFile(const CString& path, CArray<CodeInfo*>* out) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    LARGE_INTEGER size;
-    std::vector<unsigned char> bytes;
-    if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < 0x7FFFFFFF) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        DWORD read = 0;
-        if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
-        bytes.resize(read);
+    std::string bytes;
+    const files::FileLoad outcome = files::ReadFileBytes(path, bytes, kBlockFileByteLimit);
+    // Taken as a damaged file: a change of the block is saved over it.
+    if (outcome == files::FileLoad::Damaged) {
+        LogToService(LOG_ERROR, "Corvane", "block file %s is longer than %u bytes; it is not read",
+                     path.GetString(), static_cast<unsigned>(kBlockFileByteLimit));
+        return TRUE;
     }
-    CloseHandle(file);
-    if (bytes.empty()) return FALSE;
+    if (outcome != files::FileLoad::Loaded || bytes.empty()) return FALSE;
     // Shorter than its marker: an empty block.
     if (bytes.size() < sizeof(int32_t)) return TRUE;
     int32_t marker = 0;
@@ -50,7 +49,7 @@ BOOL ReadBlockFile(const CString& path, CArray<CodeInfo*>* out) {
     if (recordSize == 0) return TRUE;
     const size_t count = (bytes.size() - sizeof marker) / recordSize;
     for (size_t i = 0; i < count; ++i) {
-        const unsigned char* record = bytes.data() + sizeof marker + i * recordSize;
+        const char* record = bytes.data() + sizeof marker + i * recordSize;
         CodeInfo* code = new CodeInfo;
         memcpy(&code->codeType, record, sizeof code->codeType);
         memcpy(code->code, record + 2, sizeof code->code);

@@ -11,12 +11,17 @@
 const int BLOCK_MARKER_SHORT = 888;
 const int BLOCK_MARKER_LONG = 911;
 
+// The longest block file read. The largest block, every security of the markets, is some tens of
+// thousands of records (under 400 KB even of 12-byte records); this is ten times as many.
+const size_t kBlockFileByteLimit = 4 * 1024 * 1024;
+
 // TRUE when name can be a block: a file name under Block\ and a key of the definition files
 // (no separators, "..", ":", characters a file name cannot hold, '=', device names).
 BOOL IsSafeBlockName(const CString& name);
 
 // Appends the file's securities to out. FALSE when the file cannot be read or is empty; a file
-// shorter than its marker or of another marker reads as no securities.
+// shorter than its marker, of another marker or longer than kBlockFileByteLimit (not read, and
+// logged) reads as no securities.
 BOOL ReadBlockFile(const CString& path, CArray<CodeInfo*>* out);
 // Replaces the file with marker 888 and the records, or, while the quote client holds it open to
 // read, writes them into it in place; FALSE when any step fails. The old file is then as it was,

@@ -69,7 +69,8 @@ void CMycodeList::Save(const char* json, BOOL fromClient) {
         // before a list without them takes its place, and stays where it cannot be moved. A file
         // without a byte holds nothing to keep; one whose first line is empty may hold the prices
         // after it.
-        const bool damaged = outcome == files::FileLoad::Loaded && !storedEntries && !empty;
+        const bool damaged =
+            outcome == files::FileLoad::Damaged || (outcome == files::FileLoad::Loaded && !storedEntries && !empty);
         if (damaged && !KeepDamagedFile("CMycodeList::Save", m_path)) return;
         if (storedEntries) {
             for (const Json::Value& entry : *storedEntries) {
@@ -104,11 +105,11 @@ void CMycodeList::Fetch(CString& out) {
     ReadStoredLine(out);
 }
 
-// The whole first line, however long the list has grown.
+// The whole first line, however long the list has grown within the file's bound.
 files::FileLoad CMycodeList::ReadStoredLine(CString& line, unsigned long* error, bool* empty) const {
     std::string text;
-    const files::FileLoad outcome = files::ReadFileBytes(m_path, text, error);
-    if (empty) *empty = text.empty();
+    const files::FileLoad outcome = files::ReadFileBytes(m_path, text, kMycodeFileByteLimit, error);
+    if (empty) *empty = outcome != files::FileLoad::Damaged && text.empty();
     size_t end = text.find_first_of("\r\n");
     if (end != std::string::npos) text.resize(end);
     line = text.c_str();

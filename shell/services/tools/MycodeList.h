@@ -8,6 +8,10 @@
 #include "files/file_load.h"
 #include "fw/String.h"
 
+// The longest code list file read. A customer follows a few hundred securities, a few thousand at
+// most, at under 100 bytes each; this holds some forty thousand, more than all the markets list.
+const size_t kMycodeFileByteLimit = 4 * 1024 * 1024;
+
 struct MycodeRecord {
     CString markettype;
     CString code;
@@ -23,17 +27,20 @@ public:
 
     // Replaces the list with the entries of json and writes the file. A list from the quote
     // client (fromClient) carries no prices: stored prices of codes it keeps survive, new codes
-    // get "0"; a stored file that holds no such list is first kept aside under a name the log
-    // gives. A text that is not such a list, a list that cannot be written, or one from the quote
-    // client while the stored file is there but cannot be read, or holds no list and cannot be
-    // moved aside, changes neither the list nor the file (and is logged).
+    // get "0"; a stored file that holds no such list, or is longer than kMycodeFileByteLimit, is
+    // first kept aside under a name the log gives. A text that is not such a list, a list that
+    // cannot be written, or one from the quote client while the stored file is there but cannot be
+    // read, or holds no list and cannot be moved aside, changes neither the list nor the file (and
+    // is logged).
     void Save(const char* json, BOOL fromClient);
-    // The stored line, or an empty text when there is no file or it cannot be read.
+    // The stored line, or an empty text when there is no file, it cannot be read or is longer than
+    // kMycodeFileByteLimit.
     void Fetch(CString& out);
 
 private:
     // The stored line into line (empty unless Loaded); error: the reason it cannot be read; empty:
-    // whether the whole file holds no byte (so too when not Loaded).
+    // whether the whole file holds no byte (so too when Missing or Unopened; a file too long to be
+    // read is Damaged and not empty).
     files::FileLoad ReadStoredLine(CString& line, unsigned long* error = nullptr, bool* empty = nullptr) const;
     bool WriteStoredLine(const std::string& line) const;
 

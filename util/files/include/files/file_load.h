@@ -4,6 +4,8 @@
 // every kind of sharing, so that this read never refuses another thread's or program's save.
 #pragma once
 
+#include <stddef.h>
+
 #include <string>
 
 #include <tinyxml.h>
@@ -14,7 +16,7 @@ enum class FileLoad {
     Loaded,    // read (and, for a document, parsed)
     Missing,   // no file at the path: nothing there, no such folder, or a folder in its place
     Unopened,  // a file is there that could not be opened, read whole or held in memory: leave it alone
-    Damaged,   // a document that was read but does not parse
+    Damaged,   // a document that was read but does not parse, or a file longer than its reader takes
 };
 
 // Loads path into document as files::LoadXmlFile does (a document longer than kXmlByteLimit,
@@ -24,8 +26,9 @@ enum class FileLoad {
 FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned long* error = nullptr,
                          TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
-// Reads the whole file into bytes: Loaded, Missing or Unopened as above (bytes empty unless
-// Loaded).
-FileLoad ReadFileBytes(const char* path, std::string& bytes, unsigned long* error = nullptr);
+// Reads the whole file into bytes: Loaded, Missing or Unopened as above, or Damaged for a file
+// longer than limit, refused by the size of its open handle before a byte of it is read (or once
+// it grows past limit while being read). bytes is empty unless Loaded.
+FileLoad ReadFileBytes(const char* path, std::string& bytes, size_t limit, unsigned long* error = nullptr);
 
 }  // namespace files

@@ -39,6 +39,41 @@ TEST(IniFunctionsTest, ListsTheKeyNamesOfASection) {
     EXPECT_FALSE(GetIniKeyNames("行情", nullptr, path.c_str()));
 }
 
+// A file longer than any of ours (an update or the configuration list may write one) has its names
+// read into no buffer as long as itself: no names, as for an empty file. One at the bound is read.
+TEST(IniFunctionsTest, KeyNamesAreReadFromAFileNoLongerThanTheBound) {
+    testsupport::ScratchFolder folder("外壳测试");
+    const std::string head = "[行情]\r\n服务器=";
+    const std::string atBound = head + std::string(kIniNamesFileByteLimit - head.size() - 2, 'v') + "\r\n";
+    const struct {
+        std::string path;
+        BOOL read;
+    } cases[] = {
+        {folder.WriteFile("at.ini", atBound), TRUE},
+        {folder.WriteFile("past.ini", atBound + ";"), FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CStringArray names;
+        names.Add("stale");
+        EXPECT_EQ(c.read, GetIniKeyNames("行情", &names, c.path.c_str()));
+        ASSERT_EQ(c.read ? 1 : 0, names.GetSize());
+        if (c.read) EXPECT_STREQ("服务器", names[0]);
+    }
+}
+
+// Gigabytes of a file are refused by its size: the process never holds them.
+TEST(IniFunctionsTest, KeyNamesOfAFileOfGigabytesAreNotRead) {
+    testsupport::ScratchFolder folder("外壳测试");
+    const std::string path = folder.Path() + "huge.ini";
+    ASSERT_TRUE(testsupport::MakeSparseFile(path, 3LL << 29));
+    const size_t peakBefore = testsupport::PeakMemory();
+    CStringArray names;
+    EXPECT_FALSE(GetIniKeyNames(nullptr, &names, path.c_str()));
+    EXPECT_EQ(0, names.GetSize());
+    EXPECT_LT(testsupport::PeakMemory(), peakBefore + 256 * 1024 * 1024) << "the file was read";
+}
+
 TEST(IniFunctionsTest, ReadsStringsOfAnyLength) {
     testsupport::ScratchFolder folder("外壳测试");
     const std::string longValue(1000, 'v');

@@ -20,7 +20,7 @@ BOOL GetIniKeyNames(const char* section, CStringArray* out, const char* path) {
     if (!FileExists(path)) return FALSE;
     WIN32_FILE_ATTRIBUTE_DATA info;
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &info) || info.nFileSizeHigh != 0 ||
-        info.nFileSizeLow == 0) {
+        info.nFileSizeLow == 0 || info.nFileSizeLow > kIniNamesFileByteLimit) {
         return FALSE;
     }
     // The names of a section never take more room than the file itself.

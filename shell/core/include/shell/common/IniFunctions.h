@@ -5,8 +5,13 @@
 #include "fw/Collections.h"
 #include "fw/String.h"
 
-// Empties out and appends the key names of the section; FALSE when out or path is NULL or the
-// file is missing or empty.
+// The longest file whose names GetIniKeyNames reads, into a buffer as long as the file. Ours are
+// at most some hundreds of kilobytes (the pinyin table); a block definition file tens of them.
+const DWORD kIniNamesFileByteLimit = 16 * 1024 * 1024;
+
+// Empties out and appends the key names of the section, or the section names for a NULL section;
+// FALSE when out or path is NULL or the file is missing, empty or longer than
+// kIniNamesFileByteLimit (not read).
 BOOL GetIniKeyNames(const char* section, CStringArray* out, const char* path);
 // The whole value, however long.
 CString GetIniString(const char* section, const char* key, const char* defaultText, const char* path);

@@ -58,7 +58,9 @@ TEST(IniFunctionsTest, KeyNamesAreReadFromAFileNoLongerThanTheBound) {
         names.Add("stale");
         EXPECT_EQ(c.read, GetIniKeyNames("行情", &names, c.path.c_str()));
         ASSERT_EQ(c.read ? 1 : 0, names.GetSize());
-        if (c.read) EXPECT_STREQ("服务器", names[0]);
+        if (c.read) {
+            EXPECT_STREQ("服务器", names[0]);
+        }
     }
 }
 

@@ -125,6 +125,7 @@ int K9TransferJob::Cancel() {
     WriteLog(FTS_LOG_INFO, "JOBID=%d, 任务被取消\n", m_jobId);
     m_callback = nullptr;
     m_state = FTS_JOB_CANCELLED;
+    m_cancelled = true;
     // Done here, not when the thread notices: a new job for the same file may have made its own
     // partial file by then.
     DiscardPartialFile();

@@ -10,6 +10,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ const int kChunkFunction = 65023;
 const int kChunkLength = 307200;
 const unsigned kReceiveWaitMs = 500;
 const unsigned kConnectTimeoutMs = 10000;
+// How long FtsLibFini waits for job threads that are still on their way out: a cancelled job's
+// thread ends within it at any step but a decoding by lzma.exe, which is waited for whole.
+const int kThreadEndWaitSeconds = 15;
 // The largest offset that a request's l_start_pos (an int) can name: no file grows past it.
 const uint32_t kLargestChunkOffset = 0x7fffffff;
 
@@ -103,6 +107,8 @@ private:
     IFtsOption* m_pOption;
     IFtsCallBack* m_callback = nullptr;
     int m_state = FTS_JOB_IDLE;
+    // Set with the cancelled state, for the steps the thread takes without the lock to stop early.
+    std::atomic<bool> m_cancelled{false};
     IK9Connection* m_connection = nullptr;
     IK9Config* m_config = nullptr;
     // Guards option, callback, state and the file list, and is held through every notification.

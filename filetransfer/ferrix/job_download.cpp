@@ -118,7 +118,11 @@ int K9TransferJob::Run() {
         return 0;
     }
     // Refused before the first request deletes a partial file that is also a finished one.
-    const NameClash clash = FindNameClash(m_files);
+    NameClash clash;
+    if (!FindNameClash(m_files, m_cancelled, &clash)) {
+        WriteLog(FTS_LOG_INFO, "JOBID=%d, 当前下载任务已经被中止\n", m_jobId);
+        return 0;
+    }
     if (clash.kind != NameClash::kNone) {
         LogNameClash(m_jobId, m_files, clash);
         ReportFailure(std::string());

@@ -12,6 +12,7 @@
 
 #include <files/path_parts.h>
 
+#include "K9TransferJob.h"
 #include "ferrix/FtsInterface.h"
 
 namespace ferrix {
@@ -45,9 +46,6 @@ HMODULE LoadBeside(const char* name) {
 }  // namespace
 
 std::string ModuleFolder() { return files::ModuleFolderAt(reinterpret_cast<const void*>(&ModuleFolder)); }
-
-// How long FtsLibFini waits for job threads that are still on their way out.
-const int kThreadEndWaitSeconds = 15;
 
 int StartLibrary() {
     ACE::init();

@@ -7,6 +7,7 @@
 
 #include <stddef.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,11 @@ struct NameClash {
     std::string path;  // the file of file's that is in the way
 };
 
-// The first clash among the files, names compared as the system compares them. Files whose names
-// are refused anyway (outside their folder, devices) take no part: they fail before anything of
-// theirs is touched.
-NameClash FindNameClash(const std::vector<FtsFileInfo>& files);
+// The first clash among the files (kNone when there is none), names compared as the system
+// compares them. Files whose names are refused anyway (outside their folder, devices) take no
+// part: they fail before anything of theirs is touched. Its cost grows with n log n of the files.
+// cancelled is looked at all along, so that a cancel ends the check of a long list at once: false
+// when it was set before the check could tell.
+bool FindNameClash(const std::vector<FtsFileInfo>& files, const std::atomic<bool>& cancelled, NameClash* clash);
 
 }  // namespace ferrix

@@ -200,6 +200,44 @@ TEST(SafeSaveTest, SavesInFoldersUpToTheLongestAPlainWriteCanUse) {
     }
 }
 
+// Others find the files a save would sweep as leftovers (a transfer checks that none of its files
+// is one) by the front their names are made of: a save's own temporary file has the file's front,
+// cut short in a long folder, and none in a folder too long for the tag.
+TEST(SafeSaveTest, TheTemporaryFileIsKnownByTheFrontOfItsName) {
+    ScratchFolder scratch;
+    struct Case {
+        size_t folderLength;  // with its closing separator; 0 for a short one
+        const char* name;
+        const char* front;
+    };
+    for (const Case& c : {Case{0, "用户.xml", "用户.xml"}, Case{240, "setting.xml", "setting.x"},
+                          Case{247, "海運.xml", "海"}, Case{248, "海運.xml", ""}}) {
+        SCOPED_TRACE(c.folderLength);
+        const std::string folder =
+            c.folderLength ? testsupport::MakeLongFolder(scratch.Path(), c.folderLength) : scratch.Path();
+        const std::string path = folder + c.name;
+        EXPECT_EQ(c.front, files::SaveTemporaryFront(path.c_str()));
+        std::string beside;
+        ASSERT_TRUE(files::SaveFileSafely(path.c_str(), [&](FILE* stream) {
+            beside = FilesIn(folder);
+            return fputs("new", stream) >= 0;
+        })) << GetLastError();
+        const std::string temporary = beside.substr(0, beside.find('\n'));
+        ASSERT_EQ(temporary + "\n", beside) << "only the temporary file is there";
+        EXPECT_EQ(c.front, files::SaveTemporaryFrontOf(temporary.c_str())) << temporary;
+        EXPECT_EQ(*c.front != 0, files::IsSaveTemporaryName(path.c_str(), temporary.c_str())) << temporary;
+    }
+    struct Shape {
+        const char* name;
+        const char* front;
+    };
+    for (const Shape& shape : {Shape{"setting.xml.~1a2b.tmp", "setting.xml"}, Shape{"setting.xml.~FFFF.TMP", "setting.xml"},
+                               Shape{"setting.xml.~1a2x.tmp", ""}, Shape{"setting.xml.~1a2b.tmp.bak", ""},
+                               Shape{"setting.xml~1a2b.tmp", ""}, Shape{".~1a2b.tmp", ""}}) {
+        EXPECT_EQ(shape.front, files::SaveTemporaryFrontOf(shape.name)) << shape.name;
+    }
+}
+
 // A reader that shares no writing holds the replace up: the save waits for it a while, then gives
 // up and keeps the old file.
 TEST(SafeSaveTest, WaitsForAReaderThatSharesNoWriting) {

@@ -110,6 +110,11 @@ bool FakeConnection::Closed() {
     return m_closed;
 }
 
+bool FakeConnection::Connected() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_connected;
+}
+
 bool FakeConnection::Waiting() {
     std::lock_guard<std::mutex> hold(m_lock);
     return m_waiting;
@@ -133,7 +138,11 @@ unsigned long K9_CALL FakeConnection::Release() {
 
 int K9_CALL FakeConnection::CreateForReceive(CCallbackInterface*) { return 0; }
 
-int K9_CALL FakeConnection::Connect(unsigned int) { return m_connectResult; }
+int K9_CALL FakeConnection::Connect(unsigned int) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_connected = m_connectResult == 0;
+    return m_connectResult;
+}
 
 int K9_CALL FakeConnection::Close() {
     std::lock_guard<std::mutex> hold(m_lock);

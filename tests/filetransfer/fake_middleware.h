@@ -78,6 +78,8 @@ public:
     // True once the job gave back its reference (the job is gone).
     bool Released();
     bool Closed();
+    // True once the job has connected; its name check comes next.
+    bool Connected();
     // True while a receive call waits without an answer (a job that never gets one).
     bool Waiting();
 
@@ -109,6 +111,7 @@ private:
     long m_references = 0;
     bool m_taken = false;
     bool m_closed = false;
+    bool m_connected = false;
     IK9Packer* m_answer = nullptr;  // keeps the last answer alive until the next receive
     std::string m_errorText;
 };

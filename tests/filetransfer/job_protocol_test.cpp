@@ -137,6 +137,23 @@ TEST_F(JobProtocolTest, CancelDuringReceiveWaitEndsTheThreadWithoutNotice) {
     EXPECT_NE(std::string::npos, m_log.Text().find("JOBID=7, 当前下载任务已经被中止"));
 }
 
+// A file list may name a couple of hundred thousand files of one folder, whose names are checked
+// before the first request: a cancel then (the customer closing the window) must still end the
+// thread within the time the library waits for it at its end.
+TEST_F(JobProtocolTest, CancelDuringTheNameCheckOfALargeJobEndsTheThreadInTime) {
+    JobRun run;
+    run.connection.SetPlanner([](int, AnswerPlan* plan) { plan->kind = AnswerPlan::kNeverAnswer; });
+    for (int i = 0; i < 50000; ++i) {
+        const std::string name = "数据" + std::to_string(i) + ".bin";
+        run.job->AddFile(FileRecord(m_folder.Path(), name, name + ".srv", 10));
+    }
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return run.connection.Connected(); }));
+    EXPECT_EQ(0, run.job->Cancel());
+    EXPECT_TRUE(run.Finish(ferrix::kThreadEndWaitSeconds * 1000));
+    EXPECT_TRUE(run.notices.Notices().empty());
+}
+
 TEST_F(JobProtocolTest, ReceiveTimeoutsAreWaitedThrough) {
     JobRun run;
     std::string bytes = PatternBytes(307200 + 10, 3);

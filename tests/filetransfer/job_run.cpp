@@ -63,12 +63,12 @@ Notice JobRun::RunToEnd() {
     return last;
 }
 
-void JobRun::Finish() {
-    if (m_finished) return;
+bool JobRun::Finish(unsigned long limitMs) {
+    if (m_finished) return true;
     m_finished = true;
     job->Release();
     // The configuration is the last of the fakes that the ending job lets go of.
-    if (m_started) testsupport::WaitUntil([this] { return config.Released(); }, 20000);
+    return !m_started || testsupport::WaitUntil([this] { return config.Released(); }, limitMs);
 }
 
 }  // namespace fttest

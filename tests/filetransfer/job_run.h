@@ -35,8 +35,9 @@ public:
     bool Start();
     // Starts the job and waits for its finished or failed notice (status -1 when none came).
     Notice RunToEnd();
-    // Gives back the test's reference and waits until the job is gone.
-    void Finish();
+    // Gives back the test's reference and waits up to limitMs until the job is gone; false when it
+    // is not.
+    bool Finish(unsigned long limitMs = 20000);
 
 private:
     bool m_started = false;

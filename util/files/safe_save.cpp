@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <string.h>
 #include <windows.h>
 
 #include <atomic>
@@ -57,15 +58,17 @@ struct TemporaryNaming {
         return Tagged() ? front + kTemporaryMark + text + kTemporaryEnd : std::string(text);
     }
     // Whether a name found in the folder is one of these files' tagged names.
-    bool IsTaggedName(const std::string& name) const {
-        if (!Tagged() || name.size() != front.size() + kTagLength || name.compare(0, front.size(), front) != 0)
-            return false;
-        const std::string tag = name.substr(front.size());
-        if (tag.compare(0, 2, kTemporaryMark) != 0 || _stricmp(tag.c_str() + 2 + kNumberDigits, kTemporaryEnd) != 0)
-            return false;
+    bool IsTaggedName(const std::string& name) const { return Tagged() && TaggedFront(name) == front; }
+
+    // The front a name of the tagged shape is made of; "" for a name of any other shape.
+    static std::string TaggedFront(const std::string& name) {
+        if (name.size() <= kTagLength) return std::string();
+        const char* tag = name.c_str() + name.size() - kTagLength;
+        if (strncmp(tag, kTemporaryMark, 2) != 0 || _stricmp(tag + 2 + kNumberDigits, kTemporaryEnd) != 0)
+            return std::string();
         for (size_t at = 2; at < 2 + kNumberDigits; ++at)
-            if (!isxdigit(static_cast<unsigned char>(tag[at]))) return false;
-        return true;
+            if (!isxdigit(static_cast<unsigned char>(tag[at]))) return std::string();
+        return name.substr(0, name.size() - kTagLength);
     }
 };
 
@@ -277,6 +280,24 @@ bool IsSaveTemporaryName(const char* path, const char* name) {
         return TemporaryNaming(path).IsTaggedName(name);
     } catch (...) {
         return false;
+    }
+}
+
+std::string SaveTemporaryFront(const char* path) {
+    if (!path) return std::string();
+    try {
+        return TemporaryNaming(path).front;
+    } catch (...) {
+        return std::string();
+    }
+}
+
+std::string SaveTemporaryFrontOf(const char* name) {
+    if (!name) return std::string();
+    try {
+        return TemporaryNaming::TaggedFront(name);
+    } catch (...) {
+        return std::string();
     }
 }
 

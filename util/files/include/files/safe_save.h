@@ -19,6 +19,7 @@
 #include <stdio.h>
 
 #include <functional>
+#include <string>
 
 class TiXmlDocument;
 
@@ -54,5 +55,14 @@ bool SaveXmlSafely(const TiXmlDocument& document, const char* path);
 // Whether name, a file's name in path's folder, has the shape of the temporary files of a save of
 // path: a later save of path removes such a file once it is a minute old, whoever made it.
 bool IsSaveTemporaryName(const char* path, const char* name);
+
+// The front of the temporary names of path's saves: its name, cut short where the folder leaves
+// no room for the tag; "" where they are bare numbers, which no leftover sweep takes.
+std::string SaveTemporaryFront(const char* path);
+
+// The front that name is made of where it has the temporary names' shape ("<front>.~<four hex
+// digits>.tmp"), else "". A name is one of path's temporary names exactly when this is the
+// non-empty SaveTemporaryFront(path), so names can be looked up by their front.
+std::string SaveTemporaryFrontOf(const char* name);
 
 }  // namespace files

@@ -210,7 +210,11 @@ TEST(MendrowRecovery, ACutAtAnyStepIsFinishedByTheNextStart) {
 // Saved copies that an earlier update left behind hold files of two versions ago: an installation
 // cut short and then undone puts back the files as they were before it.
 TEST(MendrowRecovery, SavedCopiesOfAnEarlierUpdateAreNeverPutBack) {
-    const std::vector<std::string> steps = CleanRun().steps;
+    size_t staged = 0;
+    const std::vector<std::string> steps = CleanRun([&](size_t n, const std::string& from, const std::string& to) {
+        staged += FromStaging(n, from, to);
+        return false;
+    }).steps;
     size_t firstInstalled = 0;
     while (firstInstalled < steps.size() && steps[firstInstalled] != "file installed") ++firstInstalled;
     ASSERT_LT(firstInstalled, steps.size());
@@ -222,9 +226,13 @@ TEST(MendrowRecovery, SavedCopiesOfAnEarlierUpdateAreNeverPutBack) {
     Seam cut;
     cut.cutAt = firstInstalled + 1;
     update.Run(&cut);
+    // The next start goes through every file, the saved copies found included, and fails at the last.
+    size_t copied = 0;
     Seam failing;
     failing.error = ERROR_ACCESS_DENIED;
-    failing.fails = FromStaging;
+    failing.fails = [&](size_t n, const std::string& from, const std::string& to) {
+        return FromStaging(n, from, to) && ++copied == staged;
+    };
     EXPECT_EQ(update.Run(&failing), 0);
     EXPECT_EQ(Describe(update.Files()), Describe(before));
 }

@@ -195,6 +195,32 @@ TEST(PathPartsTest, TellsRelativePathsThatStayInsideTheirFolder) {
     for (const auto& c : cases) EXPECT_EQ(c.contained, files::IsContainedRelativePath(c.path)) << c.path;
 }
 
+// Folders named from outside (an installer's destination) count only when the system resolves
+// them the same from whatever folder is current.
+TEST(PathPartsTest, TellsFoldersNamedFromARootOrAShare) {
+    const struct {
+        const char* folder;
+        bool absolute;
+    } cases[] = {
+        {"C:\\Program Files\\海運", true},
+        {"d:/app", true},
+        {"C:\\", true},
+        {"\\\\server\\share", true},
+        {"//server/share", true},
+        {"", false},
+        {"relative", false},
+        {"relative\\sub", false},
+        {"\\app", false},
+        {"/app", false},
+        {"C:app", false},
+        {"C:", false},
+        {"\\\\\\x", false},
+        {"1:\\app", false},
+        {"運:\\app", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.absolute, files::IsAbsoluteFolder(c.folder)) << c.folder;
+}
+
 // The system answers for a device as for a file that exists: only a file on disk counts, never a
 // folder, nor a name that opens a device even where the disk holds a file of that name.
 TEST(PathPartsTest, TellsFilesThatAreThereFromFoldersAndDevices) {

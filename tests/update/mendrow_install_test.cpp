@@ -268,6 +268,54 @@ TEST_F(MendrowTest, IncompleteStagingIsRefused) {
     EXPECT_FALSE(testsupport::FileExists(program.Path() + "a.txt"));
 }
 
+// A folder option that names no folder from a root is refused before anything is installed: as it
+// stands, an empty destination is the root of the current drive and a relative folder lies under
+// whatever folder is current.
+TEST_F(MendrowTest, FoldersNotNamedFromARootInstallNothing) {
+    const std::string name = "mendrow-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    Stage(program, name, "new");
+    ReadyToInstall();
+    const std::string own = Quoted(program.Path());
+    const struct {
+        const char* what;
+        std::string arguments;
+    } cases[] = {
+        {"empty destination", "-dest \"\""},
+        {"relative destination", "-dest relative"},
+        {"destination without a drive", "-dest \\relative"},
+        {"destination relative to a drive", "-dest C:relative"},
+        {"empty source", "-source \"\" -dest " + own},
+        {"relative source", "-source relative -dest " + own},
+    };
+    char root[MAX_PATH] = {}, rootFolder[MAX_PATH] = {};
+    for (const auto& c : cases) {
+        testsupport::ScratchFolder current("当前");
+        // What a relative source would name: a complete staging under the current folder.
+        current.WriteFile("relative\\updatetemp\\" + name, "staged elsewhere");
+        current.WriteFile("relative\\updatetemp\\config\\update.xml", Read(program, "updatetemp\\config\\update.xml"));
+        const std::string currentBefore = testsupport::NamesIn(current.Path()) + testsupport::NamesIn(current.Path() + "relative\\");
+        // Seen from the folder the installer runs in.
+        char previous[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, previous);
+        SetCurrentDirectoryA(current.Path().c_str());
+        ASSERT_TRUE(GetFullPathNameA(("\\" + name).c_str(), MAX_PATH, root, nullptr)) << c.what;
+        ASSERT_TRUE(GetFullPathNameA("\\relative", MAX_PATH, rootFolder, nullptr)) << c.what;
+        SetCurrentDirectoryA(previous);
+        testsupport::ChildProcess mendrow(program.Path() + "Mendrow.exe", c.arguments + " -hideMainWin", current.Path());
+        HWND box = WaitForBox(mendrow);
+        ASSERT_TRUE(box) << c.what;
+        EXPECT_EQ(BoxText(box), "升级文件未下载完全，无法进行安装。") << c.what;
+        PressOk(box);
+        EXPECT_EQ(ExitCodeOf(mendrow), 3u) << c.what;
+        EXPECT_FALSE(testsupport::FileExists(program.Path() + name)) << c.what;
+        EXPECT_TRUE(testsupport::FileExists(program.Path() + "updatetemp\\" + name)) << c.what;
+        EXPECT_EQ(testsupport::NamesIn(current.Path()) + testsupport::NamesIn(current.Path() + "relative\\"), currentBefore)
+            << c.what;
+        EXPECT_FALSE(testsupport::FileExists(root)) << c.what << ": " << root;
+        EXPECT_FALSE(testsupport::FileExists(rootFolder)) << c.what << ": " << rootFolder;
+    }
+}
+
 TEST_F(MendrowTest, MissingStagingFolderIsAFailureThatRecordsNothing) {
     testsupport::ScratchFolder download;   // exists, but holds no staging folder
     MakeRegistryKey();

@@ -11,6 +11,7 @@
 #include "MendrowOptions.h"
 #include "MendrowResources.h"
 #include "PatchInstaller.h"
+#include "files/path_parts.h"
 #include "fw/App.h"
 #include "fw/MessageBox.h"
 #include "launch/program_arguments.h"
@@ -57,7 +58,11 @@ public:
             }
             installer.m_installMutex = mutex;
         }
-        if (GetFileAttributesA(options.completeness.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        // A folder not named from a root would be taken from whatever folder is current (an empty
+        // one is the drive's root). Checked with the separator that a drive's root lost as an option.
+        const bool foldersNamed = files::IsAbsoluteFolder(options.source + "\\") &&
+                                  files::IsAbsoluteFolder(options.destination + "\\");
+        if (!foldersNamed || GetFileAttributesA(options.completeness.c_str()) == INVALID_FILE_ATTRIBUTES) {
             FwMessageBox(nullptr, "升级文件未下载完全，无法进行安装。", m_strAppName, MB_OK);
             m_result = 3;
             return FALSE;

@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <iterator>
+
 #include <files/path_parts.h>
 #include <files/xml_read.h>
 #include <tinyxml.h>
@@ -13,6 +15,42 @@
 namespace {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The staging's marker: while it stands, the update client starts the installer again.
+const char kMarker[] = "config/ready4copy";
+// The lists that say what is staged: the update client's and the software manager's.
+const char* const kLists[] = {"config/update.xml", "update.xml"};
+
+// Removes everything under folder + relative but the files at the kept paths (in the form of
+// NormaliseListedPath) and the folders that lead to them.
+void RemoveAllBut(const std::string& folder, const std::string& relative, const std::set<std::string>& kept) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + relative + "/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string child = relative + "/" + name;
+        const std::string path = folder + child;
+        const std::string normal = NormaliseListedPath(child);
+        if (kept.count(normal)) continue;
+        const bool folderEntry = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        // A link to a folder goes as a link: what it points to is not ours to empty.
+        const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        bool leadsToKept = false;
+        for (const std::string& keptPath : kept)
+            leadsToKept = leadsToKept || keptPath.compare(0, normal.size() + 1, normal + "/") == 0;
+        if (folderEntry && !link && leadsToKept)
+            RemoveAllBut(folder, child, kept);
+        else if (folderEntry && !link)
+            CUpdateHelper::RemoveDir(path.c_str());
+        else if (folderEntry)
+            RemoveDirectoryA(path.c_str());
+        else
+            DeleteFileA(path.c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
 
 }  // namespace
 
@@ -34,7 +72,8 @@ std::string NormaliseListedPath(const std::string& path) {
 }
 
 CPatchInstaller::CPatchInstaller(const MendrowOptions& options)
-    : m_window(nullptr), m_succeeded(0), m_installMutex(nullptr), m_options(options), m_listFound(false) {
+    : m_window(nullptr), m_succeeded(0), m_installMutex(nullptr), m_seam(nullptr), m_options(options),
+      m_listFound(false), m_stagedFiles(0) {
     m_stagingFolder = options.source + "/updatetemp";
     m_backupFolder = options.source + "/updatebackup";
 }
@@ -53,15 +92,36 @@ void CPatchInstaller::Fail(const std::string& text) const {
     Notify(PATCH_NOTIFY_MESSAGE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void CPatchInstaller::ShowCopyFailure(const std::string& path, DWORD error) const {
+    char reason[64];
+    if (error == ERROR_DISK_FULL)
+        snprintf(reason, sizeof reason, "磁盘空间不足。");
+    else
+        snprintf(reason, sizeof reason, "错误号:%lu", static_cast<unsigned long>(error));
+    char message[1024];
+    snprintf(message, sizeof message, "在安装\"%s\"是出错\r\n错误原因：%s", path.c_str(), reason);
+    Fail(message);
+}
+
+void CPatchInstaller::AtStep(const char* step) const {
+    if (m_seam) m_seam->AtStep(step);
+}
+
+bool CPatchInstaller::CopyOver(const std::string& from, const std::string& to, DWORD* error) const {
+    *error = m_seam ? m_seam->CopyError(from, to) : 0;
+    if (*error == 0 && !CopyFileA(from.c_str(), to.c_str(), FALSE)) *error = GetLastError();
+    return *error == 0;
+}
+
 // The lists that came with the staged files: the update client's (config\update.xml) and the
 // software manager's flag file (update.xml at the top). Only what they name is installed, so a
 // file left over from another download never reaches the program folder.
 void CPatchInstaller::LoadStagedLists() {
     m_listed.clear();
     m_listFound = false;
-    for (const char* list : {"/config/update.xml", "/update.xml"}) {
+    for (const char* list : kLists) {
         TiXmlDocument document;
-        if (!files::LoadXmlFile(document, (m_stagingFolder + list).c_str())) continue;
+        if (!files::LoadXmlFile(document, (m_stagingFolder + "/" + list).c_str())) continue;
         const TiXmlElement* root = document.RootElement();
         if (!root) continue;
         m_listFound = true;
@@ -73,7 +133,7 @@ void CPatchInstaller::LoadStagedLists() {
         }
     }
     // The update client's marker travels with the files.
-    m_listed.insert("config/ready4copy");
+    m_listed.insert(kMarker);
 }
 
 bool CPatchInstaller::IsListed(const std::string& relative) const {
@@ -83,6 +143,7 @@ bool CPatchInstaller::IsListed(const std::string& relative) const {
 void CPatchInstaller::Collect() {
     Status("正在检查升级文件 ....");
     m_items.clear();
+    m_stagedFiles = 0;
     LoadStagedLists();
     CollectFolder("");
 }
@@ -94,113 +155,198 @@ void CPatchInstaller::CollectFolder(const std::string& relative) {
     do {
         std::string name = found.cFileName;
         if (name == "." || name == "..") continue;
-        // Under the destination such a name is a device (COM1 the serial port): never installed.
-        if (files::NamesDevice(name)) continue;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            CollectFolder(relative + "/" + name);
+            // Under the destination such a name is a device (COM1 the serial port): never installed.
+            if (!files::NamesDevice(name)) CollectFolder(relative + "/" + name);
             continue;
         }
+        ++m_stagedFiles;
+        if (files::NamesDevice(name)) continue;
         if (name == "update.xml") continue;
         if (!IsListed(relative + "/" + name)) continue;
         m_items.push_back(PATCH_ITEM{m_stagingFolder + relative, m_options.destination + relative,
-                                     m_backupFolder + relative, name});
+                                     m_backupFolder + relative, name, (relative + "/" + name).substr(1)});
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }
 
-// Saves the file an item replaces. A save is written whole under another name first, so a
-// saved copy that exists is always complete; a run that resumes keeps the earlier saved copy,
-// which holds the file as it was before any installation began.
-bool CPatchInstaller::SaveCopy(const PATCH_ITEM& item, bool keepEarlier, DWORD* error) const {
-    std::string saved = item.backup + "/" + item.name;
-    if (keepEarlier && Exists(saved)) return true;
-    std::string partial = saved + ".part";
-    if (!CopyFileA((item.destination + "/" + item.name).c_str(), partial.c_str(), FALSE)) {
-        *error = GetLastError();
-        DeleteFileA(partial.c_str());
-        return *error == ERROR_FILE_NOT_FOUND;   // a new file has nothing to save
-    }
-    if (!MoveFileExA(partial.c_str(), saved.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        *error = GetLastError();
-        return false;
+// What a clean-up cut short leaves once the lists are gone: every file was installed, and only the
+// marker is left to remove.
+bool CPatchInstaller::OnlyTheMarkerIsStaged() const {
+    return !m_listFound && m_stagedFiles == 1 && Exists(m_stagingFolder + "/" + kMarker);
+}
+
+// Creates the folders of the item's destination that are missing, each recorded first, so that
+// undoing the installation removes them again.
+bool CPatchInstaller::MakeFolders(CInstallJournal& journal, const PATCH_ITEM& item, DWORD* error) const {
+    CUpdateHelper::CheckPath(m_options.destination.c_str());
+    std::string relative;
+    for (const std::string& step : files::Steps(files::FolderPart(item.relative))) {
+        if (step.empty()) continue;
+        relative += (relative.empty() ? "" : "/") + step;
+        const std::string folder = m_options.destination + "/" + relative;
+        if (Exists(folder)) continue;
+        if (!journal.Add(CInstallJournal::FOLDER, relative) ||
+            (!CreateDirectoryA(folder.c_str(), nullptr) && !Exists(folder))) {
+            *error = GetLastError();
+            return false;
+        }
     }
     return true;
 }
 
-void CPatchInstaller::RollBack(size_t from, size_t total) {
-    for (size_t k = from + 1; k-- > 0;) {
-        const PATCH_ITEM& item = m_items[k];
-        std::string saved = item.backup + "/" + item.name;
-        if (Exists(saved)) CopyFileA(saved.c_str(), (item.destination + "/" + item.name).c_str(), FALSE);
-        Progress(k, total);
+// Saves the file an item replaces, or records that there is none. A save is written whole under
+// another name first, so a saved copy that exists is always complete; every one in the backup
+// folder is this installation's, which began with an empty folder, so a run that resumes keeps it.
+bool CPatchInstaller::SaveCopy(CInstallJournal& journal, const PATCH_ITEM& item, bool resume, DWORD* error) const {
+    const std::string saved = item.backup + "/" + item.name;
+    const std::string target = item.destination + "/" + item.name;
+    bool recorded = true;
+    if (resume && journal.Has(CInstallJournal::CREATED, item.relative)) {
+        // installed by the run before, over nothing
+    } else if (resume && Exists(saved)) {
+        recorded = journal.Add(CInstallJournal::SAVED, item.relative);
+    } else if (!Exists(target)) {
+        recorded = journal.Add(CInstallJournal::CREATED, item.relative);
+    } else {
+        const std::string partial = saved + ".part";
+        if (!CopyOver(target, partial, error)) {
+            DeleteFileA(partial.c_str());
+            return false;
+        }
+        recorded = MoveFileExA(partial.c_str(), saved.c_str(), MOVEFILE_REPLACE_EXISTING) &&
+                   journal.Add(CInstallJournal::SAVED, item.relative);
     }
+    if (!recorded) *error = GetLastError();
+    return recorded;
+}
+
+// Puts back what the journal records, last first: saved files are copied back, created files and
+// folders removed. Every file is checked; when one cannot be put back the journal and the saved
+// copies stay, so that the next run finishes the rollback before anything else.
+bool CPatchInstaller::RollBack(CInstallJournal& journal) {
+    const std::vector<CInstallJournal::Record> records = journal.Records();
+    size_t left = 0;
+    for (const CInstallJournal::Record& record : records) left += record.kind != CInstallJournal::FOLDER;
+    const size_t total = left > m_items.size() ? left : m_items.size();
+    Progress(left, total);
+    bool allBack = true;
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        const std::string target = m_options.destination + "/" + record->relative;
+        if (record->kind == CInstallJournal::FOLDER) {
+            RemoveDirectoryA(target.c_str());   // only when empty: what else is in it stays
+            continue;
+        }
+        DWORD error = 0;
+        bool back = true;
+        if (record->kind == CInstallJournal::CREATED) {
+            if (!DeleteFileA(target.c_str())) {
+                error = GetLastError();
+                back = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+            }
+        } else {
+            back = CopyOver(m_backupFolder + "/" + record->relative, target, &error);
+        }
+        if (!back && allBack) ShowCopyFailure(target, error);
+        allBack = allBack && back;
+        AtStep("file put back");
+        Progress(--left, total);
+    }
+    if (!allBack) return false;
+    // The journal goes first: saved copies left by a cut here are removed by the next fresh start.
+    journal.Remove();
+    AtStep("rollback recorded as done");
+    CUpdateHelper::RemoveDir(m_backupFolder.c_str());
+    AtStep("saved copies removed");
+    return true;
+}
+
+bool CPatchInstaller::CopyItems(CInstallJournal& journal, bool resume) {
+    const size_t total = m_items.size();
+    if (total == 0) return true;
+    if (!resume) {
+        // Saved copies left by an earlier update are not the files this one replaces.
+        CUpdateHelper::RemoveDir(m_backupFolder.c_str());
+        AtStep("backup emptied");
+        CUpdateHelper::CheckPath(m_backupFolder.c_str());
+        if (!journal.Begin()) {
+            Fail("无法写入备份目录。");
+            return false;
+        }
+        AtStep("journal begun");
+    }
+    for (size_t i = 0; i < total; ++i) {
+        const PATCH_ITEM& item = m_items[i];
+        CUpdateHelper::CheckPath(item.backup.c_str());
+        DWORD error = 0;
+        bool ok = MakeFolders(journal, item, &error) && SaveCopy(journal, item, resume, &error);
+        if (ok) AtStep("file saved");
+        const std::string target = item.destination + "/" + item.name;
+        if (!ok || !CopyOver(item.source + "/" + item.name, target, &error)) {
+            ShowCopyFailure(target, error);
+            Status("正在执行回滚操作 ....");
+            // Should this line not be written, the rollback still runs; a cut during it then
+            // leaves the journal of an installation, which the next run resumes or undoes.
+            journal.Enter(CInstallJournal::ROLLING_BACK);
+            AtStep("rollback begun");
+            RollBack(journal);
+            return false;
+        }
+        AtStep("file installed");
+        Progress(i + 1, total);
+    }
+    return true;
+}
+
+// Until the staging's marker goes, whatever a cut leaves makes the update client start the
+// installer again, which installs what is still staged once more (the same bytes) or, with only
+// the marker left, removes it. So the journal and the saved copies go first, the marker last.
+void CPatchInstaller::CleanUp(CInstallJournal& journal) {
+    journal.Remove();
+    AtStep("journal removed");
+    CUpdateHelper::RemoveDir(m_backupFolder.c_str());
+    AtStep("saved copies removed");
+    std::set<std::string> kept(std::begin(kLists), std::end(kLists));
+    kept.insert(kMarker);
+    RemoveAllBut(m_stagingFolder, "", kept);
+    AtStep("staged files removed");
+    for (const char* list : kLists) DeleteFileA((m_stagingFolder + "/" + list).c_str());
+    AtStep("lists removed");
+    CUpdateHelper::RemoveDir(m_stagingFolder.c_str());
+    AtStep("staging removed");
 }
 
 void CPatchInstaller::Install() {
     Status("正在安装升级文件 ....");
-    std::string failure;
-    // Nothing staged, or no list saying what is: nothing is installed and no version recorded.
-    if (!Exists(m_stagingFolder) || !m_listFound) failure = "升级文件未下载完全，无法进行安装。";
-
-    // An installation cut short left its journal: the saved copies from that run are the files
-    // as they were, and this run completes it over them (or puts them back when it fails).
-    bool resume = Exists(JournalPath());
-    size_t total = m_items.size();
-    if (failure.empty() && total > 0) {
-        CUpdateHelper::CheckPath(m_backupFolder.c_str());
-        FILE* journal = fopen(JournalPath().c_str(), "wb");
-        if (journal) {
-            fputs("installing\r\n", journal);
-            fclose(journal);
-        } else {
-            failure = "无法写入备份目录。";
-        }
+    CInstallJournal journal(JournalPath());
+    bool installed = false;
+    // A rollback that could not put every file back is finished before anything else.
+    bool settled = true;
+    if (journal.Read() == CInstallJournal::ROLLING_BACK) {
+        Status("正在执行回滚操作 ....");
+        settled = RollBack(journal);
     }
-    for (size_t i = 0; failure.empty() && i < total; ++i) {
-        const PATCH_ITEM& item = m_items[i];
-        CUpdateHelper::CheckPath(item.destination.c_str());
-        CUpdateHelper::CheckPath(item.backup.c_str());
-        DWORD error = 0;
-        bool ok = SaveCopy(item, resume, &error);
-        if (ok && !CopyFileA((item.source + "/" + item.name).c_str(), (item.destination + "/" + item.name).c_str(),
-                             FALSE)) {
-            error = GetLastError();
-            ok = false;
-        }
-        if (!ok) {
-            char reason[64];
-            if (error == ERROR_DISK_FULL)
-                snprintf(reason, sizeof reason, "磁盘空间不足。");
-            else
-                snprintf(reason, sizeof reason, "错误号:%lu", static_cast<unsigned long>(error));
-            char message[1024];
-            snprintf(message, sizeof message, "在安装\"%s\"是出错\r\n错误原因：%s",
-                     (item.destination + "/" + item.name).c_str(), reason);
-            Fail(message);
-            Status("正在执行回滚操作 ....");
-            // A resumed run may have replaced any item in the run before: put back all of them.
-            RollBack(resume ? total - 1 : i, total);
-            DeleteFileA(JournalPath().c_str());
-            failure = "rolled back";
-            break;
-        }
-        Progress(i + 1, total);
+    if (!settled) {
+        // shown by the rollback
+    } else if (journal.Current() == CInstallJournal::NONE && OnlyTheMarkerIsStaged()) {
+        installed = true;
+    } else if (!Exists(m_stagingFolder) || !m_listFound) {
+        // Nothing staged, or no list saying what is: nothing is installed and no version recorded.
+        Fail("升级文件未下载完全，无法进行安装。");
+    } else {
+        // An installation cut short left its journal: this run completes it over the saved copies
+        // (or undoes it when it fails).
+        installed = CopyItems(journal, journal.Current() == CInstallJournal::INSTALLING);
     }
 
-    if (failure.empty()) {
+    if (installed) {
         CUpdateHelper::CheckPath(m_options.destination.c_str());
         std::string followUp = m_options.followUp.empty() ? ReadAutorun() : m_options.followUp;
         Status("正在删除临时文件 ....");
-        // The journal goes first: from here a restart finds either the staged files again (and
-        // installs them once more) or nothing to install.
-        DeleteFileA(JournalPath().c_str());
-        CUpdateHelper::RemoveDir(m_stagingFolder.c_str());
-        CUpdateHelper::RemoveDir(m_backupFolder.c_str());
+        CleanUp(journal);
         WriteDisplayVersion();
         m_succeeded = 1;
         m_options.followUp = followUp;
-    } else if (failure != "rolled back") {
-        Fail(failure);
     }
     if (m_installMutex) {
         CloseHandle(m_installMutex);

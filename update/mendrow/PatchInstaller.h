@@ -1,6 +1,7 @@
 // CPatchInstaller: installs the staged files of an update into the destination folder, saving
-// what each replaces, and puts the saved files back when a copy fails. Runs on the window's
-// worker thread and reports to the window with WMU_PATCH_NOTIFY.
+// what each replaces, and undoes the installation when a copy fails; a journal lets the next run
+// finish or undo one that was cut short. Runs on the window's worker thread and reports to the
+// window with WMU_PATCH_NOTIFY.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "InstallJournal.h"
+#include "InstallSeam.h"
 #include "MendrowOptions.h"
 
 #define WMU_PATCH_NOTIFY (WM_USER + 1)
@@ -19,6 +22,7 @@ struct PATCH_ITEM {
     std::string destination;  // the same place under the destination
     std::string backup;       // the same place under the backup folder
     std::string name;
+    std::string relative;     // the file's path under the staging folder, '/' separators
 };
 
 class CPatchInstaller {
@@ -30,6 +34,7 @@ public:
     int m_succeeded;
     HANDLE m_installMutex;   // held from start-up until the installation ends; closed here
     std::vector<PATCH_ITEM> m_items;
+    CInstallSeam* m_seam;    // tests only
 
     void Collect();
     void Install();
@@ -41,7 +46,8 @@ public:
     bool StartFollowUpProgram(const std::string& program) const;
     void WriteDisplayVersion() const;
 
-    // The cut-short installation's record: present while files are being replaced.
+    // The record of an installation under way: present from the first file replaced until every
+    // file is installed or put back.
     std::string JournalPath() const { return m_backupFolder + "/install.journal"; }
 
 protected:
@@ -56,14 +62,23 @@ private:
     void Status(const char* text) const { Notify(PATCH_NOTIFY_STATUS, reinterpret_cast<LPARAM>(text)); }
     void Progress(size_t done, size_t total) const;
     void Fail(const std::string& text) const;
-    void RollBack(size_t from, size_t total);
-    bool SaveCopy(const PATCH_ITEM& item, bool keepEarlier, DWORD* error) const;
+    void ShowCopyFailure(const std::string& path, DWORD error) const;
+    void AtStep(const char* step) const;
+    bool CopyOver(const std::string& from, const std::string& to, DWORD* error) const;
+
+    bool OnlyTheMarkerIsStaged() const;
+    bool CopyItems(CInstallJournal& journal, bool resume);
+    bool MakeFolders(CInstallJournal& journal, const PATCH_ITEM& item, DWORD* error) const;
+    bool SaveCopy(CInstallJournal& journal, const PATCH_ITEM& item, bool resume, DWORD* error) const;
+    bool RollBack(CInstallJournal& journal);
+    void CleanUp(CInstallJournal& journal);
 
     MendrowOptions m_options;
     std::string m_stagingFolder;
     std::string m_backupFolder;
     bool m_listFound;
     std::set<std::string> m_listed;   // relative paths the staged lists name, normalised
+    size_t m_stagedFiles;             // every file under the staging folder, listed or not
 };
 
 // Relative path of a list entry in the form the installer compares: '/' separators, lower case,

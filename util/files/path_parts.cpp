@@ -138,6 +138,16 @@ bool IsContainedRelativePath(const std::string& path) {
     return !HasParentStep(path) && !HasDeviceStep(path);
 }
 
+bool IsAbsoluteFolder(const std::string& folder) {
+    // Only the first three bytes are looked at: a lead byte is never a separator or a ':' and the
+    // first byte is never a trailing one.
+    auto separator = [&](size_t at) { return at < folder.size() && (folder[at] == '\\' || folder[at] == '/'); };
+    const bool drive = folder.size() >= 3 && ((folder[0] | 0x20) >= 'a' && (folder[0] | 0x20) <= 'z') && folder[1] == ':' &&
+                       separator(2);
+    const bool share = separator(0) && separator(1) && folder.size() > 2 && !separator(2);
+    return drive || share;
+}
+
 std::string ModuleFolder(HMODULE module) {
     std::string path(MAX_PATH, '\0');
     for (;;) {

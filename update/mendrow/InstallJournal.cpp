@@ -1,0 +1,128 @@
+#include "InstallJournal.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <windows.h>
+
+#include <files/path_parts.h>
+
+namespace {
+
+// Three records a staged file at most: far past any real update, and a bound on what a damaged
+// journal can make this run hold.
+const size_t kJournalByteLimit = 64u << 20;
+// A relative path never runs past the system's longest path.
+const size_t kLineLimit = 32768;
+
+const struct {
+    CInstallJournal::State state;
+    const char* line;
+} kStates[] = {
+    {CInstallJournal::INSTALLING, "installing"},
+    {CInstallJournal::ROLLING_BACK, "rolling back"},
+};
+
+const struct {
+    CInstallJournal::Kind kind;
+    const char* word;
+} kKinds[] = {
+    {CInstallJournal::SAVED, "saved "},
+    {CInstallJournal::CREATED, "created "},
+    {CInstallJournal::FOLDER, "folder "},
+};
+
+}  // namespace
+
+CInstallJournal::CInstallJournal(const std::string& path) : m_path(path), m_state(NONE) {}
+
+CInstallJournal::State CInstallJournal::Read() {
+    m_state = NONE;
+    m_records.clear();
+    m_index.clear();
+    FILE* file = fopen(m_path.c_str(), "rb");
+    if (!file) return m_state;
+    std::string line;
+    bool whole = true;   // false while the rest of an overlong line is skipped
+    size_t read = 0;
+    for (int ch; read < kJournalByteLimit && (ch = getc(file)) != EOF; ++read) {
+        if (ch != '\n') {
+            if (line.size() < kLineLimit) line += static_cast<char>(ch);
+            else whole = false;
+            continue;
+        }
+        // Only lines with their end count: a cut may leave the last one short.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (const auto& s : kStates)
+            if (whole && line == s.line) m_state = s.state;
+        for (const auto& k : kKinds) {
+            size_t length = strlen(k.word);
+            if (!whole || line.compare(0, length, k.word) != 0) continue;
+            std::string relative = line.substr(length);
+            // Our own file, but a path that would leave the destination is never acted on.
+            if (files::IsContainedRelativePath(relative) && m_index.insert({k.kind, relative}).second)
+                m_records.push_back(Record{k.kind, relative});
+        }
+        line.clear();
+        whole = true;
+    }
+    fclose(file);
+    // A journal there names an installation under way, whatever its lines say.
+    if (m_state == NONE) m_state = INSTALLING;
+    return m_state;
+}
+
+bool CInstallJournal::Has(Kind kind, const std::string& relative) const {
+    return m_index.count({kind, relative}) != 0;
+}
+
+bool CInstallJournal::Begin() {
+    m_records.clear();
+    m_index.clear();
+    if (!Append("installing", true)) return false;
+    m_state = INSTALLING;
+    return true;
+}
+
+bool CInstallJournal::Add(Kind kind, const std::string& relative) {
+    if (Has(kind, relative)) return true;
+    for (const auto& k : kKinds)
+        if (k.kind == kind && !Append(k.word + relative, false)) return false;
+    m_records.push_back(Record{kind, relative});
+    m_index.insert({kind, relative});
+    return true;
+}
+
+bool CInstallJournal::Enter(State state) {
+    for (const auto& s : kStates)
+        if (s.state == state && !Append(s.line, false)) return false;
+    m_state = state;
+    return true;
+}
+
+bool CInstallJournal::Remove() {
+    if (!DeleteFileA(m_path.c_str()) && GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    m_state = NONE;
+    m_records.clear();
+    m_index.clear();
+    return true;
+}
+
+bool CInstallJournal::Append(const std::string& line, bool fresh) {
+    HANDLE file = CreateFileA(m_path.c_str(), fresh ? GENERIC_WRITE : FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                              fresh ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const std::string text = line + "\r\n";
+    DWORD written = 0;
+    // Through to the disk: the step it announces may follow at once, and a power cut must not
+    // leave the step without its line.
+    bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+              written == text.size() && FlushFileBuffers(file);
+    DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+    if (!CloseHandle(file) && ok) {
+        ok = false;
+        error = GetLastError();
+    }
+    SetLastError(error);
+    return ok;
+}

@@ -1,0 +1,51 @@
+// CInstallJournal: the record of an installation under way, kept beside the saved copies, from
+// which the next run finishes or undoes one that was cut short. Each line reaches the disk before
+// the step it announces is taken.
+#pragma once
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CInstallJournal {
+public:
+    enum State {
+        NONE,           // no journal: no installation under way
+        INSTALLING,     // files are being saved and replaced; the only line an earlier build wrote
+        ROLLING_BACK,   // the installation failed and its files are being put back
+    };
+    enum Kind {
+        SAVED,     // the file's earlier bytes are in the backup folder
+        CREATED,   // the file was not there before: undoing removes it
+        FOLDER,    // the folder was not there before: undoing removes it when empty
+    };
+    struct Record {
+        Kind kind;
+        std::string relative;   // under the destination (and the backup folder), '/' separators
+    };
+
+    explicit CInstallJournal(const std::string& path);
+
+    // Reads the journal at the path; NONE when there is none. Lines cut short are left out.
+    State Read();
+    State Current() const { return m_state; }
+    const std::vector<Record>& Records() const { return m_records; }
+    bool Has(Kind kind, const std::string& relative) const;
+
+    // Writes a new journal with no records. False, with GetLastError set, when it cannot be written.
+    bool Begin();
+    // Adds a record or the new state at the end, flushed to the disk; false as Begin.
+    bool Add(Kind kind, const std::string& relative);
+    bool Enter(State state);
+    // Deletes the journal; false when it is still there.
+    bool Remove();
+
+private:
+    bool Append(const std::string& line, bool fresh);
+
+    std::string m_path;
+    State m_state;
+    std::vector<Record> m_records;
+    std::set<std::pair<int, std::string>> m_index;
+};

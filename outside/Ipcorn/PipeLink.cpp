@@ -9,6 +9,8 @@ namespace {
 
 // A peer that sends more than this in one message is cut off rather than fed without bound.
 const size_t kLargestMessage = 64u << 20;
+// A peer that has left a message untaken this long is cut off: a sender never waits on it longer.
+const DWORD kUntakenWriteMs = 60000;
 
 }  // namespace
 
@@ -39,26 +41,42 @@ void PipeLink::Stop() {
 int PipeLink::Send(const void* data, int count) {
     std::string copy(static_cast<const char*>(data), static_cast<size_t>(count));
     std::lock_guard<std::mutex> hold(m_writeLock);
-    if (m_stopped.load() || m_finished.load()) return -2;
+    if (m_stopped.load() || m_finished.load() || m_cut.load()) return -2;
     OVERLAPPED overlapped = {};
     overlapped.hEvent = m_writeEvent;
+    DWORD waited = WAIT_OBJECT_0;
     if (!WriteFile(m_pipe, copy.data(), static_cast<DWORD>(copy.size()), nullptr, &overlapped)) {
         DWORD error = GetLastError();
         if (error != ERROR_IO_PENDING) return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ? -2 : -3;
         HANDLE waits[2] = {m_writeEvent, m_stopEvent};
-        // A peer that stops reading must not hold a sender past the link's stop.
-        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) CancelIo(m_pipe);
+        // A peer that stops reading holds a sender no longer than the link's stop or the bound.
+        waited = WaitForMultipleObjects(2, waits, FALSE, kUntakenWriteMs);
+        if (waited != WAIT_OBJECT_0) CancelIo(m_pipe);
     }
     DWORD written = 0;
-    if (!GetOverlappedResult(m_pipe, &overlapped, &written, TRUE)) return m_stopped.load() ? -2 : -3;
-    return written == copy.size() ? 0 : -3;
+    if (GetOverlappedResult(m_pipe, &overlapped, &written, TRUE)) return written == copy.size() ? 0 : -3;
+    if (m_stopped.load()) return -2;
+    if (waited == WAIT_TIMEOUT) {
+        // Part of the message may have gone: the peer could never read the link right again.
+        Cut();
+        return -2;
+    }
+    return -3;
+}
+
+void PipeLink::Cut() {
+    m_cut.store(true);
+    SetEvent(m_stopEvent);
 }
 
 void PipeLink::Read() {
     std::vector<char> chunk(64 * 1024);
     std::string message;
     for (;;) {
-        if (WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0) return;
+        if (WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0) {
+            if (m_cut.load() && !m_stopped.load()) break;
+            return;
+        }
         OVERLAPPED overlapped = {};
         overlapped.hEvent = m_readEvent;
         BOOL done = ReadFile(m_pipe, chunk.data(), static_cast<DWORD>(chunk.size()), nullptr, &overlapped);
@@ -69,6 +87,7 @@ void PipeLink::Read() {
                 CancelIo(m_pipe);
                 DWORD ignored;
                 GetOverlappedResult(m_pipe, &overlapped, &ignored, TRUE);
+                if (m_cut.load() && !m_stopped.load()) break;  // the peer is reported gone
                 return;
             }
         } else if (!done && error != ERROR_MORE_DATA) {

@@ -1,5 +1,6 @@
 // One connected end of a message-mode pipe: a reader thread that posts each message as a data
-// event and the pipe's end as a leave event, and a send that any thread may call at any time.
+// event and the pipe's end as a leave event, and a send that any thread may call at any time. A
+// peer that leaves a message untaken for a minute is cut off and reported as gone.
 #pragma once
 
 #include <windows.h>
@@ -23,8 +24,9 @@ public:
 
     int Handle() const { return m_handle; }
     void StartReading();
-    // Sends one message (the bytes copied first); 0, -2 when the link is stopped or gone, -3
-    // when the pipe refused it.
+    // Sends one message (the bytes copied first), waiting while the peer's pipe is full: 0; -2
+    // when the link is stopped or gone, or the peer left it untaken past the bound (the link is
+    // then cut); -3 when the pipe refused it.
     int Send(const void* data, int count);
     // Ends reading without a leave event, cuts short a waiting send, and joins the reader.
     void Stop();
@@ -33,6 +35,8 @@ public:
 
 private:
     void Read();
+    // Ends the link as if the peer had gone: no more sends, and a leave event.
+    void Cut();
 
     const int m_handle;
     HANDLE m_pipe;
@@ -43,6 +47,7 @@ private:
     std::mutex m_writeLock;  // one message at a time; guards m_writeEvent
     std::atomic<bool> m_stopped{false};
     std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_cut{false};
     std::thread m_reader;
 };
 

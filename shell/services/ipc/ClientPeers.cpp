@@ -4,6 +4,7 @@ BOOL CClientPeers::Admit(int peer, WORD functionId, const HWND* reportedWindow, 
                          const WindowCheck& isClientWindow) {
     if (peer == 0 || !data || size <= 0) return FALSE;
     std::lock_guard<std::mutex> hold(m_lock);
+    if (m_cutOff.count(peer)) return FALSE;
     if (peer == m_clientPeer) {
         Arrival arrival;
         arrival.peer = peer;
@@ -59,13 +60,28 @@ void CClientPeers::PromoteLocked(std::map<int, Candidate>::iterator candidate) {
 BOOL CClientPeers::Disconnect(int peer) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_candidates.erase(peer);
+    m_cutOff.erase(peer);
     if (peer == 0 || peer != m_clientPeer) return FALSE;
-    m_clientPeer = 0;
-    Arrival left;
-    left.peer = peer;
-    left.clientLeft = true;
-    m_waiting.push_back(std::move(left));
+    ClientLeftLocked();
     return TRUE;
+}
+
+BOOL CClientPeers::CutOff(int peer) {
+    if (peer == 0) return FALSE;
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_candidates.erase(peer);
+    m_cutOff.insert(peer);
+    if (peer != m_clientPeer) return FALSE;
+    ClientLeftLocked();
+    return TRUE;
+}
+
+void CClientPeers::ClientLeftLocked() {
+    Arrival left;
+    left.peer = m_clientPeer;
+    left.clientLeft = true;
+    m_clientPeer = 0;
+    m_waiting.push_back(std::move(left));
 }
 
 int CClientPeers::ClientPeer() {

@@ -1,7 +1,8 @@
 // Which peer of the IPC server is the quote client, and the packets waiting to be acted on. A
 // connecting peer is only a candidate: what it sends is held (up to a bound) until its 4001
 // reports a window of the client process, then acted on in the order it came; a candidate that
-// leaves unproven goes with what it sent. Safe from any thread; one caller at a time drains.
+// leaves unproven goes with what it sent; a peer cut off is not heard again until it leaves. Safe
+// from any thread; one caller at a time drains.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 class CClientPeers {
@@ -40,6 +42,9 @@ public:
     BOOL ProveHeld(const WindowCheck& isClientWindow);
     // A peer left. TRUE when it was the client: its departure waits behind its packets.
     BOOL Disconnect(int peer);
+    // The shell stopped talking to a peer that did not read: what it sends from now on is dropped
+    // and it cannot prove itself again. TRUE when it was the client, which has then left.
+    BOOL CutOff(int peer);
     // The client's peer handle; 0 when none.
     int ClientPeer();
 
@@ -57,9 +62,12 @@ private:
     // The candidate becomes the client; what it held goes in line, then its window. The caller
     // holds the lock.
     void PromoteLocked(std::map<int, Candidate>::iterator candidate);
+    // The client is gone: its departure goes in line. The caller holds the lock.
+    void ClientLeftLocked();
 
     std::mutex m_lock;  // guards all below; never held while acting
     std::map<int, Candidate> m_candidates;
+    std::set<int> m_cutOff;  // until they leave
     std::deque<Arrival> m_waiting;
     int m_clientPeer = 0;
     bool m_draining = false;

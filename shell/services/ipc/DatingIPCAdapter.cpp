@@ -62,10 +62,14 @@ CString ConfigFilePath(const CString& programFolder) { return programFolder + "c
 
 }  // namespace
 
-CDatingIPCAdapter::CDatingIPCAdapter(const CString& programFolder) : m_programFolder(programFolder) {}
+CDatingIPCAdapter::CDatingIPCAdapter(const CString& programFolder)
+    : m_programFolder(programFolder),
+      m_outbox([this](int peer, const std::string& packet) { SendNow(peer, packet); },
+               [this](int peer) { OnPeerCutOff(peer); }) {}
 
 CDatingIPCAdapter::~CDatingIPCAdapter() {
     StopIPCService();
+    m_outbox.Close();
     if (m_library) m_library->Uninitialize();
     m_library.reset();
     HWND window = m_clientWindow.exchange(nullptr);
@@ -115,6 +119,8 @@ void CDatingIPCAdapter::StopIPCService() {
     m_library->StopServer(m_server);
     m_library->DestroyServer(m_server);
     m_server = 0;
+    // The stopped server ends the sends still in the module, so the senders can be joined.
+    m_outbox.Close();
 }
 
 void CDatingIPCAdapter::SetClientProcessId(DWORD processId) {
@@ -166,10 +172,25 @@ void CDatingIPCAdapter::OnClientConnected(int peer) {
 }
 
 void CDatingIPCAdapter::OnPeerDisconnected(int peer) {
+    // Forgotten by the outbox first, so that a cut-off it has not yet reported never follows.
+    m_outbox.Forget(peer);
     const BOOL wasClient = m_peers.Disconnect(peer);
     LogLine(LOG_INFO, __LINE__, "CDatingIPCAdapter::IPCCallBack", "客户端 [%d] 断开与服务端的连接\n", peer);
     // Another peer leaving changes nothing; the client's departure comes after its last packet.
     if (wasClient) ActOnArrivals();
+}
+
+void CDatingIPCAdapter::OnPeerCutOff(int peer) {
+    try {
+        CCallbackScope scope;
+        if (!scope.Entered()) return;
+        LogLine(LOG_ERROR, __LINE__, "CDatingIPCAdapter::OnPeerCutOff", "客户端 [%d] 未读取发给它的数据，不再向它发送", peer);
+        // A client that does not read is taken as gone: the main window ends it before starting
+        // a new one, so there are never two.
+        if (m_peers.CutOff(peer)) ActOnArrivals();
+    } catch (...) {
+        // Nothing may escape into the outbox's thread.
+    }
 }
 
 void CDatingIPCAdapter::OnClientLeft() {
@@ -332,7 +353,13 @@ int CDatingIPCAdapter::Send(WORD functionId, const CIPCFieldMap& fields, int pee
     CIPCPacket packet;
     packet.SetFunctionId(functionId);
     if (packet.Build(fields) != 0) return -1;
-    return m_library->SendData(peer, packet.GetBuffer(), packet.GetLength());
+    return m_outbox.Post(peer, std::string(reinterpret_cast<const char*>(packet.GetBuffer()),
+                                           static_cast<size_t>(packet.GetLength())));
+}
+
+void CDatingIPCAdapter::SendNow(int peer, const std::string& packet) {
+    // The result is not read: a peer that fails to take a packet is dealt with by its departure.
+    if (m_library) m_library->SendData(peer, packet.data(), static_cast<int>(packet.size()));
 }
 
 int CDatingIPCAdapter::SendToClientByIPC_Login(int functionId, int success, CString message, int businessType,

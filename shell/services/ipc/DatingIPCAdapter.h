@@ -2,6 +2,8 @@
 // "IIPCInterface"): it runs the named IPC server, sends packets to the one client and dispatches
 // the packets that client sends. Only a peer that has reported a window of the client process the
 // shell started is the client: what another peer sends is held until it proves that (ClientPeers.h).
+// No caller waits on a peer: packets are handed to the outbox, whose threads alone call the module
+// to send (PeerOutbox.h); a client that stops reading is cut off and taken as gone.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +14,7 @@
 
 #include "ClientPeers.h"
 #include "Ipcorn.h"
+#include "PeerOutbox.h"
 #include "fw/String.h"
 #include "shell/IIPCInterface.h"
 
@@ -57,7 +60,8 @@ public:
     // Starts the server: TRUE when it runs (or already ran); FALSE after the error log of the
     // failed step (-1 load, -2 initialise, -3 create, -4 custom data, -5 name, -6 callback, -7 start).
     BOOL InitIPCService() override;
-    // Stops and destroys the server; a second call does nothing.
+    // Stops and destroys the server, then drops what was not sent and ends the sending threads; a
+    // second call does nothing.
     void StopIPCService() override;
     // A peer that reported a window of this process before the id was known becomes the client now;
     // what it sent meanwhile is acted on.
@@ -71,9 +75,14 @@ public:
     // The client left: its logins end.
     void OnClientDisconnected();
 
+    // How long and how much a peer may leave unread before it is cut off (tests shorten them).
+    void SetSendBounds(const CPeerOutbox::Bounds& bounds) { m_outbox.SetBounds(bounds); }
+
 private:
     void OnClientConnected(int peer);
     void OnPeerDisconnected(int peer);
+    // The outbox gave up on a peer that did not read; on its watch thread.
+    void OnPeerCutOff(int peer);
     // The client's departure, after its last packet: its logins end, the main window is told.
     void OnClientLeft();
     // Acts on what waits, in the order it came (unless another thread already does).
@@ -83,14 +92,18 @@ private:
     // TRUE for a window of the client process the shell started.
     BOOL IsClientProcessWindow(HWND window) const;
     void SetClientWindowThroughRegistry(HWND window);
-    // Builds the packet and sends it to the client (peer 0: the client); negative when not sent.
+    // Builds the packet and hands it over for the client (peer 0: the client); 0 when queued,
+    // negative when there is no such peer, it has been cut off or the packet does not build.
     int Send(WORD functionId, const CIPCFieldMap& fields, int peer = 0);
+    // On the outbox's sender of that peer: the one place the module is asked to send.
+    void SendNow(int peer, const std::string& packet);
 
     const CString m_programFolder;
     std::unique_ptr<CIPCLibrary> m_library;  // held from a successful start to the destructor
     int m_server = 0;
     CString m_serverName;
     CClientPeers m_peers;
+    CPeerOutbox m_outbox;  // its threads are joined by StopIPCService and the destructor
     std::atomic<HWND> m_clientWindow{nullptr};
     std::atomic<DWORD> m_clientProcessId{0};
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "ManagerNames.h"
 #include "SoftwareListManager.h"
@@ -96,20 +97,9 @@ protected:
                             "<file name=\"readme.txt\" path=\"doc\" checksum=\"" + std::to_string(Crc(readme)) +
                                 "\" size=\"6\" servername=\"readme.txt\" serverpath=\"files\" compressed=\"0\"/>\n"
                             "</files>\n");
-        sim.reset(new middlewaresim::CMiddlewareSim(simFolder.Path(),
-            "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<scenario><files root=\"files\"/><catalogue>"
-            "<soft soft_id=\"7\" soft_name=\"资讯\" soft_version=\"1.1.0\" soft_exename=\"prog.exe\" soft_size=\"17\""
-            " soft_reg_path=\"KitharnUpgradeRoad\" soft_complete_path=\"7/upgrade\" upgrade_flag=\"7/upgrade/update.xml\""
-            " soft_force_upgrade=\"0\"/></catalogue></scenario>\n"));
-        EXPECT_TRUE(sim->Running()) << sim->Log();
-        StartCore(sim->Servers(), "", sim->Servers());
-        EXPECT_EQ(0, Core()->GetSoftwareList()->FtsLib().Load(testsupport::ProgramFolder(), "Ferrix.dll"));
-        dialog.reset(new CToolsDlg);
-        EXPECT_TRUE(dialog->Create(IDD_TOOLS_DIALOG));
-        EXPECT_EQ(0, Core()->ConnectAll());
-        CSoftwareEntry* entry = nullptr;
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return (entry = Core()->GetSoftwareList()->FindSoftware(7)) != nullptr; }, kWaitMs));
-        return entry;
+        return Serve(7, "<soft soft_id=\"7\" soft_name=\"资讯\" soft_version=\"1.1.0\" soft_exename=\"prog.exe\" soft_size=\"17\""
+                        " soft_reg_path=\"KitharnUpgradeRoad\" soft_complete_path=\"7/upgrade\" upgrade_flag=\"7/upgrade/update.xml\""
+                        " soft_force_upgrade=\"0\"/>");
     }
     // Serves the main program's resource package (a skin under config\, configuration number 5)
     // and connects the manager, whose main dialog installs what is downloaded; program 0 once listed.
@@ -119,19 +109,25 @@ protected:
                             "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<files>\n"
                             "<file name=\"skin.xml\" path=\"config\" checksum=\"" + std::to_string(Crc(settings)) +
                                 "\" size=\"18\" servername=\"skin.xml\" serverpath=\"files\" compressed=\"0\"/>\n</files>\n");
+        return Serve(0, "<soft soft_id=\"0\" soft_name=\"大厅\" soft_version=\"1.0.0\" soft_exename=\"prog.exe\""
+                        " soft_reg_path=\"KitharnUpgradeRoad\" soft_config_path=\"0/res\" config_flag=\"0/res/update.xml\""
+                        " config_no=\"5\" soft_upgrade_note=\"新皮肤\"/>",
+                     "<hallconfigno>0</hallconfigno>");
+    }
+    // Serves the catalogue of the one row and connects the manager, whose main dialog installs what
+    // is downloaded; the entry once listed.
+    CSoftwareEntry* Serve(int id, const std::string& row, const std::string& privateParams = "") {
         sim.reset(new middlewaresim::CMiddlewareSim(simFolder.Path(),
-            "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<scenario><files root=\"files\"/><catalogue>"
-            "<soft soft_id=\"0\" soft_name=\"大厅\" soft_version=\"1.0.0\" soft_exename=\"prog.exe\""
-            " soft_reg_path=\"KitharnUpgradeRoad\" soft_config_path=\"0/res\" config_flag=\"0/res/update.xml\""
-            " config_no=\"5\" soft_upgrade_note=\"新皮肤\"/></catalogue></scenario>\n"));
+            "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<scenario><files root=\"files\"/><catalogue>" + row +
+                "</catalogue></scenario>\n"));
         EXPECT_TRUE(sim->Running()) << sim->Log();
-        StartCore(sim->Servers(), "<hallconfigno>0</hallconfigno>", sim->Servers());
+        StartCore(sim->Servers(), privateParams, sim->Servers());
         EXPECT_EQ(0, Core()->GetSoftwareList()->FtsLib().Load(testsupport::ProgramFolder(), "Ferrix.dll"));
         dialog.reset(new CToolsDlg);
         EXPECT_TRUE(dialog->Create(IDD_TOOLS_DIALOG));
         EXPECT_EQ(0, Core()->ConnectAll());
         CSoftwareEntry* entry = nullptr;
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return (entry = Core()->GetSoftwareList()->FindSoftware(0)) != nullptr; }, kWaitMs));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return (entry = Core()->GetSoftwareList()->FindSoftware(id)) != nullptr; }, kWaitMs));
         return entry;
     }
     // A patch installer that only tells that it ran, by a file in its working folder (ours); the
@@ -189,6 +185,8 @@ struct RowDuringTheTask {
     const char* fullSetup;
 };
 
+void PrintTo(const RowDuringTheTask& c, std::ostream* out) { *out << c.what; }
+
 class UpgradeRowDuringTheTaskTest : public UpgradeRoadTest, public ::testing::WithParamInterface<RowDuringTheTask> {};
 
 TEST_P(UpgradeRowDuringTheTaskTest, TheInstallerGetsWhatTheTaskStartedWith) {
@@ -233,6 +231,8 @@ struct LostInstallFolder {
     const char* what;
     const char* location;   // null: the uninstall entry is removed
 };
+
+void PrintTo(const LostInstallFolder& c, std::ostream* out) { *out << c.what; }
 
 class InstallFolderLostDuringTheTaskTest : public UpgradeRoadTest, public ::testing::WithParamInterface<LostInstallFolder> {};
 

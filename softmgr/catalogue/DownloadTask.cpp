@@ -29,9 +29,9 @@ std::string Text(const char* text) { return text ? text : ""; }
 }  // namespace
 
 std::string CSoftwareEntry::GetDownloadFolder() const {
-    // The task's version, never the record's: a record that arrives during the task may name
-    // another version, or one that was never checked.
-    const std::string version = TaskVersion();
+    // The task's version, never the current record's: a record that arrives during the task may
+    // name another version, or one that was never checked.
+    const std::string version = TaskInfo()->version;
     std::string folder = Root() + std::to_string(id) + "\\";
     if (!version.empty()) folder += version + "\\";
     return folder;
@@ -110,7 +110,7 @@ void CSoftwareEntry::ReleaseTransfer() {
 }
 
 int CSoftwareEntry::AddFlagFile(IFtsTransferJob* job) {
-    const auto info = Info();
+    const auto info = TaskInfo();
     const std::string folder = FlagFolder(*info);
     if (taskKind != 1) RemoveFolder(folder);
     CreateFolders(folder, false);
@@ -133,10 +133,10 @@ int CSoftwareEntry::AddFlagFile(IFtsTransferJob* job) {
 }
 
 int CSoftwareEntry::AddFiles(IFtsTransferJob* job) {
-    const auto info = Info();
+    const auto info = TaskInfo();
     const std::string folder = FlagFolder(*info);
     const bool setup = IsSetupCase(*info);
-    const std::string installFolder = setup ? std::string() : ReadInstallLocation();
+    const std::string installFolder = setup ? std::string() : ReadInstallLocation(*info);
     TiXmlDocument document;
     if (!files::LoadXmlFile(document, (folder + "update.xml").c_str())) return -2;
     TiXmlElement* files = document.RootElement();
@@ -214,17 +214,21 @@ void CSoftwareEntry::UpdatePercentAndSpeed() {
     speed = elapsed ? static_cast<int>(static_cast<double>(d - startBytes) * 1000.0 / elapsed) : 0;
 }
 
-int CSoftwareEntry::StartTask() {
+bool CSoftwareEntry::BeginTask() {
     const auto info = Info();
-    const std::string& name = info->name;
-    if (taskStep == 1) {
-        // The version names the task's folders: only a version text may do so.
-        if (!IsVersionText(info->version)) {
-            taskStep = 0;
-            return -1;
-        }
-        m_taskVersion.Set(info->version);
+    // The version names the task's folders: only a version text may do so.
+    if (!IsVersionText(info->version)) return false;
+    m_taskInfo.Set(info);
+    return true;
+}
+
+int CSoftwareEntry::StartTask() {
+    if (taskStep == 1 && !BeginTask()) {
+        taskStep = 0;
+        return -1;
     }
+    const auto info = TaskInfo();
+    const std::string& name = info->name;
     CSoftwareManagerCore* core = Core();
     CFtsLibLoader* fts = owner ? &owner->FtsLib() : nullptr;
     if (!transfer.option) {
@@ -298,7 +302,7 @@ void CSoftwareEntry::SetCallBack(CEntryCallBack* callback) {
 }
 
 void CSoftwareEntry::OnTransferProgress(int status, const FtsNotifyInfo* notice, int step) {
-    const auto info = Info();
+    const auto info = TaskInfo();
     const std::string& name = info->name;
     const DWORD now = GetTickCount();
     const char* tag = "";
@@ -356,7 +360,7 @@ int CEntryCallBack::OnNotify(int status, FtsNotifyInfo* info) {
         CSoftwareManagerCore* core = Core();
         if (!core || core->closing) return 0;
         CSoftwareEntry* entry = m_entry;
-        const std::string name = entry->Info()->name;
+        const std::string name = entry->TaskInfo()->name;
         if (entry->taskKind == 1 || m_forcedUpgrade) entry->OnTransferProgress(status, info, entry->taskStep);
         if (status == FTS_NOTIFY_FAILED) {
             entry->taskStep = 0;

@@ -109,26 +109,32 @@ std::string PrepareUpgradeFolder(const std::string& own) {
 }  // namespace
 
 int CSoftwareEntry::Install(int installState, int showFlag) {
-    const auto info = Info();
+    // The package is the task's: installed where the task's record says, from its folders.
+    const auto info = TaskInfo();
     const std::string& name = info->name;
     CSoftwareManagerCore* core = Core();
     const std::string own = ModuleFolder();
-    const std::string installFolder = ReadInstallLocation();
+    // The patch installer copies into the folder it is given: without an install folder (the program
+    // was uninstalled meanwhile) it would copy into the root of the current drive.
+    const std::string installFolder = ReadInstallLocation(*info);
+    const auto notStarted = [&](const char* line, DWORD error) {
+        taskStep = 0;
+        ManagerLog(MLOG_ERROR, line, id, name.c_str(), static_cast<int>(error));
+        if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
+        return 1;
+    };
     if (taskKind != 1) {
+        if (installFolder.empty()) return notStarted("[%d:%s]运行更新资源程序[Mendrow.exe]失败:%d.", ERROR_PATH_NOT_FOUND);
         std::string line;
         if (!BuildInstallerCommandLine(own + "Mendrow.exe", InstallerForm::Resources, showFlag != 0, false, id,
-                                       GetDownloadFolder(), installFolder, info->regKey, TaskVersion(), &line)) {
+                                       GetDownloadFolder(), installFolder, info->regKey, info->version, &line)) {
             taskStep = 0;
             return 1;
         }
         ManagerLog(MLOG_INFO, "[%d:%s]运行升级程序[%s]成功.", id, name.c_str(), line.c_str());
         PROCESS_INFORMATION process = {};
-        if (!StartProgram(own + "Mendrow.exe", line, own, SW_HIDE, &process)) {
-            taskStep = 0;
-            ManagerLog(MLOG_ERROR, "[%d:%s]运行更新资源程序[Mendrow.exe]失败:%d.", id, name.c_str(), static_cast<int>(GetLastError()));
-            if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
-            return 1;
-        }
+        if (!StartProgram(own + "Mendrow.exe", line, own, SW_HIDE, &process))
+            return notStarted("[%d:%s]运行更新资源程序[Mendrow.exe]失败:%d.", GetLastError());
         CloseHandle(process.hThread);
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD exitCode = 1;
@@ -153,8 +159,9 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
         return 0;
     }
     if (installState != STATE_NEWER_PUBLISHED) return 0;
+    if (installFolder.empty()) return notStarted("[%d:%s]运行安装升级程序[Mendrow.exe]失败:%d.", ERROR_PATH_NOT_FOUND);
 
-    if (DWORD process = FindRunningProcess()) {
+    if (DWORD process = FindRunningProcess(*info)) {
         char text[512];
         snprintf(text, sizeof text, "[%s]正在运行，是否强制退出进行升级?", name.c_str());
         if (FwMessageBox(nullptr, text, "升级提示", MB_YESNO | MB_ICONINFORMATION) != IDYES) {
@@ -167,28 +174,19 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
     ManagerLog(MLOG_INFO, "[%s]运行创建临时升级更新目录[%s].", name.c_str(), "upgradetemp");
     const std::string copyFolder = PrepareUpgradeFolder(own);
     // The installer runs from its copy: a copy that fails stops the upgrade.
-    if (copyFolder.empty()) {
-        taskStep = 0;
-        ManagerLog(MLOG_ERROR, "[%d:%s]运行安装升级程序[Mendrow.exe]失败:%d.", id, name.c_str(), static_cast<int>(GetLastError()));
-        if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
-        return 1;
-    }
+    if (copyFolder.empty()) return notStarted("[%d:%s]运行安装升级程序[Mendrow.exe]失败:%d.", GetLastError());
     // The installer writes the version it is given as the installed one: the version of the package
     // downloaded, which a newer record published meanwhile is not.
     std::string line;
     if (!BuildInstallerCommandLine(copyFolder + "Mendrow.exe", InstallerForm::Upgrade, showFlag != 0, hallAskedToExit != 0, id,
-                                   GetDownloadFolder(), installFolder, info->regKey, TaskVersion(), &line)) {
+                                   GetDownloadFolder(), installFolder, info->regKey, info->version, &line)) {
         taskStep = 0;
         return 1;
     }
     ManagerLog(MLOG_INFO, "[%d:%s]运行升级程序[%s]成功.", id, name.c_str(), line.c_str());
     PROCESS_INFORMATION process = {};
-    if (!StartProgram(copyFolder + "Mendrow.exe", line, own, SW_SHOWNORMAL, &process)) {
-        taskStep = 0;
-        ManagerLog(MLOG_ERROR, "[%d:%s]运行安装升级程序[Mendrow.exe]失败:%d.", id, name.c_str(), static_cast<int>(GetLastError()));
-        if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
-        return 1;
-    }
+    if (!StartProgram(copyFolder + "Mendrow.exe", line, own, SW_SHOWNORMAL, &process))
+        return notStarted("[%d:%s]运行安装升级程序[Mendrow.exe]失败:%d.", GetLastError());
     CloseHandle(process.hThread);
     hallAskedToExit = 0;
     if (id != 0) {

@@ -73,13 +73,13 @@ std::string CSoftwareEntry::ReadDisplayVersion() {
     return value;
 }
 
-std::string CSoftwareEntry::ReadInstallLocation() const {
+std::string CSoftwareEntry::ReadInstallLocation(const SoftwareInfo& record) {
     std::string value;
-    if (HKEY key = OpenUninstallKey(Info()->regKey)) {
+    if (HKEY key = OpenUninstallKey(record.regKey)) {
         if (!ReadValue(key, "InstallLocation", &value)) ReadValue(key, "UninstallString", &value);
         RegCloseKey(key);
     }
-    return value;
+    return IsAbsoluteFolder(value) ? value : std::string();
 }
 
 int CSoftwareEntry::ComputeState() {
@@ -120,13 +120,12 @@ int CSoftwareEntry::GetUpgradeLevel() {
     return 4;
 }
 
-DWORD CSoftwareEntry::FindRunningProcess() const {
-    const auto info = Info();
-    const std::string file = files::NamePart(info->exe);
+DWORD CSoftwareEntry::FindRunningProcess(const SoftwareInfo& record) {
+    const std::string file = files::NamePart(record.exe);
     // A name for a device names no program of the folder, so no process counts as it.
-    if (file.empty() || files::HasDeviceStep(info->exe)) return 0;
+    if (file.empty() || files::HasDeviceStep(record.exe)) return 0;
     // The registry may keep the folder with or without its separator.
-    const std::string installed = files::WithClosingSeparator(ReadInstallLocation());
+    const std::string installed = files::WithClosingSeparator(ReadInstallLocation(record));
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 0;
     DWORD found = 0;

@@ -101,8 +101,10 @@ public:
 
     // The uninstall entry's DisplayVersion (also kept as the local version); "" when there is none.
     std::string ReadDisplayVersion();
-    // InstallLocation, else UninstallString; "" when there is none.
-    std::string ReadInstallLocation() const;
+    // InstallLocation, else UninstallString, of the record's uninstall entry; "" when there is none
+    // or it names no absolute folder (a relative or drive-less one would hang on the current folder).
+    static std::string ReadInstallLocation(const SoftwareInfo& record);
+    std::string ReadInstallLocation() const { return ReadInstallLocation(*Info()); }
     // 1 not installed, 2 a newer version is published, 3 current.
     int ComputeState();
     // 2 when published is newer than installed (or the part counts differ), else 3.
@@ -114,8 +116,9 @@ public:
     // 1..3: the first part in which the published version is higher; 4 not higher; 0 not installed
     // or the part counts differ.
     int GetUpgradeLevel();
-    // The id of a process of the program file running from the install folder, or 0.
-    DWORD FindRunningProcess() const;
+    // The id of a process of the record's program file running from its install folder, or 0.
+    static DWORD FindRunningProcess(const SoftwareInfo& record);
+    DWORD FindRunningProcess() const { return FindRunningProcess(*Info()); }
     // Starts the installed program from its install folder: 0, or 1 when it does not start (also
     // when no install folder is known).
     int Run();
@@ -123,16 +126,19 @@ public:
     static bool KillProcess(DWORD processId);
     bool IsTaskRunning() const { return taskStep >= 1 && taskStep <= 3; }
     // Starts the download task of the current step: the job's result, negative when it cannot start.
-    // At step 1 the task begins and takes the published version as its own (refused, step 0, when
-    // it is no version text); later steps keep it.
+    // At step 1 the task begins (BeginTask; refused, step 0, when it cannot); later steps keep the
+    // task's record.
     int StartTask();
+    // Takes the current record as the task's own; false, taking nothing, when its version is no
+    // version text.
+    bool BeginTask();
     int ResumeTask();
     int PauseTask();
     int CancelTask();
     // Installs the downloaded package: 1 when the installer does not start, else 0.
     int Install(int state, int showFlag);
 
-    // Folders of the downloads (each with a trailing "\"), named by the task's version.
+    // Folders of the downloads (each with a trailing "\"), named by the task record's version.
     std::string GetDownloadFolder() const;
     std::string GetSetupsFolder() const;
     std::string GetUpdateTempFolder() const;
@@ -195,15 +201,17 @@ public:
     std::string CurrentFile() const { return m_currentFile.Get(); }
     void SetCurrentFile(const std::string& name) { m_currentFile.Set(name); }
 
-    // The published version that the current task checked when it started. It names every folder of
-    // the task and the version handed to the installer: an answer that replaces the record meanwhile
-    // changes neither where the package lies nor what is installed from it.
-    std::string TaskVersion() const { return m_taskVersion.Get(); }
+    // The record as the current task found it when it started (an empty one before any task). Every
+    // step of the task reads it: its version names the task's folders and is handed to the
+    // installer, its registry key names where the package is installed, its server folders, flag
+    // files and flags say what is fetched. An answer that replaces the record meanwhile changes
+    // nothing of the task.
+    std::shared_ptr<const SoftwareInfo> TaskInfo() const { return m_taskInfo.Get(); }
 
 private:
     SoftwareInfoHolder m_info;
     LockedValue<std::string> m_currentFile;
-    LockedValue<std::string> m_taskVersion;
+    SoftwareInfoHolder m_taskInfo;
 
     // The setup case: a full setup package rather than an upgrade.
     bool IsSetupCase(const SoftwareInfo& info) const;

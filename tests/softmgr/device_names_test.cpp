@@ -1,7 +1,7 @@
 // Catalogue names the system opens as devices (COM1, nul.exe, a CON step), and program names that
 // climb out of the install folder: such a program never counts as installed or running and is
-// never started, and such an icon is no picture. A program without an install folder is never
-// started either.
+// never started, and such an icon is no picture. A program without an install folder (or with one
+// that hangs on the current folder) is never started either.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -142,32 +142,57 @@ TEST_F(DeviceNamesTest, ProgramsNamedForDevicesOrOutsideTheFolderAreNeitherInsta
 }
 
 // Joined to no folder, the program's name would be the program of that name at the root of the
-// current drive.
-TEST_F(DeviceNamesTest, AProgramWithoutAnInstallFolderIsNeverStarted) {
+// current drive; joined to a relative or drive-less folder, a program found from the current
+// folder or drive. Such a folder is none: the program counts as not installed and is never
+// started.
+TEST_F(DeviceNamesTest, AProgramWithoutAnAbsoluteInstallFolderIsNeverStarted) {
     ASSERT_EQ(':', folder.Path().at(1));
     const std::string name = "kitharn-no-folder-" + std::to_string(GetCurrentProcessId()) + ".exe";
-    const std::string atRoot = folder.Path().substr(0, 3) + name;
+    const std::string key = std::string(kKeyRoot) + "KitharnNoAbsoluteFolder";
+    struct Case {
+        const char* what;
+        std::string location;   // "": no uninstall entry
+        std::string program;    // where the folder would lead
+    } cases[] = {
+        {"no uninstall entry", "", folder.Path().substr(0, 3) + name},
+        {"a relative folder", "相对\\", folder.Path() + "相对\\" + name},
+        {"a folder without a drive", folder.Path().substr(2) + "无盘\\", folder.Path() + "无盘\\" + name},
+    };
     char previous[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, previous);
-    SetCurrentDirectoryA(folder.Path().c_str());
-    const bool placed = CopyFileA((testsupport::ProgramFolder() + "launcher_test_child.exe").c_str(), atRoot.c_str(), FALSE) != 0;
-    // The uninstall entry of no program: no install folder.
-    IK9UnPacker* answer = Rows({{{"soft_id", "8"}, {"soft_name", "设备"}, {"soft_version", "1.0.0"}, {"soft_exename", name},
-                                 {"soft_reg_path", "KitharnNoSuchProgram"}}});
-    Core()->GetSoftwareList()->OnSoftwareListAnswer(answer);
-    answer->Release();
-    CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(8);
-    const std::vector<DWORD> before = StartedHere();
-    const int result = entry ? entry->Run() : -1;
-    const std::vector<DWORD> started = StartedHere(before);
-    for (DWORD process : started) CSoftwareEntry::KillProcess(process);
-    SetCurrentDirectoryA(previous);
-    DeleteFileA(atRoot.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.location.empty()) {
+            HKEY handle = nullptr;
+            ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr));
+            RegSetValueExA(handle, "InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.location.c_str()), c.location.size() + 1);
+            RegCloseKey(handle);
+        }
+        CreateDirectoryA(files::FolderPart(c.program).c_str(), nullptr);
+        SetCurrentDirectoryA(folder.Path().c_str());
+        const size_t logged = LogText().size();
+        const bool placed =
+            CopyFileA((testsupport::ProgramFolder() + "launcher_test_child.exe").c_str(), c.program.c_str(), FALSE) != 0;
+        IK9UnPacker* answer = Rows({{{"soft_id", "8"}, {"soft_name", "设备"}, {"soft_version", "1.0.0"}, {"soft_exename", name},
+                                     {"soft_reg_path", "KitharnNoAbsoluteFolder"}}});
+        Core()->GetSoftwareList()->OnSoftwareListAnswer(answer);
+        answer->Release();
+        CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(8);
+        const std::vector<DWORD> before = StartedHere();
+        const int result = entry ? entry->Run() : -1;
+        const std::vector<DWORD> started = StartedHere(before);
+        for (DWORD process : started) CSoftwareEntry::KillProcess(process);
+        const int state = entry ? entry->ComputeState() : -1;
+        SetCurrentDirectoryA(previous);
+        DeleteFileA(c.program.c_str());
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
 
-    ASSERT_TRUE(placed) << atRoot;
-    EXPECT_EQ(1, result);
-    EXPECT_TRUE(started.empty()) << "nothing is started";
-    EXPECT_NE(std::string::npos, LogText().find("操作[运行]软件[8:设备] " + name + "失败.")) << LogText();
+        ASSERT_TRUE(placed) << c.program;
+        EXPECT_EQ(1, result);
+        EXPECT_TRUE(started.empty()) << "nothing is started";
+        EXPECT_EQ(STATE_NOT_INSTALLED, state);
+        EXPECT_NE(std::string::npos, LogText().find("操作[运行]软件[8:设备] " + name + "失败.", logged)) << LogText().substr(logged);
+    }
 }
 
 TEST_F(DeviceNamesTest, IconsNamedForDevicesShowNoPicture) {

@@ -139,6 +139,7 @@ TEST_F(DispatchTest, AnyProgramMayAskToShowAProgramsProgress) {
 
 TEST_F(DispatchTest, AFailedDownloadIsShownByTheWindowNotTheTransferThread) {
     CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(4);
+    ASSERT_TRUE(entry->BeginTask());
     entry->taskKind = 1;
     entry->taskStep = 2;
     entry->lastOperation = 1;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "ManagerNames.h"
 #include "SoftwareListManager.h"
@@ -20,6 +21,30 @@ namespace {
 
 const DWORD kWaitMs = 60000;
 const char kKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KitharnUpgradeRoad";
+// The uninstall entry of another program, installed elsewhere in the same version.
+const char kOtherKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KitharnUpgradeRoadOther";
+
+void WriteUninstallEntry(const char* path, const std::string& location) {
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr));
+    RegSetValueExA(key, "InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()), location.size() + 1);
+    RegSetValueExA(key, "DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>("1.0.0"), 6);
+    RegCloseKey(key);
+}
+
+// The system's temporary folder, where upgrades copy the patch installer, is the given one while
+// this lives.
+class TemporaryFolderAt {
+public:
+    explicit TemporaryFolderAt(const std::string& folder) {
+        GetEnvironmentVariableA("TMP", m_previous, MAX_PATH);
+        SetEnvironmentVariableA("TMP", folder.c_str());
+    }
+    ~TemporaryFolderAt() { SetEnvironmentVariableA("TMP", m_previous[0] ? m_previous : nullptr); }
+
+private:
+    char m_previous[MAX_PATH] = {};
+};
 
 class UpgradeRoadTest : public kitharntest::ManagerTest {
 protected:
@@ -29,11 +54,7 @@ protected:
             ASSERT_TRUE(folder.CopyIn(testsupport::ProgramFolder(), module, programFolder)) << module;
         installed = folder.MakeFolder("已安装");
         folder.WriteFile("已安装\\prog.exe", "old program");
-        HKEY key = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr));
-        RegSetValueExA(key, "InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(installed.c_str()), installed.size() + 1);
-        RegSetValueExA(key, "DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>("1.0.0"), 6);
-        RegCloseKey(key);
+        WriteUninstallEntry(kKey, installed);
         boxes = boxFolder.Path() + "boxes.txt";
         SetEnvironmentVariableA("FW_HEADLESS_BOXES", boxes.c_str());
         FwSetNotifyIconHook([](DWORD, const NOTIFYICONDATAA*) { return TRUE; });
@@ -49,6 +70,7 @@ protected:
         FwSetNotifyIconHook(nullptr);
         SetEnvironmentVariableA("FW_HEADLESS_BOXES", nullptr);
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey);
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kOtherKey);
         ManagerTest::TearDown();
     }
     uint32_t Crc(const std::string& path) {
@@ -75,21 +97,46 @@ protected:
                             "<file name=\"readme.txt\" path=\"doc\" checksum=\"" + std::to_string(Crc(readme)) +
                                 "\" size=\"6\" servername=\"readme.txt\" serverpath=\"files\" compressed=\"0\"/>\n"
                             "</files>\n");
+        return Serve(7, "<soft soft_id=\"7\" soft_name=\"资讯\" soft_version=\"1.1.0\" soft_exename=\"prog.exe\" soft_size=\"17\""
+                        " soft_reg_path=\"KitharnUpgradeRoad\" soft_complete_path=\"7/upgrade\" upgrade_flag=\"7/upgrade/update.xml\""
+                        " soft_force_upgrade=\"0\"/>");
+    }
+    // Serves the main program's resource package (a skin under config\, configuration number 5)
+    // and connects the manager, whose main dialog installs what is downloaded; program 0 once listed.
+    CSoftwareEntry* ServeResources() {
+        const std::string settings = simFolder.WriteFile("files\\0\\res\\files\\skin.xml", "<skin version=\"5\"/>");
+        simFolder.WriteFile("files\\0\\res\\update.xml",
+                            "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<files>\n"
+                            "<file name=\"skin.xml\" path=\"config\" checksum=\"" + std::to_string(Crc(settings)) +
+                                "\" size=\"18\" servername=\"skin.xml\" serverpath=\"files\" compressed=\"0\"/>\n</files>\n");
+        return Serve(0, "<soft soft_id=\"0\" soft_name=\"大厅\" soft_version=\"1.0.0\" soft_exename=\"prog.exe\""
+                        " soft_reg_path=\"KitharnUpgradeRoad\" soft_config_path=\"0/res\" config_flag=\"0/res/update.xml\""
+                        " config_no=\"5\" soft_upgrade_note=\"新皮肤\"/>",
+                     "<hallconfigno>0</hallconfigno>");
+    }
+    // Serves the catalogue of the one row and connects the manager, whose main dialog installs what
+    // is downloaded; the entry once listed.
+    CSoftwareEntry* Serve(int id, const std::string& row, const std::string& privateParams = "") {
         sim.reset(new middlewaresim::CMiddlewareSim(simFolder.Path(),
-            "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<scenario><files root=\"files\"/><catalogue>"
-            "<soft soft_id=\"7\" soft_name=\"资讯\" soft_version=\"1.1.0\" soft_exename=\"prog.exe\" soft_size=\"17\""
-            " soft_reg_path=\"KitharnUpgradeRoad\" soft_complete_path=\"7/upgrade\" upgrade_flag=\"7/upgrade/update.xml\""
-            " soft_force_upgrade=\"0\"/></catalogue></scenario>\n"));
+            "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<scenario><files root=\"files\"/><catalogue>" + row +
+                "</catalogue></scenario>\n"));
         EXPECT_TRUE(sim->Running()) << sim->Log();
-        StartCore(sim->Servers(), "", sim->Servers());
+        StartCore(sim->Servers(), privateParams, sim->Servers());
         EXPECT_EQ(0, Core()->GetSoftwareList()->FtsLib().Load(testsupport::ProgramFolder(), "Ferrix.dll"));
         dialog.reset(new CToolsDlg);
         EXPECT_TRUE(dialog->Create(IDD_TOOLS_DIALOG));
         EXPECT_EQ(0, Core()->ConnectAll());
         CSoftwareEntry* entry = nullptr;
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return (entry = Core()->GetSoftwareList()->FindSoftware(7)) != nullptr; }, kWaitMs));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return (entry = Core()->GetSoftwareList()->FindSoftware(id)) != nullptr; }, kWaitMs));
         return entry;
     }
+    // A patch installer that only tells that it ran, by a file in its working folder (ours); the
+    // upgrades' copies of it go to a temporary folder of the test's own.
+    void InstallerThatOnlyTellsItRan() {
+        ASSERT_TRUE(CopyFileA((testsupport::ProgramFolder() + "setup_marker.exe").c_str(), (programFolder + "Mendrow.exe").c_str(), FALSE));
+        redirectedTemp.reset(new TemporaryFolderAt(temp.Path()));
+    }
+    bool InstallerRan() const { return testsupport::FileExists(programFolder + "setup-ran.txt"); }
     // Runs the window's messages until the upgrade of the entry has been installed and its task ended.
     bool WaitForInstalled(CSoftwareEntry* entry) {
         return testsupport::WaitUntil([&] {
@@ -106,6 +153,8 @@ protected:
     kitharntest::CommandWindow window;
     std::unique_ptr<middlewaresim::CMiddlewareSim> sim;
     std::unique_ptr<CToolsDlg> dialog;
+    testsupport::ScratchFolder temp{"kitharn-temp"};
+    std::unique_ptr<TemporaryFolderAt> redirectedTemp;
 };
 
 TEST_F(UpgradeRoadTest, DownloadsAndInstallsANewerVersionThroughThePatchInstaller) {
@@ -124,51 +173,110 @@ TEST_F(UpgradeRoadTest, DownloadsAndInstallsANewerVersionThroughThePatchInstalle
         << log;
 }
 
-// A catalogue row that arrives during the upgrade's download names another version, one that climbs
-// out of the download folder or a newer one: the patch installer still gets the folder and the
-// version that the task checked at its start, and installs that package.
-class UpgradeRowDuringTheTaskTest : public UpgradeRoadTest, public ::testing::WithParamInterface<const char*> {};
+// A catalogue row that arrives during the upgrade's download names another version (one that climbs
+// out of the download folder, or a newer one), another program's uninstall entry, other server
+// folders, or a full setup: the task goes on from the record it started with, and the patch
+// installer gets the folders, the install folder, the registry key and the version of that record.
+struct RowDuringTheTask {
+    const char* what;
+    const char* version;
+    const char* regKey;
+    const char* upgradeFolder;
+    const char* fullSetup;
+};
 
-TEST_P(UpgradeRowDuringTheTaskTest, TheInstallerGetsTheFolderAndVersionTheTaskChecked) {
+void PrintTo(const RowDuringTheTask& c, std::ostream* out) { *out << c.what; }
+
+class UpgradeRowDuringTheTaskTest : public UpgradeRoadTest, public ::testing::WithParamInterface<RowDuringTheTask> {};
+
+TEST_P(UpgradeRowDuringTheTaskTest, TheInstallerGetsWhatTheTaskStartedWith) {
+    const RowDuringTheTask& c = GetParam();
+    SCOPED_TRACE(c.what);
+    const std::string elsewhere = folder.MakeFolder("别处");
+    folder.WriteFile("别处\\prog.exe", "other program");
+    WriteUninstallEntry(kOtherKey, elsewhere);
     CSoftwareEntry* entry = ServeUpgrade();
     ASSERT_NE(nullptr, entry);
     // The flag file's answer waits, so that the row comes while the task fetches it.
     ASSERT_TRUE(sim->Command("delay 65023 1000"));
     ASSERT_EQ(0, Core()->GetSoftwareList()->Operate(7, 1, 1));
-    IK9UnPacker* row = Rows({{{"soft_id", "7"}, {"soft_name", "资讯"}, {"soft_version", GetParam()}, {"soft_exename", "prog.exe"},
-                              {"soft_size", "17"}, {"soft_reg_path", "KitharnUpgradeRoad"}, {"soft_complete_path", "7/upgrade"},
-                              {"soft_force_upgrade", "0"}}});
+    IK9UnPacker* row = Rows({{{"soft_id", "7"}, {"soft_name", "资讯"}, {"soft_version", c.version}, {"soft_exename", "prog.exe"},
+                              {"soft_size", "17"}, {"soft_reg_path", c.regKey}, {"soft_complete_path", c.upgradeFolder},
+                              {"soft_force_upgrade", c.fullSetup}}});
     Core()->GetSoftwareList()->OnSoftwareListAnswer(row);
     row->Release();
     ASSERT_TRUE(sim->Command("delay 65023 0"));
     EXPECT_TRUE(WaitForInstalled(entry)) << LogText() << "\nboxes: " << testsupport::ReadWholeFile(boxes);
     EXPECT_EQ("new program", testsupport::ReadWholeFile(installed + "prog.exe"));
     EXPECT_EQ("新说明", testsupport::ReadWholeFile(installed + "doc\\readme.txt"));
+    EXPECT_EQ("other program", testsupport::ReadWholeFile(elsewhere + "prog.exe"));
+    EXPECT_FALSE(testsupport::FileExists(elsewhere + "doc\\readme.txt"));
     const std::string log = LogText();
     EXPECT_NE(std::string::npos, log.find("-source \"" + programFolder + "temp\\7\\1.1.0\\\\\" -dest \"" + installed + "\\\" -regloc \"KitharnUpgradeRoad\" -version \"1.1.0\""))
         << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, UpgradeRowDuringTheTaskTest, ::testing::Values("..\\..\\..\\x", "1.2.0"));
+INSTANTIATE_TEST_SUITE_P(Rows, UpgradeRowDuringTheTaskTest, ::testing::Values(
+    RowDuringTheTask{"a version that climbs out of the download folder", "..\\..\\..\\x", "KitharnUpgradeRoad", "7/upgrade", "0"},
+    RowDuringTheTask{"a newer version", "1.2.0", "KitharnUpgradeRoad", "7/upgrade", "0"},
+    RowDuringTheTask{"another program's uninstall entry", "1.1.0", "KitharnUpgradeRoadOther", "7/upgrade", "0"},
+    RowDuringTheTask{"server folders with nothing in them", "1.1.0", "KitharnUpgradeRoad", "7/elsewhere", "0"},
+    RowDuringTheTask{"a full setup", "1.1.0", "KitharnUpgradeRoad", "7/upgrade", "1"}));
+
+// The program's install folder is lost while its upgrade downloads: uninstalled (its uninstall
+// entry removed), or the entry rewritten with a folder that hangs on the current drive or folder.
+// The patch installer would copy the package there, the root of the current drive for none: the
+// upgrade ends as one whose installer cannot start, and nothing is started or copied.
+struct LostInstallFolder {
+    const char* what;
+    const char* location;   // null: the uninstall entry is removed
+};
+
+void PrintTo(const LostInstallFolder& c, std::ostream* out) { *out << c.what; }
+
+class InstallFolderLostDuringTheTaskTest : public UpgradeRoadTest, public ::testing::WithParamInterface<LostInstallFolder> {};
+
+TEST_P(InstallFolderLostDuringTheTaskTest, StartsNoInstaller) {
+    const LostInstallFolder& c = GetParam();
+    SCOPED_TRACE(c.what);
+    InstallerThatOnlyTellsItRan();
+    CSoftwareEntry* entry = ServeUpgrade();
+    ASSERT_NE(nullptr, entry);
+    ASSERT_EQ(STATE_NEWER_PUBLISHED, entry->state);
+    ASSERT_TRUE(sim->Command("delay 65023 1000"));
+    // The window installs once it runs its messages again: after the change below.
+    ASSERT_EQ(0, Core()->GetSoftwareList()->Operate(7, 1, 1));
+    if (c.location) {
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_WRITE, &key));
+        RegSetValueExA(key, "InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.location), strlen(c.location) + 1);
+        RegCloseKey(key);
+    } else {
+        ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey));
+    }
+    ASSERT_TRUE(sim->Command("delay 65023 0"));
+    const std::string refused = "[7:资讯]运行安装升级程序[Mendrow.exe]失败:3.";
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        window.Commands(20);
+        return InstallerRan() || (LogText().find(refused) != std::string::npos && entry->taskStep == 0);
+    }, kWaitMs)) << LogText();
+    EXPECT_FALSE(InstallerRan()) << testsupport::ReadWholeFile(programFolder + "setup-ran.txt");
+    EXPECT_EQ(0, entry->taskStep);
+    const std::string log = LogText();
+    EXPECT_NE(std::string::npos, log.find(refused)) << log;
+    EXPECT_EQ(std::string::npos, log.find("[7:资讯]运行升级程序[")) << log;
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((temp.Path() + "upgradetemp").c_str())) << "no copy of the installer is made";
+    EXPECT_EQ("old program", testsupport::ReadWholeFile(installed + "prog.exe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, InstallFolderLostDuringTheTaskTest, ::testing::Values(
+    LostInstallFolder{"uninstalled", nullptr},
+    LostInstallFolder{"a relative folder", "已安装\\"},
+    LostInstallFolder{"a folder without a drive", "\\已安装\\"},
+    LostInstallFolder{"a drive without its root", "C:已安装\\"}));
 
 TEST_F(UpgradeRoadTest, ANewResourcePackageOfTheMainProgramIsInstalledAndItsNumberKept) {
-    const std::string settings = simFolder.WriteFile("files\\0\\res\\files\\skin.xml", "<skin version=\"5\"/>");
-    simFolder.WriteFile("files\\0\\res\\update.xml",
-                        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<files>\n"
-                        "<file name=\"skin.xml\" path=\"config\" checksum=\"" + std::to_string(Crc(settings)) +
-                            "\" size=\"18\" servername=\"skin.xml\" serverpath=\"files\" compressed=\"0\"/>\n</files>\n");
-    middlewaresim::CMiddlewareSim sim(simFolder.Path(),
-        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<scenario><files root=\"files\"/><catalogue>"
-        "<soft soft_id=\"0\" soft_name=\"大厅\" soft_version=\"1.0.0\" soft_exename=\"prog.exe\""
-        " soft_reg_path=\"KitharnUpgradeRoad\" soft_config_path=\"0/res\" config_flag=\"0/res/update.xml\""
-        " config_no=\"5\" soft_upgrade_note=\"新皮肤\"/></catalogue></scenario>\n");
-    ASSERT_TRUE(sim.Running()) << sim.Log();
-    StartCore(sim.Servers(), "<hallconfigno>0</hallconfigno>", sim.Servers());
-    ASSERT_EQ(0, Core()->GetSoftwareList()->FtsLib().Load(testsupport::ProgramFolder(), "Ferrix.dll"));
-    CToolsDlg dialog;
-    ASSERT_TRUE(dialog.Create(IDD_TOOLS_DIALOG));
-    ASSERT_EQ(0, Core()->ConnectAll());
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return Core()->GetSoftwareList()->FindSoftware(0) != nullptr; }, kWaitMs));
+    ASSERT_NE(nullptr, ServeResources());
     EXPECT_EQ(installed, Core()->Settings().mainProgramFolder);
 
     Core()->RequestResources(0, "1.0.0");
@@ -180,27 +288,54 @@ TEST_F(UpgradeRoadTest, ANewResourcePackageOfTheMainProgramIsInstalledAndItsNumb
     EXPECT_NE(std::string::npos, testsupport::ReadWholeFile(programFolder + "config\\MngPrivateConfig.xml").find("<hallconfigno>5</hallconfigno>"));
     EXPECT_NE(std::string::npos, LogText().find("软件[0:大厅]已有新配置资源[新皮肤]发布,配置编号0->5"));
     EXPECT_EQ("1.0.0", DisplayVersion()) << "a resource package writes no version";
-    dialog.DestroyWindow();
+}
+
+// The main program is uninstalled while its resource package downloads: the package has nowhere to
+// go, and its configuration number stays to be asked for again.
+TEST_F(UpgradeRoadTest, AResourcePackageWhoseProgramWasUninstalledMeanwhileStartsNoInstaller) {
+    InstallerThatOnlyTellsItRan();
+    CSoftwareEntry* entry = ServeResources();
+    ASSERT_NE(nullptr, entry);
+    ASSERT_TRUE(sim->Command("delay 65023 1000"));
+    Core()->RequestResources(0, "1.0.0");
+    // One message at a time, so that the key goes after the task's start and before anything else
+    // the window would do, the install included.
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        return entry->IsTaskRunning();
+    }, kWaitMs)) << LogText();
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey));
+    ASSERT_TRUE(sim->Command("delay 65023 0"));
+    const std::string refused = "[0:大厅]运行更新资源程序[Mendrow.exe]失败:3.";
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        window.Commands(20);
+        return InstallerRan() || (LogText().find(refused) != std::string::npos && entry->taskStep == 0);
+    }, kWaitMs)) << LogText();
+    EXPECT_FALSE(InstallerRan());
+    EXPECT_EQ(0, entry->taskStep);
+    EXPECT_NE(std::string::npos, LogText().find(refused)) << LogText();
+    EXPECT_EQ(0, Core()->Settings().hallConfigNo);
+    EXPECT_FALSE(testsupport::FileExists(installed + "config\\skin.xml"));
 }
 
 TEST_F(UpgradeRoadTest, UpgradesRunTheInstallerFromOneCopyInTheTemporaryFolder) {
-    testsupport::ScratchFolder temp{"kitharn-temp"};
-    char previous[MAX_PATH] = {};
-    GetEnvironmentVariableA("TMP", previous, MAX_PATH);
-    SetEnvironmentVariableA("TMP", temp.Path().c_str());
-    StartCore();
-    IK9UnPacker* answer = Rows({{{"soft_id", "7"}, {"soft_name", "资讯"}, {"soft_version", "1.1.0"}, {"soft_exename", "prog.exe"},
-                                 {"soft_reg_path", "KitharnUpgradeRoad"}, {"soft_force_upgrade", "0"}}});
-    Core()->GetSoftwareList()->OnSoftwareListAnswer(answer);
-    answer->Release();
-    CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(7);
-    ASSERT_NE(nullptr, entry);
-    for (int upgrade = 0; upgrade < 10; ++upgrade) {
-        entry->taskKind = 1;
-        entry->taskStep = 3;
-        EXPECT_EQ(0, entry->Install(STATE_NEWER_PUBLISHED, 0)) << upgrade;   // nothing staged: it ends at once
+    {
+        TemporaryFolderAt redirected(temp.Path());
+        StartCore();
+        IK9UnPacker* answer = Rows({{{"soft_id", "7"}, {"soft_name", "资讯"}, {"soft_version", "1.1.0"}, {"soft_exename", "prog.exe"},
+                                     {"soft_reg_path", "KitharnUpgradeRoad"}, {"soft_force_upgrade", "0"}}});
+        Core()->GetSoftwareList()->OnSoftwareListAnswer(answer);
+        answer->Release();
+        CSoftwareEntry* entry = Core()->GetSoftwareList()->FindSoftware(7);
+        ASSERT_NE(nullptr, entry);
+        for (int upgrade = 0; upgrade < 10; ++upgrade) {
+            ASSERT_TRUE(entry->BeginTask());
+            entry->taskKind = 1;
+            entry->taskStep = 3;
+            EXPECT_EQ(0, entry->Install(STATE_NEWER_PUBLISHED, 0)) << upgrade;   // nothing staged: it ends at once
+        }
     }
-    SetEnvironmentVariableA("TMP", previous[0] ? previous : nullptr);
     std::vector<std::string> folders;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((temp.Path() + "upgradetemp*").c_str(), &found);

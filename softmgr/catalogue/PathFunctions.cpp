@@ -77,13 +77,3 @@ bool IsVersionText(const std::string& text) {
     return afterDigit;
 }
 
-bool IsAbsoluteFolder(const std::string& path) {
-    const auto separator = [&](size_t at) { return at < path.size() && (path[at] == '\\' || path[at] == '/'); };
-    const char drive = path.empty() ? '\0' : path[0];
-    if (((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')) && path.size() > 1 && path[1] == ':')
-        return separator(2);
-    if (!separator(0) || !separator(1)) return false;
-    // "\\.\" and "\\?\" open devices and the system's own name space, no share.
-    const std::vector<std::string> steps = files::Steps(path.substr(2));
-    return steps.size() >= 2 && !steps[0].empty() && steps[0] != "." && steps[0] != "?" && !steps[1].empty();
-}

@@ -17,9 +17,6 @@ int64_t GetFileSizeOf(const std::string& path);
 bool IsSafeRelativePath(const std::string& path);
 // A file name from a server's file list: a safe relative path without separators.
 bool IsSafeFileName(const std::string& name);
-// A folder named from a drive's root (C:\a) or from a server's share (\\server\share): the one
-// form of an install folder whose meaning does not hang on the current drive or folder.
-bool IsAbsoluteFolder(const std::string& path);
 // A published version: numbers separated by single dots ("" is no version, and allowed). Only such
 // a text names a download folder, so every version from the catalogue's sources passes this.
 bool IsVersionText(const std::string& text);

@@ -79,7 +79,7 @@ std::string CSoftwareEntry::ReadInstallLocation(const SoftwareInfo& record) {
         if (!ReadValue(key, "InstallLocation", &value)) ReadValue(key, "UninstallString", &value);
         RegCloseKey(key);
     }
-    return IsAbsoluteFolder(value) ? value : std::string();
+    return files::IsAbsoluteFolder(value) ? value : std::string();
 }
 
 int CSoftwareEntry::ComputeState() {

@@ -195,8 +195,8 @@ TEST(PathPartsTest, TellsRelativePathsThatStayInsideTheirFolder) {
     for (const auto& c : cases) EXPECT_EQ(c.contained, files::IsContainedRelativePath(c.path)) << c.path;
 }
 
-// Folders named from outside (an installer's destination) count only when the system resolves
-// them the same from whatever folder is current.
+// Folders named from outside (an installer's destination, an install folder from the registry)
+// count only when the system resolves them the same from whatever folder is current.
 TEST(PathPartsTest, TellsFoldersNamedFromARootOrAShare) {
     const struct {
         const char* folder;
@@ -217,6 +217,14 @@ TEST(PathPartsTest, TellsFoldersNamedFromARootOrAShare) {
         {"\\\\\\x", false},
         {"1:\\app", false},
         {"運:\\app", false},
+        {"\\\\server\\海運\\a", true},
+        {"海運\\", false},
+        {".\\a", false},
+        {"\\\\server", false},
+        {"\\\\server\\", false},
+        {"\\\\.\\COM1", false},
+        {"\\\\?\\C:\\a", false},
+        {"\"C:\\a\\uninstall.exe\"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.absolute, files::IsAbsoluteFolder(c.folder)) << c.folder;
 }

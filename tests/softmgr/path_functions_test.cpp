@@ -79,34 +79,6 @@ TEST(PathFunctionsTest, TakesVersionsThatNameAFolderOfTheirOwn) {
     for (const Case& c : cases) EXPECT_EQ(c.taken, IsVersionText(c.version)) << c.version;
 }
 
-// An install folder from the registry counts only when it names its place whatever the current drive
-// and folder are.
-TEST(PathFunctionsTest, TakesOnlyFoldersNamedFromARoot) {
-    struct Case {
-        const char* folder;
-        bool absolute;
-    } cases[] = {
-        {"C:\\海運\\", true},
-        {"d:/a", true},
-        {"C:\\", true},
-        {"\\\\server\\海運\\a", true},
-        {"", false},
-        {"海運\\", false},
-        {"運\\", false},
-        {".\\a", false},
-        {"\\海運\\", false},
-        {"C:海運\\", false},
-        {"C:", false},
-        {"1:\\a", false},
-        {"\\\\server", false},
-        {"\\\\server\\", false},
-        {"\\\\.\\COM1", false},
-        {"\\\\?\\C:\\a", false},
-        {"\"C:\\a\\uninstall.exe\"", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.absolute, IsAbsoluteFolder(c.folder)) << c.folder;
-}
-
 TEST(PathFunctionsTest, MakesAndRemovesFoldersNamedWithTrailBytesLikeABackslash) {
     testsupport::ScratchFolder scratch;
     const std::string top = scratch.Path() + "海運";

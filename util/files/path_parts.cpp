@@ -139,13 +139,15 @@ bool IsContainedRelativePath(const std::string& path) {
 }
 
 bool IsAbsoluteFolder(const std::string& folder) {
-    // Only the first three bytes are looked at: a lead byte is never a separator or a ':' and the
-    // first byte is never a trailing one.
+    // Only the first three bytes are looked at byte by byte: a lead byte is never a separator or a
+    // ':' and the first byte is never a trailing one.
     auto separator = [&](size_t at) { return at < folder.size() && (folder[at] == '\\' || folder[at] == '/'); };
-    const bool drive = folder.size() >= 3 && ((folder[0] | 0x20) >= 'a' && (folder[0] | 0x20) <= 'z') && folder[1] == ':' &&
-                       separator(2);
-    const bool share = separator(0) && separator(1) && folder.size() > 2 && !separator(2);
-    return drive || share;
+    if (folder.size() >= 3 && ((folder[0] | 0x20) >= 'a' && (folder[0] | 0x20) <= 'z') && folder[1] == ':')
+        return separator(2);
+    if (!separator(0) || !separator(1)) return false;
+    // "\\.\" and "\\?\" open devices and the system's own name space, no share.
+    const std::vector<std::string> steps = Steps(folder.substr(2));
+    return steps.size() >= 2 && !steps[0].empty() && steps[0] != "." && steps[0] != "?" && !steps[1].empty();
 }
 
 std::string ModuleFolder(HMODULE module) {

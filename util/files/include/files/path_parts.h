@@ -84,8 +84,9 @@ bool HasDeviceStep(const std::string& path);
 bool IsContainedRelativePath(const std::string& path);
 
 // Whether a folder from outside is named from a drive's root (C:\x, C:/x) or a network share
-// (\\server\share): never empty, relative, rooted without a drive (\x) or relative to a drive's
-// current folder (C:x), all of which the system resolves against whatever folder is current.
+// (\\server\share): never empty, relative, rooted without a drive (\x), relative to a drive's
+// current folder (C:x), all of which the system resolves against whatever folder is current, nor
+// in the device name spaces (\\.\, \\?\).
 bool IsAbsoluteFolder(const std::string& folder);
 
 // The folder of a loaded module's file (NULL: the program's), with its closing separator; "" when

@@ -225,7 +225,6 @@ TEST(SafeSaveTest, TheTemporaryFileIsKnownByTheFrontOfItsName) {
         const std::string temporary = beside.substr(0, beside.find('\n'));
         ASSERT_EQ(temporary + "\n", beside) << "only the temporary file is there";
         EXPECT_EQ(c.front, files::SaveTemporaryFrontOf(temporary.c_str())) << temporary;
-        EXPECT_EQ(*c.front != 0, files::IsSaveTemporaryName(path.c_str(), temporary.c_str())) << temporary;
     }
     struct Shape {
         const char* name;

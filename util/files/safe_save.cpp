@@ -274,15 +274,6 @@ bool SaveFileSafely(const char* path, const WriteContent& write, bool text) {
     return saved;
 }
 
-bool IsSaveTemporaryName(const char* path, const char* name) {
-    if (!path || !name) return false;
-    try {
-        return TemporaryNaming(path).IsTaggedName(name);
-    } catch (...) {
-        return false;
-    }
-}
-
 std::string SaveTemporaryFront(const char* path) {
     if (!path) return std::string();
     try {

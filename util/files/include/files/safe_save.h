@@ -52,12 +52,9 @@ bool SaveBytesSafely(const char* path, const void* bytes, size_t size);
 // Saves the document with the same bytes as TiXmlDocument::SaveFile(path).
 bool SaveXmlSafely(const TiXmlDocument& document, const char* path);
 
-// Whether name, a file's name in path's folder, has the shape of the temporary files of a save of
-// path: a later save of path removes such a file once it is a minute old, whoever made it.
-bool IsSaveTemporaryName(const char* path, const char* name);
-
 // The front of the temporary names of path's saves: its name, cut short where the folder leaves
-// no room for the tag; "" where they are bare numbers, which no leftover sweep takes.
+// no room for the tag; "" where they are bare numbers, which no leftover sweep takes. A later save
+// of path removes a file of that front and shape once it is a minute old, whoever made it.
 std::string SaveTemporaryFront(const char* path);
 
 // The front that name is made of where it has the temporary names' shape ("<front>.~<four hex

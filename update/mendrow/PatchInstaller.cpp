@@ -75,7 +75,7 @@ CPatchInstaller::CPatchInstaller(const MendrowOptions& options)
     : m_window(nullptr), m_succeeded(0), m_installMutex(nullptr), m_seam(nullptr), m_options(options),
       m_listFound(false), m_stagedFiles(0) {
     m_stagingFolder = options.source + "/updatetemp";
-    m_backupFolder = options.source + "/updatebackup";
+    m_backupFolder = options.source + "/" + kInstallBackupFolder;
 }
 
 CPatchInstaller::~CPatchInstaller() {}

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "InstallJournal.h"
+#include "update/InstallJournal.h"
 #include "InstallSeam.h"
 #include "MendrowOptions.h"
 
@@ -48,7 +48,7 @@ public:
 
     // The record of an installation under way: present from the first file replaced until every
     // file is installed or put back.
-    std::string JournalPath() const { return m_backupFolder + "/install.journal"; }
+    std::string JournalPath() const { return m_backupFolder + "/" + kInstallJournalName; }
 
 protected:
     // Reports a registry failure and ends the process with the code (tests replace it).

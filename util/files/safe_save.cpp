@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "files/held_file.h"
 #include "files/path_parts.h"
 #include "stream_on_handle.h"
 #include "tagged_name.h"
@@ -127,14 +128,6 @@ bool WriteAndClose(FILE* stream, const WriteContent& write) {
     return written;
 }
 
-// Windows 7 and Wine replace no file that another handle holds open, whatever it shares. A holder
-// that lets go within moments lets the replace through; one that holds on and shares writing, as
-// fopen readers do, gets the new bytes written into the file itself (as a plain write would have);
-// one that shares no writing is waited for, and the save fails if it never lets go.
-bool IsHeld(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
-}
-
 // Opens the file without sharing and closes it again: ERROR_SUCCESS when no other handle has it
 // open, ERROR_SHARING_VIOLATION when one has, else why it cannot be opened.
 DWORD OpenAlone(const char* path) {
@@ -180,17 +173,21 @@ HeldWrite WriteIntoHeld(const std::string& temporary, const char* path) {
     return outcome == InPlace::Written ? HeldWrite::Written : HeldWrite::Failed;
 }
 
+// Windows 7 and Wine replace no file that another handle holds open, whatever it shares. A holder
+// that lets go within moments lets the replace through; one that holds on and shares writing, as
+// fopen readers do, gets the new bytes written into the file itself (as a plain write would have);
+// one that shares no writing is waited for, and the save fails if it never lets go.
 bool ReplaceWith(const std::string& temporary, const char* path) {
     const ULONGLONG start = GetTickCount64();
     for (;;) {
         if (MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
         const DWORD error = GetLastError();
         const ULONGLONG waited = GetTickCount64() - start;
-        if (IsHeld(error) && waited >= kInPlaceAfterMs) {
+        if (IsHeldError(error) && waited >= kInPlaceAfterMs) {
             const HeldWrite written = WriteIntoHeld(temporary, path);
             if (written != HeldWrite::NotTried) return written == HeldWrite::Written;
         }
-        if (!IsHeld(error) || waited >= kReplaceWaitMs) {
+        if (!IsHeldError(error) || waited >= kReplaceWaitMs) {
             SetLastError(error);
             return false;
         }
@@ -200,11 +197,7 @@ bool ReplaceWith(const std::string& temporary, const char* path) {
 
 // A temporary file that another program holds for a moment is waited for as a held target is; one
 // held longer stays for the leftover rule of the file's next save.
-void RemoveTemporary(const std::string& temporary) {
-    const ULONGLONG start = GetTickCount64();
-    while (!DeleteFileA(temporary.c_str()) && IsHeld(GetLastError()) && GetTickCount64() - start < kReplaceWaitMs)
-        Sleep(5);
-}
+void RemoveTemporary(const std::string& temporary) { RemoveFileWaiting(temporary.c_str(), kReplaceWaitMs); }
 
 ULONGLONG AgeMs(const FILETIME& written) {
     FILETIME now;

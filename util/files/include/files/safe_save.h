@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+#include "files/held_file.h"
+
 class TiXmlDocument;
 
 namespace files {
@@ -33,7 +35,7 @@ using WriteContent = std::function<bool(FILE* stream)>;
 const unsigned long kInPlaceAfterMs = 10;
 
 // How long a save waits for a holder that shares no writing before it gives up.
-const unsigned long kReplaceWaitMs = 2000;
+const unsigned long kReplaceWaitMs = kHeldWaitMs;
 
 // GetLastError after a failed save whose write into a held file failed once old bytes were being
 // written over: the file may now hold new bytes and old ones mixed. Bit 29 marks it as ours, so no

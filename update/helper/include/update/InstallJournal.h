@@ -1,12 +1,20 @@
 // CInstallJournal: the record of an installation under way, kept beside the saved copies, from
 // which the next run finishes or undoes one that was cut short. Each line reaches the disk before
-// the step it announces is taken.
+// the step it announces is taken. The update client and the software manager read it too: while an
+// installation waits to be settled, nothing else may touch its staging or its program folder.
 #pragma once
 
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The patch installer's folder of saved copies under its source folder, and its journal there.
+const char kInstallBackupFolder[] = "updatebackup";
+const char kInstallJournalName[] = "install.journal";
+
+// The journal of the installations from sourceFolder (no closing separator needed).
+std::string InstallJournalPath(const std::string& sourceFolder);
 
 class CInstallJournal {
 public:
@@ -49,3 +57,7 @@ private:
     std::vector<Record> m_records;
     std::set<std::pair<int, std::string>> m_index;
 };
+
+// Whether an installation from sourceFolder was begun and is neither finished nor undone: the
+// patch installer must run over it again before anything else changes its staging or destination.
+bool InstallationUnsettled(const std::string& sourceFolder);

@@ -1,4 +1,4 @@
-#include "InstallJournal.h"
+#include "update/InstallJournal.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -33,6 +33,15 @@ const struct {
 };
 
 }  // namespace
+
+std::string InstallJournalPath(const std::string& sourceFolder) {
+    return files::WithClosingSeparator(sourceFolder) + kInstallBackupFolder + "\\" + kInstallJournalName;
+}
+
+bool InstallationUnsettled(const std::string& sourceFolder) {
+    CInstallJournal journal(InstallJournalPath(sourceFolder));
+    return journal.Read() != CInstallJournal::NONE;
+}
 
 CInstallJournal::CInstallJournal(const std::string& path) : m_path(path), m_state(NONE) {}
 

@@ -9,6 +9,7 @@
 #include "testsupport/ChildProcess.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchFolder.h"
+#include "update/InstallJournal.h"
 
 namespace {
 
@@ -52,6 +53,17 @@ std::string BoxText(HWND box) {
 }
 
 void PressOk(HWND box) { PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
+
+// Answers every box the process shows until it ends; the texts of the boxes, one a line.
+std::string AnswerEveryBox(const testsupport::ChildProcess& process) {
+    std::string texts;
+    while (HWND box = WaitForBox(process)) {
+        texts += BoxText(box) + "\n";
+        PressOk(box);
+        testsupport::WaitUntil([&] { return !IsWindow(box); });
+    }
+    return texts;
+}
 
 // A folder as one argument by the platform's rules: backslashes before the closing quote doubled.
 std::string Quoted(const std::string& folder) {
@@ -382,6 +394,22 @@ TEST_F(MendrowCutShortTest, NextStartCompletesTheInstallation) {
     EXPECT_FALSE(testsupport::FileExists(program.Path() + "updatebackup"));
 }
 
+// The update client took the marker away for a download that failed after a newer file arrived:
+// the next start undoes the installation cut short rather than complete it from that staging, and
+// says that the download is not complete.
+TEST_F(MendrowCutShortTest, NextStartWithoutTheMarkerUndoesTheInstallation) {
+    KillMidInstall();
+    ASSERT_TRUE(DeleteFileA((program.Path() + "updatetemp\\config\\ready4copy").c_str()));
+    program.WriteFile("updatetemp\\f1.txt", "newer f1.txt");
+    auto mendrow = Start("-regloc " + registryKey + " -version 3.0.0 -hideMainWin");
+    EXPECT_EQ(AnswerEveryBox(*mendrow), "升级文件未下载完全，无法进行安装。\n");
+    EXPECT_EQ(ExitCodeOf(*mendrow), 2u);
+    for (const std::string& name : names) EXPECT_EQ(Read(program, name), "old " + name);
+    EXPECT_EQ(DisplayVersion(), "(none)");
+    EXPECT_FALSE(InstallationUnsettled(program.Path()));
+    EXPECT_EQ(Read(program, "updatetemp\\f1.txt"), "newer f1.txt");   // the download's, left to it
+}
+
 TEST_F(MendrowCutShortTest, NextStartThatFailsPutsBackTheFilesOfBeforeTheFirstRun) {
     KillMidInstall();
     HANDLE locked = Lock("f5.txt");
@@ -395,6 +423,68 @@ TEST_F(MendrowCutShortTest, NextStartThatFailsPutsBackTheFilesOfBeforeTheFirstRu
     EXPECT_EQ(code, 2u);
     for (const std::string& name : names) EXPECT_EQ(Read(program, name), "old " + name);
     EXPECT_EQ(DisplayVersion(), "(none)");
+}
+
+// The software manager starts the installer over a download folder whose installation was cut
+// while its last file waited: the start completes it from the staged files, or, when a file the cut
+// run had begun on is no longer staged, undoes it; either way it ends with the journal settled.
+TEST_F(MendrowTest, TheSoftwareManagersStartOverACutInstallationCompletesOrUndoesIt) {
+    const struct {
+        const char* what;
+        bool stagedFileGone;
+        DWORD exitCode;
+        const char* bytes;
+        const char* version;
+    } cases[] = {
+        {"staging as it was", false, 1, "new ", "3.0.0"},
+        {"the last staged file gone", true, 2, "old ", "(none)"},
+    };
+    for (const auto& c : cases) {
+        testsupport::ScratchFolder download("下载");
+        testsupport::ScratchFolder install("目标");
+        listed.clear();
+        for (int at = 1; at <= 5; ++at) {
+            const std::string name = "f" + std::to_string(at) + ".txt";
+            install.WriteFile(name, "old " + name);
+            Stage(download, name, "new " + name);
+        }
+        WriteList(download, "update.xml");
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstall + registryKey).c_str());
+        MakeRegistryKey();
+        // The staged file the installer takes last: the system lists them in the order it takes them.
+        std::string last;
+        const std::string order = testsupport::NamesIn(download.Path() + "updatetemp\\");
+        for (size_t at = 0, end; (end = order.find(';', at)) != std::string::npos; at = end + 1)
+            if (order.compare(at, end - at, "update.xml") != 0) last = order.substr(at, end - at);
+        ASSERT_FALSE(last.empty()) << c.what;
+        const std::string arguments = "-source " + Quoted(download.Path()) + " -dest " + Quoted(install.Path()) +
+                                      " -regloc " + registryKey + " -version 3.0.0 -hideMainWin";
+        // Read but not written by another program: saved, then refused.
+        HANDLE locked = CreateFileA((install.Path() + last).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(locked, INVALID_HANDLE_VALUE) << c.what;
+        {
+            auto first = Start(arguments);
+            ASSERT_TRUE(WaitForBox(*first)) << c.what;
+            first->Kill();
+        }
+        CloseHandle(locked);
+        const std::string source = download.Path().substr(0, download.Path().size() - 1);
+        ASSERT_TRUE(InstallationUnsettled(source)) << c.what;
+        if (c.stagedFileGone) {
+            ASSERT_TRUE(DeleteFileA((download.Path() + "updatetemp\\" + last).c_str())) << c.what;
+        }
+
+        auto next = Start(arguments);
+        const std::string boxes = AnswerEveryBox(*next);
+        EXPECT_EQ(ExitCodeOf(*next), c.exitCode) << c.what << ": " << boxes;
+        for (int at = 1; at <= 5; ++at) {
+            const std::string name = "f" + std::to_string(at) + ".txt";
+            EXPECT_EQ(Read(install, name), c.bytes + name) << c.what;
+        }
+        EXPECT_EQ(DisplayVersion(), c.version) << c.what;
+        EXPECT_FALSE(InstallationUnsettled(source)) << c.what;
+    }
 }
 
 }  // namespace

@@ -54,10 +54,10 @@ TEST(MendrowNesting, StagedListsPastTheLimitsNameNothing) {
                 testsupport::ScratchFolder install("目标");
                 download.WriteFile("updatetemp\\a.txt", "new a");
                 download.WriteFile(std::string("updatetemp\\") + reader.list, nested);
-                MendrowOptions options;
-                options.source = WithoutSeparator(download.Path());
-                options.destination = WithoutSeparator(install.Path());
-                CPatchInstaller installer(options);
+                // The software manager's form: its download folder vouches for the staging.
+                CPatchInstaller installer(ParseMendrowArguments(
+                    {"-source", WithoutSeparator(download.Path()), "-dest", WithoutSeparator(install.Path())},
+                    WithoutSeparator(install.Path())));
                 EXPECT_EQ(reader.run(installer, install.Path()), c.loads ? reader.loaded : reader.refused)
                     << reader.what << " " << c.What();
             });

@@ -12,67 +12,18 @@
 
 #include "MendrowOptions.h"
 #include "PatchInstaller.h"
+#include "mendrow_runs.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchFolder.h"
 
 namespace {
 
-struct Cut {
-    std::string step;
-};
-
-// Fails the copies a test picks and ends the run at the n-th step boundary, as a cut would.
-class Seam : public CInstallSeam {
-public:
-    // Whether the n-th copy of the run (counted from 1) fails.
-    std::function<bool(size_t n, const std::string& from, const std::string& to)> fails;
-    DWORD error = ERROR_DISK_FULL;
-    size_t cutAt = 0;   // 0: never
-    size_t copies = 0;
-    std::vector<std::string> steps;
-
-    DWORD CopyError(const std::string& from, const std::string& to) override {
-        ++copies;
-        if (!fails || !fails(copies, from, to)) return 0;
-        // A disk that fills leaves the copy cut short.
-        if (error == ERROR_DISK_FULL) testsupport::WriteWholeFile(to, "");
-        return error;
-    }
-    void AtStep(const char* step) override {
-        steps.push_back(step);
-        if (steps.size() == cutAt) throw Cut{step};
-    }
-};
-
-bool FromStaging(size_t, const std::string& from, const std::string&) { return from.find("updatetemp") != std::string::npos; }
-bool FromBackup(size_t, const std::string& from, const std::string&) { return from.find("updatebackup") != std::string::npos; }
-
-using Tree = std::map<std::string, std::string>;
-
-// Every file (with its bytes) and folder under folder, but the installer's own two folders.
-void List(const std::string& folder, const std::string& relative, Tree& tree) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + relative + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == ".." || (relative.empty() && (name == "updatetemp" || name == "updatebackup")))
-            continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            tree[relative + name + "\\"] = "(folder)";
-            List(folder, relative + name + "\\", tree);
-        } else {
-            tree[relative + name] = testsupport::ReadWholeFile(folder + relative + name);
-        }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
-std::string Describe(const Tree& tree) {
-    std::string text;
-    for (const auto& entry : tree) text += entry.first + "=" + entry.second + "; ";
-    return text;
-}
+using mendrowtest::Cut;
+using mendrowtest::Describe;
+using mendrowtest::FromBackup;
+using mendrowtest::FromStaging;
+using mendrowtest::Seam;
+using mendrowtest::Tree;
 
 // A program folder that has an update staged as the update client leaves it: two files replaced,
 // two new ones in folders that are not there yet, a file the update leaves alone.
@@ -97,9 +48,8 @@ public:
     // Runs the installer as Mendrow's worker does, with the seam; whether it succeeded. A cut ends
     // the run where it is, as the end of the process would.
     int Run(CInstallSeam* seam = nullptr) {
-        MendrowOptions options;
-        options.source = options.destination = program.Path().substr(0, program.Path().size() - 1);
-        CPatchInstaller installer(options);
+        // Started from the program folder, as a host program of the update client starts it.
+        CPatchInstaller installer(ParseMendrowArguments({}, program.Path().substr(0, program.Path().size() - 1)));
         installer.m_seam = seam;
         try {
             installer.Collect();
@@ -108,11 +58,7 @@ public:
         }
         return installer.m_succeeded;
     }
-    Tree Files() const {
-        Tree tree;
-        List(program.Path(), "", tree);
-        return tree;
-    }
+    Tree Files() const { return mendrowtest::ProgramTree(program.Path()); }
     bool Has(const std::string& relative) const { return testsupport::FileExists(program.Path() + relative); }
     bool MarkerStands() const { return Has("updatetemp\\config\\ready4copy"); }
     std::string Path() const { return program.Path(); }

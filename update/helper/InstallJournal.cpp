@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <files/held_file.h>
 #include <files/path_parts.h>
 
 namespace {
@@ -21,6 +22,8 @@ const struct {
 } kStates[] = {
     {CInstallJournal::INSTALLING, "installing"},
     {CInstallJournal::ROLLING_BACK, "rolling back"},
+    {CInstallJournal::INSTALLED, "installed"},
+    {CInstallJournal::FINISHED, "finished"},
 };
 
 const struct {
@@ -30,6 +33,7 @@ const struct {
     {CInstallJournal::SAVED, "saved "},
     {CInstallJournal::CREATED, "created "},
     {CInstallJournal::FOLDER, "folder "},
+    {CInstallJournal::READONLY, "readonly "},
 };
 
 }  // namespace
@@ -40,7 +44,8 @@ std::string InstallJournalPath(const std::string& sourceFolder) {
 
 bool InstallationUnsettled(const std::string& sourceFolder) {
     CInstallJournal journal(InstallJournalPath(sourceFolder));
-    return journal.Read() != CInstallJournal::NONE;
+    const CInstallJournal::State state = journal.Read();
+    return state != CInstallJournal::NONE && state != CInstallJournal::FINISHED;
 }
 
 CInstallJournal::CInstallJournal(const std::string& path) : m_path(path), m_state(NONE) {}
@@ -78,6 +83,10 @@ CInstallJournal::State CInstallJournal::Read() {
     fclose(file);
     // A journal there names an installation under way, whatever its lines say.
     if (m_state == NONE) m_state = INSTALLING;
+    if (m_state == FINISHED) {
+        m_records.clear();
+        m_index.clear();
+    }
     return m_state;
 }
 
@@ -110,8 +119,20 @@ bool CInstallJournal::Enter(State state) {
 }
 
 bool CInstallJournal::Remove() {
-    if (!DeleteFileA(m_path.c_str()) && GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    if (!files::RemoveFileWaiting(m_path.c_str())) return false;
     m_state = NONE;
+    m_records.clear();
+    m_index.clear();
+    return true;
+}
+
+bool CInstallJournal::Finish() {
+    if (Remove()) return true;
+    const DWORD error = GetLastError();
+    if (m_state != FINISHED && !Enter(FINISHED)) {
+        SetLastError(error);
+        return false;
+    }
     m_records.clear();
     m_index.clear();
     return true;

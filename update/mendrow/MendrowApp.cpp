@@ -15,6 +15,7 @@
 #include "fw/App.h"
 #include "fw/MessageBox.h"
 #include "launch/program_arguments.h"
+#include "update/InstallJournal.h"
 
 namespace {
 
@@ -62,7 +63,11 @@ public:
         // one is the drive's root). Checked with the separator that a drive's root lost as an option.
         const bool foldersNamed = files::IsAbsoluteFolder(options.source + "\\") &&
                                   files::IsAbsoluteFolder(options.destination + "\\");
-        if (!foldersNamed || GetFileAttributesA(options.completeness.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        // An installation that a cut left waiting is settled even when its staging is not whole: the
+        // update client may have taken the marker away for a download that failed. The installer
+        // then undoes it rather than trust what is staged.
+        const bool whole = GetFileAttributesA(options.completeness.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (!foldersNamed || (!whole && !InstallationUnsettled(options.source))) {
             FwMessageBox(nullptr, "升级文件未下载完全，无法进行安装。", m_strAppName, MB_OK);
             m_result = 3;
             return FALSE;

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include <files/held_file.h>
 #include <files/path_parts.h>
 #include <files/xml_read.h>
 #include <tinyxml.h>
@@ -21,12 +22,31 @@ const char kMarker[] = "config/ready4copy";
 // The lists that say what is staged: the update client's and the software manager's.
 const char* const kLists[] = {"config/update.xml", "update.xml"};
 
+// What a removal left behind: the first path that stayed and the system's reason.
+struct Leftover {
+    std::string path;
+    DWORD error = 0;
+};
+
+bool Stayed(Leftover* left, const std::string& path, DWORD error) {
+    if (left->path.empty()) {
+        left->path = path;
+        left->error = error;
+    }
+    return false;
+}
+
+bool RemoveFolder(const std::string& folder, Leftover* left);
+
 // Removes everything under folder + relative but the files at the kept paths (in the form of
-// NormaliseListedPath) and the folders that lead to them.
-void RemoveAllBut(const std::string& folder, const std::string& relative, const std::set<std::string>& kept) {
+// NormaliseListedPath) and the folders that lead to them. A file another program holds is waited
+// for a moment and a read-only one cleared; false when anything else stayed, *left naming it.
+bool RemoveAllBut(const std::string& folder, const std::string& relative, const std::set<std::string>& kept,
+                  Leftover* left) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + relative + "/*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
+    if (search == INVALID_HANDLE_VALUE) return true;   // a folder that is not there leaves nothing
+    bool whole = true;
     do {
         const std::string name = found.cFileName;
         if (name == "." || name == "..") continue;
@@ -40,16 +60,39 @@ void RemoveAllBut(const std::string& folder, const std::string& relative, const 
         bool leadsToKept = false;
         for (const std::string& keptPath : kept)
             leadsToKept = leadsToKept || keptPath.compare(0, normal.size() + 1, normal + "/") == 0;
+        bool gone = true;
         if (folderEntry && !link && leadsToKept)
-            RemoveAllBut(folder, child, kept);
+            gone = RemoveAllBut(folder, child, kept, left);
         else if (folderEntry && !link)
-            CUpdateHelper::RemoveDir(path.c_str());
+            gone = RemoveFolder(path, left);
         else if (folderEntry)
-            RemoveDirectoryA(path.c_str());
+            gone = RemoveDirectoryA(path.c_str()) || Stayed(left, path, GetLastError());
         else
-            DeleteFileA(path.c_str());
+            gone = files::RemoveFileWaiting(path.c_str()) || Stayed(left, path, GetLastError());
+        whole = whole && gone;
     } while (FindNextFileA(search, &found));
     FindClose(search);
+    return whole;
+}
+
+// Removes the folder with everything in it; false when anything stayed, *left naming it.
+bool RemoveFolder(const std::string& folder, Leftover* left) {
+    const bool emptied = RemoveAllBut(folder, "", std::set<std::string>(), left);
+    if (RemoveDirectoryA(folder.c_str()) || !Exists(folder)) return emptied;
+    return Stayed(left, folder, GetLastError());
+}
+
+// Gives the file the read-only attribute or takes it away; the other attributes stay.
+bool SetReadOnly(const std::string& path, bool readOnly) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD wanted = readOnly ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~FILE_ATTRIBUTE_READONLY;
+    return wanted == attributes || SetFileAttributesA(path.c_str(), wanted);
+}
+
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 }  // namespace
@@ -209,25 +252,58 @@ bool CPatchInstaller::SaveCopy(CInstallJournal& journal, const PATCH_ITEM& item,
     } else if (!Exists(target)) {
         recorded = journal.Add(CInstallJournal::CREATED, item.relative);
     } else {
+        // A copy of a read-only file is read-only too: one that a cut left goes before it is written.
         const std::string partial = saved + ".part";
-        if (!CopyOver(target, partial, error)) {
-            DeleteFileA(partial.c_str());
+        if (!files::RemoveFileWaiting(partial.c_str())) {
+            *error = GetLastError();
             return false;
         }
-        recorded = MoveFileExA(partial.c_str(), saved.c_str(), MOVEFILE_REPLACE_EXISTING) &&
+        if (!CopyOver(target, partial, error)) {
+            files::RemoveFileWaiting(partial.c_str());
+            return false;
+        }
+        // A saved copy never keeps the attribute, so that it can always be removed: the journal
+        // keeps it for the file.
+        recorded = SetReadOnly(partial, false) &&
+                   MoveFileExA(partial.c_str(), saved.c_str(), MOVEFILE_REPLACE_EXISTING) &&
                    journal.Add(CInstallJournal::SAVED, item.relative);
     }
     if (!recorded) *error = GetLastError();
     return recorded;
 }
 
-// Puts back what the journal records, last first: saved files are copied back, created files and
-// folders removed. Every file is checked; when one cannot be put back the journal and the saved
-// copies stay, so that the next run finishes the rollback before anything else.
+// Writes the staged file over the program file. The system refuses to write over a read-only
+// file: the attribute goes for the copy and comes back after it, and the journal holds it
+// meanwhile for a run that resumes or undoes this one.
+bool CPatchInstaller::Replace(CInstallJournal& journal, const PATCH_ITEM& item, DWORD* error) const {
+    const std::string target = item.destination + "/" + item.name;
+    const bool readOnly = journal.Has(CInstallJournal::READONLY, item.relative) || IsReadOnly(target);
+    if (readOnly) {
+        if (!journal.Add(CInstallJournal::READONLY, item.relative) || !SetReadOnly(target, false)) {
+            *error = GetLastError();
+            return false;
+        }
+        AtStep("read-only cleared");
+    }
+    if (!CopyOver(item.source + "/" + item.name, target, error)) return false;
+    if (!readOnly) return true;
+    AtStep("read-only file replaced");
+    if (!SetReadOnly(target, true)) {
+        *error = GetLastError();
+        return false;
+    }
+    return true;
+}
+
+// Puts back what the journal records, last first: saved files are copied back with the attribute
+// they had, created files and folders removed. Every file is checked; when one cannot be put back
+// the journal and the saved copies stay, so that the next run finishes the rollback before
+// anything else.
 bool CPatchInstaller::RollBack(CInstallJournal& journal) {
     const std::vector<CInstallJournal::Record> records = journal.Records();
     size_t left = 0;
-    for (const CInstallJournal::Record& record : records) left += record.kind != CInstallJournal::FOLDER;
+    for (const CInstallJournal::Record& record : records)
+        left += record.kind == CInstallJournal::SAVED || record.kind == CInstallJournal::CREATED;
     const size_t total = left > m_items.size() ? left : m_items.size();
     Progress(left, total);
     bool allBack = true;
@@ -237,15 +313,19 @@ bool CPatchInstaller::RollBack(CInstallJournal& journal) {
             RemoveDirectoryA(target.c_str());   // only when empty: what else is in it stays
             continue;
         }
+        if (record->kind == CInstallJournal::READONLY) continue;   // given back with the saved copy
         DWORD error = 0;
         bool back = true;
         if (record->kind == CInstallJournal::CREATED) {
-            if (!DeleteFileA(target.c_str())) {
-                error = GetLastError();
-                back = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-            }
+            back = files::RemoveFileWaiting(target.c_str());
+            if (!back) error = GetLastError();
         } else {
-            back = CopyOver(m_backupFolder + "/" + record->relative, target, &error);
+            const std::string saved = m_backupFolder + "/" + record->relative;
+            // An earlier build's saved copy kept the attribute itself.
+            const bool readOnly = journal.Has(CInstallJournal::READONLY, record->relative) || IsReadOnly(saved);
+            back = (!Exists(target) || SetReadOnly(target, false)) && CopyOver(saved, target, &error) &&
+                   SetReadOnly(target, readOnly);
+            if (!back && error == 0) error = GetLastError();
         }
         if (!back && allBack) ShowCopyFailure(target, error);
         allBack = allBack && back;
@@ -253,20 +333,58 @@ bool CPatchInstaller::RollBack(CInstallJournal& journal) {
         Progress(--left, total);
     }
     if (!allBack) return false;
-    // The journal goes first: saved copies left by a cut here are removed by the next fresh start.
-    journal.Remove();
+    // The journal goes, or is marked finished, before the saved copies: a journal that says
+    // "rolling back" always names saved copies that are there.
+    if (!journal.Finish()) {
+        ShowCopyFailure(JournalPath(), GetLastError());
+        return false;
+    }
     AtStep("rollback recorded as done");
-    CUpdateHelper::RemoveDir(m_backupFolder.c_str());
+    // A saved copy that stays is refused by the next fresh start, never taken for one of its own.
+    Leftover stayed;
+    RemoveFolder(m_backupFolder, &stayed);
     AtStep("saved copies removed");
     return true;
 }
 
+// A file that the journal says the run cut short saved or created, and that is no longer staged:
+// the run that resumes must install exactly the files of that one. Empty when there is none.
+std::string CPatchInstaller::RecordedButNotStaged(const CInstallJournal& journal) const {
+    std::set<std::string> staged;
+    for (const PATCH_ITEM& item : m_items) staged.insert(NormaliseListedPath(item.relative));
+    for (const CInstallJournal::Record& record : journal.Records()) {
+        if (record.kind != CInstallJournal::SAVED && record.kind != CInstallJournal::CREATED) continue;
+        if (!staged.count(NormaliseListedPath(record.relative))) return record.relative;
+    }
+    return std::string();
+}
+
 bool CPatchInstaller::CopyItems(CInstallJournal& journal, bool resume) {
+    // On the first failure the user is told and every file recorded is put back.
+    auto undo = [&](const std::string& path, DWORD error) {
+        ShowCopyFailure(path, error);
+        Status("正在执行回滚操作 ....");
+        // Should this line not be written, the rollback still runs; a cut during it then
+        // leaves the journal of an installation, which the next run resumes or undoes.
+        journal.Enter(CInstallJournal::ROLLING_BACK);
+        AtStep("rollback begun");
+        RollBack(journal);
+        return false;
+    };
+    if (resume) {
+        const std::string missing = RecordedButNotStaged(journal);
+        if (!missing.empty()) return undo(m_options.destination + "/" + missing, ERROR_FILE_NOT_FOUND);
+    }
     const size_t total = m_items.size();
     if (total == 0) return true;
     if (!resume) {
-        // Saved copies left by an earlier update are not the files this one replaces.
-        CUpdateHelper::RemoveDir(m_backupFolder.c_str());
+        // Saved copies left by an earlier update are not the files this one replaces: the
+        // installation starts from an empty backup folder, or not at all.
+        Leftover stayed;
+        if (!RemoveFolder(m_backupFolder, &stayed)) {
+            ShowCopyFailure(stayed.path, stayed.error);
+            return false;
+        }
         AtStep("backup emptied");
         CUpdateHelper::CheckPath(m_backupFolder.c_str());
         if (!journal.Begin()) {
@@ -277,77 +395,99 @@ bool CPatchInstaller::CopyItems(CInstallJournal& journal, bool resume) {
     }
     for (size_t i = 0; i < total; ++i) {
         const PATCH_ITEM& item = m_items[i];
+        const std::string target = item.destination + "/" + item.name;
         CUpdateHelper::CheckPath(item.backup.c_str());
         DWORD error = 0;
-        bool ok = MakeFolders(journal, item, &error) && SaveCopy(journal, item, resume, &error);
-        if (ok) AtStep("file saved");
-        const std::string target = item.destination + "/" + item.name;
-        if (!ok || !CopyOver(item.source + "/" + item.name, target, &error)) {
-            ShowCopyFailure(target, error);
-            Status("正在执行回滚操作 ....");
-            // Should this line not be written, the rollback still runs; a cut during it then
-            // leaves the journal of an installation, which the next run resumes or undoes.
-            journal.Enter(CInstallJournal::ROLLING_BACK);
-            AtStep("rollback begun");
-            RollBack(journal);
-            return false;
-        }
+        if (!MakeFolders(journal, item, &error) || !SaveCopy(journal, item, resume, &error)) return undo(target, error);
+        AtStep("file saved");
+        if (!Replace(journal, item, &error)) return undo(target, error);
         AtStep("file installed");
         Progress(i + 1, total);
     }
+    // Every file is in place: from this line on the installation is finished, never undone.
+    if (!journal.Enter(CInstallJournal::INSTALLED)) return undo(JournalPath(), GetLastError());
+    AtStep("installation recorded");
     return true;
 }
 
-// Until the staging's marker goes, whatever a cut leaves makes the update client start the
-// installer again, which installs what is still staged once more (the same bytes) or, with only
-// the marker left, removes it. So the journal and the saved copies go first, the marker last.
-void CPatchInstaller::CleanUp(CInstallJournal& journal) {
-    journal.Remove();
+// Every file is installed. The version is recorded while the journal still brings the installer
+// back; then the journal is settled, and only then do the saved copies go and, when the staging
+// vouches for what it holds, the staging. Until its marker goes, whatever a cut leaves makes the
+// update client start the installer again, which installs what is still staged once more (the
+// same bytes) or, with only the marker left, removes it: so the marker goes last, and only once
+// everything else has.
+bool CPatchInstaller::Finish(CInstallJournal& journal, bool vouched) {
+    CUpdateHelper::CheckPath(m_options.destination.c_str());
+    const std::string followUp = m_options.followUp.empty() ? ReadAutorun() : m_options.followUp;
+    Status("正在删除临时文件 ....");
+    const char* failedCall = nullptr;
+    const LONG code = WriteDisplayVersion(&failedCall);
+    AtStep("version recorded");
+    if (!journal.Finish()) {
+        ShowCopyFailure(JournalPath(), GetLastError());
+        return false;
+    }
     AtStep("journal removed");
-    CUpdateHelper::RemoveDir(m_backupFolder.c_str());
+    Leftover stayed;
+    RemoveFolder(m_backupFolder, &stayed);   // what stays, the next fresh start refuses
     AtStep("saved copies removed");
+    if (vouched) RemoveStaging();
+    // Ends the process, once nothing is left that would bring every later start back to it.
+    if (failedCall) ShowFatalError(failedCall, code);
+    m_options.followUp = followUp;
+    return true;
+}
+
+void CPatchInstaller::RemoveStaging() {
     std::set<std::string> kept(std::begin(kLists), std::end(kLists));
     kept.insert(kMarker);
-    RemoveAllBut(m_stagingFolder, "", kept);
+    Leftover stayed;
+    if (!RemoveAllBut(m_stagingFolder, "", kept, &stayed)) return;
     AtStep("staged files removed");
-    for (const char* list : kLists) DeleteFileA((m_stagingFolder + "/" + list).c_str());
+    for (const char* list : kLists)
+        if (!files::RemoveFileWaiting((m_stagingFolder + "/" + list).c_str())) return;
     AtStep("lists removed");
-    CUpdateHelper::RemoveDir(m_stagingFolder.c_str());
+    RemoveFolder(m_stagingFolder, &stayed);
     AtStep("staging removed");
 }
 
 void CPatchInstaller::Install() {
     Status("正在安装升级文件 ....");
     CInstallJournal journal(JournalPath());
+    journal.Read();
+    // Without its marker the update client's staging cannot vouch for what it holds: a newer
+    // download may have replaced part of it. An installation cut short is then undone, never
+    // completed from it. The software manager's staging has no marker: its folder stands for it.
+    const bool vouched = Exists(m_options.completeness);
+    const bool staged = vouched && Exists(m_stagingFolder) && m_listFound;
     bool installed = false;
     // A rollback that could not put every file back is finished before anything else.
     bool settled = true;
-    if (journal.Read() == CInstallJournal::ROLLING_BACK) {
+    if (journal.Current() == CInstallJournal::ROLLING_BACK) {
         Status("正在执行回滚操作 ....");
         settled = RollBack(journal);
     }
     if (!settled) {
         // shown by the rollback
-    } else if (journal.Current() == CInstallJournal::NONE && OnlyTheMarkerIsStaged()) {
-        installed = true;
-    } else if (!Exists(m_stagingFolder) || !m_listFound) {
+    } else if (journal.Current() == CInstallJournal::INSTALLED) {
+        installed = Finish(journal, vouched);
+    } else if (journal.Current() == CInstallJournal::INSTALLING && !staged) {
+        Status("正在执行回滚操作 ....");
+        journal.Enter(CInstallJournal::ROLLING_BACK);
+        AtStep("rollback begun");
+        if (RollBack(journal)) Fail("升级文件未下载完全，无法进行安装。");
+    } else if (journal.Current() != CInstallJournal::INSTALLING && vouched && OnlyTheMarkerIsStaged()) {
+        installed = Finish(journal, vouched);
+    } else if (!staged) {
         // Nothing staged, or no list saying what is: nothing is installed and no version recorded.
         Fail("升级文件未下载完全，无法进行安装。");
     } else {
         // An installation cut short left its journal: this run completes it over the saved copies
         // (or undoes it when it fails).
-        installed = CopyItems(journal, journal.Current() == CInstallJournal::INSTALLING);
+        installed = CopyItems(journal, journal.Current() == CInstallJournal::INSTALLING) && Finish(journal, vouched);
     }
 
-    if (installed) {
-        CUpdateHelper::CheckPath(m_options.destination.c_str());
-        std::string followUp = m_options.followUp.empty() ? ReadAutorun() : m_options.followUp;
-        Status("正在删除临时文件 ....");
-        CleanUp(journal);
-        WriteDisplayVersion();
-        m_succeeded = 1;
-        m_options.followUp = followUp;
-    }
+    if (installed) m_succeeded = 1;
     if (m_installMutex) {
         CloseHandle(m_installMutex);
         m_installMutex = nullptr;
@@ -402,16 +542,21 @@ bool CPatchInstaller::StartFollowUpProgram(const std::string& program) const {
     return true;
 }
 
-void CPatchInstaller::WriteDisplayVersion() const {
-    if (m_options.version.empty()) return;
+LONG CPatchInstaller::WriteDisplayVersion(const char** failedCall) const {
+    *failedCall = nullptr;
+    if (m_options.version.empty()) return ERROR_SUCCESS;
     std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + m_options.registryLocation;
     HKEY opened = nullptr;
     LONG code = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE, &opened);
-    if (code != ERROR_SUCCESS) return ShowFatalError("RegOpenKeyEx", code);
+    if (code != ERROR_SUCCESS) {
+        *failedCall = "RegOpenKeyEx";
+        return code;
+    }
     code = RegSetValueExA(opened, "DisplayVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_options.version.c_str()),
                           static_cast<DWORD>(m_options.version.size() + 1));
     RegCloseKey(opened);
-    if (code != ERROR_SUCCESS) ShowFatalError("RegSetValueEx", code);
+    if (code != ERROR_SUCCESS) *failedCall = "RegSetValueEx";
+    return code;
 }
 
 void CPatchInstaller::ShowFatalError(const char* function, LONG code) const {

@@ -44,10 +44,12 @@ public:
     // Starts the follow-up program by its full path under the destination; false when it is
     // not a program under the destination or does not start.
     bool StartFollowUpProgram(const std::string& program) const;
-    void WriteDisplayVersion() const;
+    // Records the version option as DisplayVersion; on a registry failure the code, and the call
+    // that failed in *failedCall, for ShowFatalError once the installation is settled.
+    LONG WriteDisplayVersion(const char** failedCall) const;
 
-    // The record of an installation under way: present from the first file replaced until every
-    // file is installed or put back.
+    // The record of an installation under way: present (or marked finished, when another program
+    // keeps it from going) from the first file replaced until every file is installed or put back.
     std::string JournalPath() const { return m_backupFolder + "/" + kInstallJournalName; }
 
 protected:
@@ -70,8 +72,11 @@ private:
     bool CopyItems(CInstallJournal& journal, bool resume);
     bool MakeFolders(CInstallJournal& journal, const PATCH_ITEM& item, DWORD* error) const;
     bool SaveCopy(CInstallJournal& journal, const PATCH_ITEM& item, bool resume, DWORD* error) const;
+    bool Replace(CInstallJournal& journal, const PATCH_ITEM& item, DWORD* error) const;
+    std::string RecordedButNotStaged(const CInstallJournal& journal) const;
     bool RollBack(CInstallJournal& journal);
-    void CleanUp(CInstallJournal& journal);
+    bool Finish(CInstallJournal& journal, bool vouched);
+    void RemoveStaging();
 
     MendrowOptions m_options;
     std::string m_stagingFolder;

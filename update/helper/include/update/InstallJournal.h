@@ -2,6 +2,7 @@
 // which the next run finishes or undoes one that was cut short. Each line reaches the disk before
 // the step it announces is taken. The update client and the software manager read it too: while an
 // installation waits to be settled, nothing else may touch its staging or its program folder.
+// A journal that another program keeps from going is marked finished instead: no run acts on it.
 #pragma once
 
 #include <set>
@@ -22,11 +23,14 @@ public:
         NONE,           // no journal: no installation under way
         INSTALLING,     // files are being saved and replaced; the only line an earlier build wrote
         ROLLING_BACK,   // the installation failed and its files are being put back
+        INSTALLED,      // every file is in place: the run only finishes, it is never undone
+        FINISHED,       // settled, but the file could not go: its lines are ignored, it is removed
     };
     enum Kind {
         SAVED,     // the file's earlier bytes are in the backup folder
         CREATED,   // the file was not there before: undoing removes it
         FOLDER,    // the folder was not there before: undoing removes it when empty
+        READONLY,  // the file was read-only before: installing and undoing give it the attribute back
     };
     struct Record {
         Kind kind;
@@ -35,7 +39,8 @@ public:
 
     explicit CInstallJournal(const std::string& path);
 
-    // Reads the journal at the path; NONE when there is none. Lines cut short are left out.
+    // Reads the journal at the path; NONE when there is none. Lines cut short are left out, and so
+    // are the records of a finished journal.
     State Read();
     State Current() const { return m_state; }
     const std::vector<Record>& Records() const { return m_records; }
@@ -46,8 +51,12 @@ public:
     // Adds a record or the new state at the end, flushed to the disk; false as Begin.
     bool Add(Kind kind, const std::string& relative);
     bool Enter(State state);
-    // Deletes the journal; false when it is still there.
+    // Deletes the journal, waiting a moment for a program that holds it; false when it is still there.
     bool Remove();
+    // Settles the journal: removes it or, when it cannot go, marks it finished, so that no later run
+    // acts on its lines. False, with GetLastError telling why it stayed, when it still names an
+    // installation under way; then what it names must stay too.
+    bool Finish();
 
 private:
     bool Append(const std::string& line, bool fresh);
@@ -60,4 +69,5 @@ private:
 
 // Whether an installation from sourceFolder was begun and is neither finished nor undone: the
 // patch installer must run over it again before anything else changes its staging or destination.
+// A finished journal that could not be removed does not count.
 bool InstallationUnsettled(const std::string& sourceFolder);

@@ -31,7 +31,10 @@ std::string Text(const char* text) { return text ? text : ""; }
 std::string CSoftwareEntry::GetDownloadFolder() const {
     // The task's version, never the current record's: a record that arrives during the task may
     // name another version, or one that was never checked.
-    const std::string version = TaskInfo()->version;
+    return DownloadFolderFor(TaskInfo()->version);
+}
+
+std::string CSoftwareEntry::DownloadFolderFor(const std::string& version) const {
     std::string folder = Root() + std::to_string(id) + "\\";
     if (!version.empty()) folder += version + "\\";
     return folder;
@@ -227,6 +230,10 @@ int CSoftwareEntry::StartTask() {
         taskStep = 0;
         return -1;
     }
+    // Before anything of the task reads the installed files: the download skips files whose
+    // installed copy is current already, which an earlier installation undone afterwards would
+    // take back, leaving files the package then lacks.
+    if (taskStep == 1 && !SettleEarlierInstallations()) return -1;
     const auto info = TaskInfo();
     const std::string& name = info->name;
     CSoftwareManagerCore* core = Core();

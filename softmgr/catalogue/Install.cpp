@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "InstallCommandLine.h"
+#include "InstallerRun.h"
 #include "ManagerLog.h"
 #include "ManagerNames.h"
 #include "PathFunctions.h"
-#include "files/path_parts.h"
 #include "SoftwareListManager.h"
 #include "SoftwareManagerCore.h"
 #include "fw/MessageBox.h"
@@ -64,48 +64,6 @@ DWORD WINAPI SetupRunner(void* parameter) {
     return 1;
 }
 
-const char* const kInstallerModules[] = {"Mendrow.exe", "SkinSE.dll", "framework.dll"};
-
-bool CopyInstaller(const std::string& own, const std::string& folder) {
-    for (const char* module : kInstallerModules) {
-        if (!CopyFileA((own + module).c_str(), (folder + module).c_str(), FALSE)) return false;
-    }
-    return true;
-}
-
-// The folder the patch installer runs from during an upgrade, so that it can replace what lies in
-// our own folder: "upgradetemp" under the system's temporary folder, with fresh copies. While an
-// installer of an earlier upgrade still runs from there, this upgrade gets a folder of its own;
-// such folders are removed by a later upgrade once nothing runs from them. "" when no copy could
-// be made.
-std::string PrepareUpgradeFolder(const std::string& own) {
-    char temp[MAX_PATH] = {};
-    DWORD length = GetTempPathA(MAX_PATH, temp);
-    std::string base(temp, length < MAX_PATH ? length : 0);
-    if (base.empty()) return std::string();
-    base = files::WithClosingSeparator(base);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((base + "upgradetemp-*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveFolder(base + found.cFileName);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    const std::string shared = base + "upgradetemp\\";
-    CreateFolders(shared, false);
-    if (CopyInstaller(own, shared)) return shared;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[64];
-        snprintf(name, sizeof name, "upgradetemp-%lu-%lu-%d\\", GetCurrentProcessId(), GetTickCount(), attempt);
-        if (!CreateDirectoryA((base + name).c_str(), nullptr)) continue;
-        if (CopyInstaller(own, base + name)) return base + name;
-        RemoveFolder(base + name);
-        break;
-    }
-    return std::string();
-}
-
 }  // namespace
 
 int CSoftwareEntry::Install(int installState, int showFlag) {
@@ -118,9 +76,7 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
     // was uninstalled meanwhile) it would copy into the root of the current drive.
     const std::string installFolder = ReadInstallLocation(*info);
     const auto notStarted = [&](const char* line, DWORD error) {
-        taskStep = 0;
-        ManagerLog(MLOG_ERROR, line, id, name.c_str(), static_cast<int>(error));
-        if (core) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
+        InstallerNotStarted(line, error);
         return 1;
     };
     if (taskKind != 1) {
@@ -132,14 +88,9 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
             return 1;
         }
         ManagerLog(MLOG_INFO, "[%d:%s]运行升级程序[%s]成功.", id, name.c_str(), line.c_str());
-        PROCESS_INFORMATION process = {};
-        if (!StartProgram(own + "Mendrow.exe", line, own, SW_HIDE, &process))
-            return notStarted("[%d:%s]运行更新资源程序[Mendrow.exe]失败:%d.", GetLastError());
-        CloseHandle(process.hThread);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        DWORD exitCode = 1;
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        CloseHandle(process.hProcess);
+        DWORD exitCode = 1, error = 0;
+        if (!RunInstaller(own + "Mendrow.exe", line, own, SW_HIDE, &exitCode, &error))
+            return notStarted("[%d:%s]运行更新资源程序[Mendrow.exe]失败:%d.", error);
         taskStep = 0;
         taskKind = 0;
         // The main program's new configuration number counts once its package is in place (the
@@ -202,6 +153,12 @@ int CSoftwareEntry::Install(int installState, int showFlag) {
     taskStep = 0;
     if (core) core->PostCommand(SMC_EXIT, 1);
     return 0;
+}
+
+void CSoftwareEntry::InstallerNotStarted(const char* line, DWORD error) {
+    taskStep = 0;
+    ManagerLog(MLOG_ERROR, line, id, TaskInfo()->name.c_str(), static_cast<int>(error));
+    if (CSoftwareManagerCore* core = Core()) core->PostCommand(SMC_SOFTWARE_CHANGED, id);
 }
 
 bool CSoftwareEntry::KillProcess(DWORD processId) {

@@ -21,10 +21,12 @@ bool BuildInstallerCommandLine(const std::string& program, InstallerForm form, b
     if (form == InstallerForm::Upgrade) {
         if (hallAskedToExit) text += " -mutex -autorun";
         else if (id == 0) text += " -mutex -runself";
+    } else if (form == InstallerForm::Settle && id == 0) {
+        text += " -mutex";
     }
     if (!show) text += " -hideMainWin";
     text += " -source " + QuoteArgument(source) + " -dest " + QuoteArgument(destination) + " -regloc " + QuoteArgument(regKey);
-    if (form == InstallerForm::Upgrade && !version.empty()) text += " -version " + QuoteArgument(version);
+    if (form != InstallerForm::Resources && !version.empty()) text += " -version " + QuoteArgument(version);
     *line = text;
     return true;
 }

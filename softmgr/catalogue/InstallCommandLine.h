@@ -4,7 +4,10 @@
 
 #include <string>
 
-enum class InstallerForm { Resources, Upgrade };
+// Settle: a run over an earlier download folder whose installation was cut short, from the
+// upgrades' copy, waited for: no program follows it, and for the main program the installation
+// mutex keeps the main program from starting meanwhile.
+enum class InstallerForm { Resources, Upgrade, Settle };
 
 // The argument in double quotes, its trailing backslashes doubled (whole characters only).
 std::string QuoteArgument(const std::string& text);

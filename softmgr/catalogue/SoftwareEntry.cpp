@@ -64,12 +64,16 @@ VersionDifference Differ(const std::string& installed, const std::string& publis
 }  // namespace
 
 std::string CSoftwareEntry::ReadDisplayVersion() {
+    localVersion = ReadDisplayVersion(*Info());
+    return localVersion;
+}
+
+std::string CSoftwareEntry::ReadDisplayVersion(const SoftwareInfo& record) {
     std::string value;
-    if (HKEY key = OpenUninstallKey(Info()->regKey)) {
+    if (HKEY key = OpenUninstallKey(record.regKey)) {
         ReadValue(key, "DisplayVersion", &value);
         RegCloseKey(key);
     }
-    localVersion = value;
     return value;
 }
 

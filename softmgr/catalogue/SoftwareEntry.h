@@ -101,6 +101,7 @@ public:
 
     // The uninstall entry's DisplayVersion (also kept as the local version); "" when there is none.
     std::string ReadDisplayVersion();
+    static std::string ReadDisplayVersion(const SoftwareInfo& record);
     // InstallLocation, else UninstallString, of the record's uninstall entry; "" when there is none
     // or it names no absolute folder (a relative or drive-less one would hang on the current folder).
     static std::string ReadInstallLocation(const SoftwareInfo& record);
@@ -126,8 +127,9 @@ public:
     static bool KillProcess(DWORD processId);
     bool IsTaskRunning() const { return taskStep >= 1 && taskStep <= 3; }
     // Starts the download task of the current step: the job's result, negative when it cannot start.
-    // At step 1 the task begins (BeginTask; refused, step 0, when it cannot); later steps keep the
-    // task's record.
+    // At step 1 the task begins (BeginTask) and settles the program's earlier installations
+    // (SettleEarlierInstallations); refused, step 0, when either cannot. Later steps keep the task's
+    // record.
     int StartTask();
     // Takes the current record as the task's own; false, taking nothing, when its version is no
     // version text.
@@ -137,12 +139,19 @@ public:
     int CancelTask();
     // Installs the downloaded package: 1 when the installer does not start, else 0.
     int Install(int state, int showFlag);
+    // Runs the patch installer over every download folder of the program whose installation was
+    // begun and neither finished nor undone, waiting for each; true when none is left (or the
+    // program is not installed, so that they wait for it). False when one stays: the task's step
+    // is 0 and the failure is logged and shown as an install's is.
+    bool SettleEarlierInstallations();
 
     // Folders of the downloads (each with a trailing "\"), named by the task record's version.
     std::string GetDownloadFolder() const;
     std::string GetSetupsFolder() const;
     std::string GetUpdateTempFolder() const;
     std::string GetResourceFolder() const;
+    // The download folder of a version: root\<id>\<version>\, root\<id>\ for "".
+    std::string DownloadFolderFor(const std::string& version) const;
 
     // SetStep(1) also resets the progress.
     void SetStep(int step);
@@ -209,6 +218,10 @@ public:
     std::shared_ptr<const SoftwareInfo> TaskInfo() const { return m_taskInfo.Get(); }
 
 private:
+    // The installer could not be started or did not finish: step 0, the level-3 line (format with
+    // id, name and error) and a refresh of the page.
+    void InstallerNotStarted(const char* line, DWORD error);
+
     SoftwareInfoHolder m_info;
     LockedValue<std::string> m_currentFile;
     SoftwareInfoHolder m_taskInfo;

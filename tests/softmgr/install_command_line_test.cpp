@@ -1,4 +1,5 @@
-// The patch installer's command line for resource and upgrade packages.
+// The patch installer's command line for resource and upgrade packages and for settling an earlier
+// installation.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -28,6 +29,11 @@ TEST(InstallCommandLineTest, QuotesEachValueAndAddsTheSwitchesOfTheCase) {
          R"("C:\m\Mendrow.exe" -mutex -runself -source "D:\dl\0\1.0.1\\" -dest "C:\Lumora\\" -regloc "QV" -version "1.0.1")"},
         {InstallerForm::Upgrade, false, false, 7, "C:\\A B\\", "",
          R"("C:\m\Mendrow.exe" -hideMainWin -source "D:\dl\0\1.0.1\\" -dest "C:\A B\\" -regloc "QV")"},
+        // Over an earlier download folder: waited for, no program follows.
+        {InstallerForm::Settle, true, true, 0, "C:\\Lumora\\", "1.0.1",
+         R"("C:\m\Mendrow.exe" -mutex -source "D:\dl\0\1.0.1\\" -dest "C:\Lumora\\" -regloc "QV" -version "1.0.1")"},
+        {InstallerForm::Settle, true, true, 7, "C:\\A B", "",
+         R"("C:\m\Mendrow.exe" -source "D:\dl\0\1.0.1\\" -dest "C:\A B" -regloc "QV")"},
     };
     for (const Case& c : cases) {
         std::string line;

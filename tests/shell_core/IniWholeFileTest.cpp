@@ -54,19 +54,6 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Peer() { return testsupport::ProgramFolder() + "ini_peer.exe"; }
 
-// Names of the files in the folder, one per line.
-std::string FilesIn(const std::string& folder) {
-    std::string names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names += std::string(found.cFileName) + "\n";
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
-}
-
 // The system's temporary folder, where the changes make their scratch copies, is a folder of the
 // test's own while the object lives.
 class OwnTemporaryFolder {
@@ -161,7 +148,7 @@ TEST(IniWholeFileTest, ReadersFindEveryGroupWholeWhileTheGroupsChangeAThousandTi
     EXPECT_TRUE(peer.Finish(&report)) << report;
     EXPECT_EQ("", threadLacked) << "after " << threadReads << " reads";
     EXPECT_EQ(std::string(kGroups), ReadWholeFile(path));
-    EXPECT_EQ("UsrDefblock.def\n", FilesIn(folder.Path() + "Block\\"));
+    EXPECT_EQ("UsrDefblock.def;", testsupport::NamesIn(folder.Path() + "Block\\"));
 }
 
 // Two threads of this program and another program write keys of one section at once: the file ends
@@ -221,22 +208,6 @@ TEST(IniWholeFileTest, AWriterKilledAtAnyMomentLeavesTheFileWhole) {
     EXPECT_TRUE(content == ReadWholeFile(path)) << "the file is not as it was";
 }
 
-// Fills the disk that holds the folder: what is left is less than a byte of room. It stops after a
-// few times the most a small disk holds, should that disk be gone: false then.
-bool FillDisk(const std::string& filler) {
-    HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const unsigned long long most = 4 * testsupport::kSmallDiskMostBytes;
-    unsigned long long filled = 0;
-    const std::string chunk(65536, 'f');
-    for (DWORD size : {DWORD(65536), DWORD(4096), DWORD(512), DWORD(1)}) {
-        DWORD written = 0;
-        while (filled < most && WriteFile(file, chunk.data(), size, &written, nullptr) && written == size) filled += size;
-    }
-    CloseHandle(file);
-    return filled < most;
-}
-
 // A file that cannot be saved: what the test makes of it, and undoes after.
 struct Unsaveable {
     const char* what;
@@ -249,6 +220,7 @@ struct Unsaveable {
 // read-only file, a file past the bound (never read whole: gigabytes of one are not held), and a
 // full disk.
 TEST(IniWholeFileTest, AChangeThatCannotBeSavedFailsAndLeavesTheFileAsItWas) {
+    const ScratchFolder scratch("整文件");
     const OwnTemporaryFolder temporary;
     std::unique_ptr<testsupport::HeldFile> holder;
     const std::string pastBound = std::string(kGroups) + std::string(kIniNamesFileByteLimit - sizeof kGroups + 2, ';');
@@ -267,14 +239,13 @@ TEST(IniWholeFileTest, AChangeThatCannotBeSavedFailsAndLeavesTheFileAsItWas) {
     const std::string diskFolder = disk.empty() ? "" : disk + "ini-" + std::to_string(GetCurrentProcessId()) + "\\";
     if (!disk.empty()) {
         cases.push_back({"on a full disk",
-                         [&](const std::string&) { ASSERT_TRUE(FillDisk(diskFolder + "filler")) << "the small disk is gone"; },
+                         [&](const std::string&) { ASSERT_TRUE(testsupport::FillDisk(diskFolder + "filler")) << "the small disk is gone"; },
                          [&](const std::string&) { DeleteFileA((diskFolder + "filler").c_str()); }});
     }
     const size_t peakBefore = testsupport::PeakMemory();
     for (const Unsaveable& c : cases) {
         const bool full = std::string(c.what) == "on a full disk";
-        ScratchFolder scratch("整文件");
-        const std::string folder = full ? diskFolder : scratch.MakeFolder("Block");
+        const std::string folder = full ? diskFolder : scratch.MakeFolder(std::string("Block") + c.what);
         if (full) {
             ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
         }
@@ -304,8 +275,8 @@ TEST(IniWholeFileTest, AChangeThatCannotBeSavedFailsAndLeavesTheFileAsItWas) {
             if (was.nFileSizeLow == sizeof kGroups - 1) {
                 EXPECT_TRUE(ReadWholeFile(path) == kGroups) << "the file is not as it was";
             }
-            EXPECT_EQ("UsrDefblock.def\n", FilesIn(folder));
-            EXPECT_EQ("", FilesIn(temporary.Path())) << "a scratch copy stayed";
+            EXPECT_EQ("UsrDefblock.def;", testsupport::NamesIn(folder));
+            EXPECT_EQ("", testsupport::NamesIn(temporary.Path())) << "a scratch copy stayed";
         }
         DeleteFileA(path.c_str());
         if (full) RemoveDirectoryA(folder.c_str());
@@ -317,8 +288,8 @@ TEST(IniWholeFileTest, AChangeThatCannotBeSavedFailsAndLeavesTheFileAsItWas) {
 // there and CIni makes one (a deletion from no file makes none), a file in UTF-16 stays in UTF-16,
 // and a read right after each change finds it.
 TEST(IniWholeFileTest, TheProfileCallsKeepTheirRulesOnTheCopy) {
+    const ScratchFolder folder("整文件");
     const OwnTemporaryFolder temporary;
-    ScratchFolder folder("整文件");
     const std::string missing = folder.Path() + "新.ini";
     EXPECT_FALSE(WriteIniString("组", "块", "", missing.c_str()));
     EXPECT_FALSE(testsupport::FileExists(missing));
@@ -339,7 +310,7 @@ TEST(IniWholeFileTest, TheProfileCallsKeepTheirRulesOnTheCopy) {
         ASSERT_TRUE(i % 2 ? ini.WriteInt("我的", "次数", i) : WriteIniString("我的", "次数", std::to_string(i).c_str(), path.c_str()));
         ASSERT_EQ(i, ini.GetInt("我的", "次数", -1)) << "a read after the change finds it";
     }
-    EXPECT_EQ("", FilesIn(temporary.Path()));
+    EXPECT_EQ("", testsupport::NamesIn(temporary.Path()));
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ std::string MutexNameOf(const std::string& fullPath) {
         hash *= 1099511628211ull;
     }
     char name[64];
-    std::snprintf(name, sizeof name, "Local\\TavlenIniFile-%016llX", hash);
+    std::snprintf(name, sizeof name, "Local\\TavlenIniFile-%08lX%08lX", static_cast<unsigned long>(hash >> 32),
+                  static_cast<unsigned long>(hash & 0xFFFFFFFFu));
     return name;
 }
 

@@ -1,5 +1,7 @@
 // CIni over GetPrivateProfileString and its kin. Section and key names that the class compares
-// itself compare without regard to case, multibyte aware, as the profile calls do.
+// itself compare without regard to case, multibyte aware, as the profile calls do. Reads hold the
+// file's lock; every change is made on a copy that then replaces the file whole (ChangeIniFile),
+// and a change that reads the file first holds the lock across both.
 #include "shell/Ini.h"
 
 #include <mbstring.h>
@@ -7,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "common/IniFileChange.h"
+#include "common/IniFileLock.h"
 
 namespace {
 
@@ -48,6 +53,12 @@ DWORD PutListItem(char* buffer, DWORD size, DWORD used, const char* item, DWORD 
     buffer[used + length] = 0;
     buffer[used + length + 1] = 0;
     return length + 1;
+}
+
+// Changes the file at path (which may be made) with the profile calls that edit makes on its copy.
+BOOL ChangeFile(const char* path, const IniEdit& edit) {
+    if (!path) return FALSE;
+    return ChangeIniFile(path, IniFileAbsent::Create, edit);
 }
 
 // Walks a double-NUL list.
@@ -96,6 +107,7 @@ CString CIni::GetPathName() const { return CString(m_pathName); }
 
 CString CIni::ReadRawValue(const char* section, const char* key, const char* defaultText) const {
     if (!section || !key || !m_pathName) return CString(defaultText);
+    CIniFileLock lock(m_pathName);
     CString value;
     for (DWORD size = kListStep;; size += kListStep) {
         char* buffer = value.GetBuffer(static_cast<int>(size));
@@ -124,11 +136,15 @@ CString CIni::GetString(const char* section, const char* key, const char* defaul
 
 BOOL CIni::WriteString(const char* section, const char* key, const char* value) const {
     if (!section || !key || !m_pathName) return FALSE;
-    return WritePrivateProfileStringA(section, key, value ? value : "", m_pathName);
+    if (!value) value = "";
+    return ChangeFile(m_pathName, [section, key, value](const char* copy) {
+        return WritePrivateProfileStringA(section, key, value, copy);
+    });
 }
 
 BOOL CIni::AppendString(const char* section, const char* key, const char* text) const {
     if (!text) return FALSE;
+    CIniFileLock lock(m_pathName);
     CString value = ReadRawValue(section, key, nullptr);
     value += text;
     return WriteString(section, key, value);
@@ -200,20 +216,24 @@ BOOL CIni::WriteBool(const char* section, const char* key, BOOL value) const {
 }
 
 BOOL CIni::IncreaseInt(const char* section, const char* key, int increase, int base) const {
+    CIniFileLock lock(m_pathName);
     // Unsigned sum: wraps like the stored bits instead of overflowing.
     UINT sum = static_cast<UINT>(GetInt(section, key, 0, base)) + static_cast<UINT>(increase);
     return WriteInt(section, key, static_cast<int>(sum), base);
 }
 
 BOOL CIni::IncreaseUInt(const char* section, const char* key, UINT increase, int base) const {
+    CIniFileLock lock(m_pathName);
     return WriteUInt(section, key, GetUInt(section, key, 0, base) + increase, base);
 }
 
 BOOL CIni::IncreaseDouble(const char* section, const char* key, double increase, int precision) const {
+    CIniFileLock lock(m_pathName);
     return WriteDouble(section, key, GetDouble(section, key, 0) + increase, precision);
 }
 
 BOOL CIni::InvertBool(const char* section, const char* key) const {
+    CIniFileLock lock(m_pathName);
     return WriteBool(section, key, !GetBool(section, key, FALSE));
 }
 
@@ -304,6 +324,7 @@ BOOL CIni::WriteRect(const char* section, const char* key, RECT value) const {
 // Key lines of a section, or the section names for a NULL section.
 DWORD CIni::ReadList(const char* section, char* buffer, DWORD size) const {
     if (!m_pathName || !buffer || size == 0) return 0;
+    CIniFileLock lock(m_pathName);
     return section ? GetPrivateProfileSectionA(section, buffer, size, m_pathName)
                    : GetPrivateProfileSectionNamesA(buffer, size, m_pathName);
 }
@@ -399,41 +420,68 @@ BOOL CIni::IsKeyExist(const char* section, const char* key) const {
 BOOL CIni::DeleteKey(const char* section, const char* key) const {
     // Without a key the profile call would delete the whole section.
     if (!section || !key || !m_pathName) return FALSE;
-    return WritePrivateProfileStringA(section, key, nullptr, m_pathName);
+    return ChangeFile(m_pathName, [section, key](const char* copy) {
+        return WritePrivateProfileStringA(section, key, nullptr, copy);
+    });
 }
 
 BOOL CIni::DeleteSection(const char* section) const {
     if (!section || !m_pathName) return FALSE;
-    return WritePrivateProfileStringA(section, nullptr, nullptr, m_pathName);
+    return ChangeFile(m_pathName, [section](const char* copy) {
+        return WritePrivateProfileStringA(section, nullptr, nullptr, copy);
+    });
+}
+
+// A copy, and for a move the source's deletion after it, is one change of the file: it is never
+// found with the target written and the source still there, nor the target deleted and not yet
+// written.
+BOOL CIni::CopyOrMoveSection(const char* source, const char* target, BOOL failIfExist, BOOL move) const {
+    if (!source || !target || !m_pathName || SameName(source, target)) return FALSE;
+    CIniFileLock lock(m_pathName);
+    if (!IsSectionExist(source) || (failIfExist && IsSectionExist(target))) return FALSE;
+    const CString lines = ReadWholeList(source);
+    // An empty section is written as an empty list: two NULs.
+    const char* list = lines.IsEmpty() ? "\0" : lines.GetString();
+    return ChangeFile(m_pathName, [source, target, list, move](const char* copy) {
+        WritePrivateProfileStringA(target, nullptr, nullptr, copy);
+        BOOL done = WritePrivateProfileSectionA(target, list, copy);
+        if (done && move) done = WritePrivateProfileStringA(source, nullptr, nullptr, copy);
+        return done;
+    });
+}
+
+BOOL CIni::CopyOrMoveKey(const char* sourceSection, const char* sourceKey, const char* targetSection,
+                         const char* targetKey, BOOL failIfExist, BOOL move) const {
+    if (!sourceSection || !sourceKey || !targetSection || !targetKey || !m_pathName) return FALSE;
+    if (SameName(sourceSection, targetSection) && SameName(sourceKey, targetKey)) return FALSE;
+    CIniFileLock lock(m_pathName);
+    if (!IsKeyExist(sourceSection, sourceKey)) return FALSE;
+    if (failIfExist && IsKeyExist(targetSection, targetKey)) return FALSE;
+    const CString value = ReadRawValue(sourceSection, sourceKey, nullptr);
+    const char* text = value.GetString();
+    return ChangeFile(m_pathName, [=](const char* copy) {
+        BOOL done = WritePrivateProfileStringA(targetSection, targetKey, text, copy);
+        if (done && move) done = WritePrivateProfileStringA(sourceSection, sourceKey, nullptr, copy);
+        return done;
+    });
 }
 
 BOOL CIni::CopySection(const char* source, const char* target, BOOL failIfExist) const {
-    if (!source || !target || !m_pathName || SameName(source, target) || !IsSectionExist(source)) return FALSE;
-    if (failIfExist && IsSectionExist(target)) return FALSE;
-    CString lines = ReadWholeList(source);
-    DeleteSection(target);
-    // An empty section is written as an empty list: two NULs.
-    const char* list = lines.IsEmpty() ? "\0" : lines.GetString();
-    return WritePrivateProfileSectionA(target, list, m_pathName);
+    return CopyOrMoveSection(source, target, failIfExist, FALSE);
 }
 
 BOOL CIni::CopyKey(const char* sourceSection, const char* sourceKey, const char* targetSection, const char* targetKey,
                    BOOL failIfExist) const {
-    if (!sourceSection || !sourceKey || !targetSection || !targetKey) return FALSE;
-    if (SameName(sourceSection, targetSection) && SameName(sourceKey, targetKey)) return FALSE;
-    if (!IsKeyExist(sourceSection, sourceKey)) return FALSE;
-    if (failIfExist && IsKeyExist(targetSection, targetKey)) return FALSE;
-    return WriteString(targetSection, targetKey, ReadRawValue(sourceSection, sourceKey, nullptr));
+    return CopyOrMoveKey(sourceSection, sourceKey, targetSection, targetKey, failIfExist, FALSE);
 }
 
 BOOL CIni::MoveSection(const char* source, const char* target, BOOL failIfExist) const {
-    return CopySection(source, target, failIfExist) && DeleteSection(source);
+    return CopyOrMoveSection(source, target, failIfExist, TRUE);
 }
 
 BOOL CIni::MoveKey(const char* sourceSection, const char* sourceKey, const char* targetSection, const char* targetKey,
                    BOOL failIfExist) const {
-    return CopyKey(sourceSection, sourceKey, targetSection, targetKey, failIfExist) &&
-           DeleteKey(sourceSection, sourceKey);
+    return CopyOrMoveKey(sourceSection, sourceKey, targetSection, targetKey, failIfExist, TRUE);
 }
 
 // ---------------------------------------------------------------- helpers

@@ -261,9 +261,9 @@ std::string BlockFileOfTheBound() {
 }
 
 // A block file longer than any block (an update or the configuration list may write one) is taken
-// as a damaged one: no securities, logged, and a change of the block is saved over it. One at the
-// bound loads.
-TEST_F(QuoteBlocksTest, ABlockFileLongerThanTheBoundIsAnEmptyBlock) {
+// as a damaged one: no securities, logged. It may still be the customer's: the next change of the
+// block is saved in its place only once it is kept aside, whole. One at the bound loads.
+TEST_F(QuoteBlocksTest, ABlockFileLongerThanTheBoundIsAnEmptyBlockKeptAsideByTheNextChange) {
     const std::string log = testhost::Folder() + "log\\Corvane.log";
     DeleteFileA(log.c_str());
     const std::string atBound = BlockFileOfTheBound();
@@ -277,6 +277,23 @@ TEST_F(QuoteBlocksTest, ABlockFileLongerThanTheBoundIsAnEmptyBlock) {
     EXPECT_EQ(Blocks().AddCodes("地产", &added, 1), 1);
     EXPECT_TRUE(Blocks().Save());
     EXPECT_EQ(BlockFile("地产"), Marker(888) + Record(4353, "600036"));
+    EXPECT_TRUE(ReadFile("Block\\地产.BLK.damaged") == atBound + "x") << "the damaged file kept whole";
+    EXPECT_TRUE(testsupport::WaitForFileText(log, past + ".damaged"));
+
+    // Where the damaged file cannot be kept aside, nothing is saved over it and the block stays
+    // to be saved.
+    scratch.WriteFile("Block\\银行.BLK", atBound + "y");
+    scratch.MakeFolder("Block\\银行.BLK.damaged");
+    for (int i = 1; i < 100; ++i) scratch.MakeFolder("Block\\银行.BLK.damaged" + std::to_string(i));
+    Reload();
+    EXPECT_EQ(Blocks().GetBlockCodeCount("银行"), 0);
+    EXPECT_EQ(Blocks().AddCodes("银行", &added, 1), 1);
+    EXPECT_FALSE(Blocks().Save());
+    EXPECT_TRUE(ReadFile("Block\\银行.BLK") == atBound + "y");
+    RemoveDirectoryA((scratch.Path() + "Block\\银行.BLK.damaged7").c_str());
+    EXPECT_TRUE(Blocks().Save());
+    EXPECT_EQ(BlockFile("银行"), Marker(888) + Record(4353, "600036"));
+    EXPECT_TRUE(ReadFile("Block\\银行.BLK.damaged7") == atBound + "y");
 }
 
 // Gigabytes of a block file are refused by its size, on whichever thread reads it: the process

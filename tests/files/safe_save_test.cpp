@@ -332,23 +332,6 @@ private:
     HANDLE m_file;
 };
 
-// Fills the disk that holds the file: what is left is less than a byte of room. It stops after a
-// few times the most a small disk holds, should that disk be gone, so that the machine's own is
-// never filled: false then.
-bool FillDisk(const std::string& filler) {
-    HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const unsigned long long most = 4 * testsupport::kSmallDiskMostBytes;
-    unsigned long long filled = 0;
-    const std::string chunk(65536, 'f');
-    for (DWORD size : {DWORD(65536), DWORD(4096), DWORD(512), DWORD(1)}) {
-        DWORD written = 0;
-        while (filled < most && WriteFile(file, chunk.data(), size, &written, nullptr) && written == size) filled += size;
-    }
-    CloseHandle(file);
-    return filled < most;
-}
-
 // On a small disk of its own, while a reader holds the file: a full disk fails the save with the
 // old content whole, and the write into the held file stops where the file would grow, before any
 // old byte is overwritten.
@@ -360,7 +343,7 @@ TEST(SafeSaveTest, AFullDiskLeavesAHeldFileWhole) {
     const std::string path = folder + "setting.xml";
     ASSERT_TRUE(testsupport::WriteWholeFile(path, kOld));
     const std::string filler = folder + "filler";
-    if (!FillDisk(filler)) {
+    if (!testsupport::FillDisk(filler)) {
         DeleteFileA(filler.c_str());
         FAIL() << "the small disk did not fill: it is gone";
     }

@@ -30,6 +30,20 @@ std::string SmallDiskFolder() {
     return folder;
 }
 
+bool FillDisk(const std::string& filler) {
+    HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const unsigned long long most = 4 * testsupport::kSmallDiskMostBytes;
+    unsigned long long filled = 0;
+    const std::string chunk(65536, 'f');
+    for (DWORD size : {DWORD(65536), DWORD(4096), DWORD(512), DWORD(1)}) {
+        DWORD written = 0;
+        while (filled < most && WriteFile(file, chunk.data(), size, &written, nullptr) && written == size) filled += size;
+    }
+    CloseHandle(file);
+    return filled < most;
+}
+
 std::string UnreadableProgramFolder() {
     const std::string folder = Prepared("unreadable");
     return !folder.empty() && GetFileAttributesA((folder + "config\\setting.xml").c_str()) != INVALID_FILE_ATTRIBUTES

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <files/damaged_aside.h>
 #include <files/file_load.h>
 #include <files/path_parts.h>
 #include <files/safe_save.h>
@@ -14,6 +15,29 @@ namespace {
 
 const int kShortRecord = 8;
 const int kLongRecord = 12;
+
+// A file longer than any block was read as damaged (no securities), yet it may be the customer's
+// block cut off from its end or grown by a fault: it is moved to a name of its own beside it before
+// a block is saved in its place. False, with the system's reason, when it cannot be moved: then
+// nothing may be saved over it.
+bool KeepOutsizedBlockFileAside(const CString& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    const unsigned long long size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    if (size <= kBlockFileByteLimit) return true;
+    std::string keptAs;
+    unsigned long error = 0;
+    if (files::KeepDamagedFileAside(path, keptAs, &error)) {
+        LogToService(LOG_ERROR, "Corvane", "block file %s is longer than %u bytes; it is kept as %s", path.GetString(),
+                     static_cast<unsigned>(kBlockFileByteLimit), keptAs.c_str());
+        return true;
+    }
+    LogToService(LOG_ERROR, "Corvane", "block file %s is longer than %u bytes and cannot be kept aside (error %lu); "
+                 "the block is not saved over it", path.GetString(), static_cast<unsigned>(kBlockFileByteLimit), error);
+    SetLastError(error);
+    return false;
+}
 
 }  // namespace
 
@@ -34,7 +58,7 @@ BOOL IsSafeBlockName(const CString& name) {
 BOOL ReadBlockFile(const CString& path, CArray<CodeInfo*>* out) {
     std::string bytes;
     const files::FileLoad outcome = files::ReadFileBytes(path, bytes, kBlockFileByteLimit);
-    // Taken as a damaged file: a change of the block is saved over it.
+    // Taken as a damaged file: it is kept aside when a change of the block is saved.
     if (outcome == files::FileLoad::Damaged) {
         LogToService(LOG_ERROR, "Corvane", "block file %s is longer than %u bytes; it is not read",
                      path.GetString(), static_cast<unsigned>(kBlockFileByteLimit));
@@ -67,5 +91,6 @@ BOOL WriteBlockFile(const CString& path, const CArray<CodeInfo*>& codes) {
         memcpy(record, &codes[i]->codeType, sizeof codes[i]->codeType);
         memcpy(record + 2, codes[i]->code, strnlen(codes[i]->code, sizeof codes[i]->code));
     }
+    if (!KeepOutsizedBlockFileAside(path)) return FALSE;
     return files::SaveBytesSafely(path, bytes.data(), bytes.size()) ? TRUE : FALSE;
 }

@@ -26,4 +26,6 @@ BOOL ReadBlockFile(const CString& path, CArray<CodeInfo*>* out);
 // Replaces the file with marker 888 and the records, or, while the quote client holds it open to
 // read, writes them into it in place; FALSE when any step fails. The old file is then as it was,
 // unless a write into the held file failed midway: that may leave new bytes and old ones mixed.
+// A file longer than kBlockFileByteLimit, which reads as damaged, is first moved aside to the name
+// files::KeepDamagedFileAside gives it (logged); where it cannot be, nothing is saved over it.
 BOOL WriteBlockFile(const CString& path, const CArray<CodeInfo*>& codes);

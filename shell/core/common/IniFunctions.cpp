@@ -1,8 +1,12 @@
 // Profile (INI) helpers that check the file first, so that no call falls back to the
-// Windows folder's win.ini or creates a file as a side effect.
+// Windows folder's win.ini or creates a file as a side effect. Reads hold the file's lock, so that
+// they never meet a change of ours replacing it; a change goes through ChangeIniFile.
 #include "shell/common/IniFunctions.h"
 
 #include <vector>
+
+#include "IniFileChange.h"
+#include "IniFileLock.h"
 
 namespace {
 
@@ -18,6 +22,7 @@ BOOL GetIniKeyNames(const char* section, CStringArray* out, const char* path) {
     if (!out) return FALSE;
     out->RemoveAll();
     if (!FileExists(path)) return FALSE;
+    CIniFileLock lock(path);
     WIN32_FILE_ATTRIBUTE_DATA info;
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &info) || info.nFileSizeHigh != 0 ||
         info.nFileSizeLow == 0 || info.nFileSizeLow > kIniNamesFileByteLimit) {
@@ -36,6 +41,7 @@ BOOL GetIniKeyNames(const char* section, CStringArray* out, const char* path) {
 }
 
 CString GetIniString(const char* section, const char* key, const char* defaultText, const char* path) {
+    CIniFileLock lock(path);
     CString value;
     for (DWORD size = 256;; size *= 2) {
         char* buffer = value.GetBuffer(static_cast<int>(size));
@@ -55,6 +61,7 @@ BOOL ReadIniString(const char* section, const char* key, CString& out, const cha
 BOOL ReadIniInt(const char* section, const char* key, int* out, const char* path) {
     if (!FileExists(path)) return FALSE;
     const UINT missing = 2147483647u;
+    CIniFileLock lock(path);
     UINT value = GetPrivateProfileIntA(section, key, static_cast<INT>(missing), path);
     if (value == missing) {
         if (out) *out = 0;
@@ -66,5 +73,7 @@ BOOL ReadIniInt(const char* section, const char* key, int* out, const char* path
 
 BOOL WriteIniString(const char* section, const char* key, const char* value, const char* path) {
     if (!FileExists(path)) return FALSE;
-    return WritePrivateProfileStringA(section, key, value, path);
+    return ChangeIniFile(path, IniFileAbsent::Refuse, [section, key, value](const char* copy) {
+        return WritePrivateProfileStringA(section, key, value, copy);
+    });
 }

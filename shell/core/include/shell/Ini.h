@@ -1,5 +1,8 @@
 // CIni: one INI file read and written through the Windows profile calls, with typed values
-// (numbers in bases 2/8/10/16, doubles, booleans, arrays, hex data, points, rectangles).
+// (numbers in bases 2/8/10/16, doubles, booleans, arrays, hex data, points, rectangles). Every
+// write replaces the file whole (the profile calls change a copy of it), so a write cut short
+// leaves the file as it was; a write fails, changing nothing, where the file is read-only, longer
+// than kIniNamesFileByteLimit (shell/common/IniFunctions.h) or cannot be saved.
 #pragma once
 
 #include <windows.h>
@@ -108,6 +111,9 @@ private:
     CString ReadNumberText(const char* section, const char* key) const;
     DWORD ReadList(const char* section, char* buffer, DWORD size) const;
     CString ReadWholeList(const char* section) const;
+    BOOL CopyOrMoveSection(const char* source, const char* target, BOOL failIfExist, BOOL move) const;
+    BOOL CopyOrMoveKey(const char* sourceSection, const char* sourceKey, const char* targetSection,
+                       const char* targetKey, BOOL failIfExist, BOOL move) const;
 
     char* m_pathName;
 };

@@ -5,8 +5,9 @@
 #include "fw/Collections.h"
 #include "fw/String.h"
 
-// The longest file whose names GetIniKeyNames reads, into a buffer as long as the file. Ours are
-// at most some hundreds of kilobytes (the pinyin table); a block definition file tens of them.
+// The longest file whose names GetIniKeyNames reads, into a buffer as long as the file, and the
+// longest that a change (WriteIniString, CIni's writes) reads whole or makes. Ours are at most some
+// hundreds of kilobytes (the pinyin table); a block definition file tens of them.
 const DWORD kIniNamesFileByteLimit = 16 * 1024 * 1024;
 
 // Empties out and appends the key names of the section, or the section names for a NULL section;
@@ -21,5 +22,7 @@ BOOL ReadIniString(const char* section, const char* key, CString& out, const cha
 // FALSE when the file is missing or the key holds no number (out becomes 0); 2147483647 counts
 // as missing.
 BOOL ReadIniInt(const char* section, const char* key, int* out, const char* path);
-// Writes only into an existing file.
+// Writes only into an existing file, by the profile call's rules (a NULL value deletes the key, a
+// NULL key the section). The file is replaced whole, never rewritten in place: FALSE, with the file
+// as it was, when it is read-only, longer than kIniNamesFileByteLimit or cannot be saved.
 BOOL WriteIniString(const char* section, const char* key, const char* value, const char* path);

@@ -1,0 +1,316 @@
+// Changes of an INI file through WriteIniString and CIni never leave it cut short: readers in this
+// and in another process always find it whole while it changes, writers in both lose none of each
+// other's keys, a writer killed at any moment leaves it whole, and a change that cannot be saved
+// leaves it as it was.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <testsupport/ChildProcess.h>
+#include <testsupport/Files.h>
+#include <testsupport/HeldFile.h>
+#include <testsupport/ScratchFolder.h>
+#include <testsupport/SystemFiles.h>
+
+#include "helpers/IniNames.h"
+#include "shell/Ini.h"
+#include "shell/common/IniFunctions.h"
+
+namespace {
+
+using initest::IniNames;
+using initest::Lacking;
+using initest::ReadIniNames;
+using testsupport::ReadWholeFile;
+using testsupport::ScratchFolder;
+
+// The customer's own block groups: GBK names, one (海運) whose second byte is that of '\'.
+const char kGroups[] =
+    "[我的]\r\n"
+    "观察=\r\n"
+    "海運=\r\n"
+    "[自定义板块]\r\n"
+    "银行=\r\n"
+    "地产=\r\n";
+
+// The groups and a few thousand more blocks, so that rewriting the file takes a while.
+std::string ManyGroups() {
+    std::string text = kGroups;
+    for (int g = 0; g < 40; ++g) {
+        text += "[组" + std::to_string(g) + "]\r\n";
+        for (int b = 0; b < 100; ++b) text += "块" + std::to_string(b) + "=\r\n";
+    }
+    return text;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Peer() { return testsupport::ProgramFolder() + "ini_peer.exe"; }
+
+// The system's temporary folder, where the changes make their scratch copies, is a folder of the
+// test's own while the object lives.
+class OwnTemporaryFolder {
+public:
+    OwnTemporaryFolder() : m_path(m_folder.MakeFolder("temp")) {
+        char old[MAX_PATH + 1] = {};
+        m_hadOld = GetEnvironmentVariableA("TMP", old, sizeof old) > 0;
+        m_old = old;
+        SetEnvironmentVariableA("TMP", m_path.c_str());
+    }
+    ~OwnTemporaryFolder() { SetEnvironmentVariableA("TMP", m_hadOld ? m_old.c_str() : nullptr); }
+    const std::string& Path() const { return m_path; }
+
+private:
+    ScratchFolder m_folder{"临时"};
+    std::string m_path;
+    std::string m_old;
+    bool m_hadOld = false;
+};
+
+// A program of ours reading the file over and over, as the block definitions are read, until the
+// object goes; every read must find every group and block of the reference.
+class PeerReader {
+public:
+    PeerReader(const ScratchFolder& folder, const std::string& path, const std::string& reference)
+        : m_stop(folder.Path() + "stop"),
+          m_result(folder.Path() + "result"),
+          m_process(Peer(), "read " + Quoted(path) + " " + Quoted(reference) + " " + Quoted(m_stop) + " " +
+                                Quoted(m_result)) {}
+    ~PeerReader() { m_process.Kill(); }
+
+    bool WaitReady() {
+        return m_process.Started() && testsupport::WaitUntil([this] { return !ReadWholeFile(m_result).empty(); });
+    }
+    // Stops it; its report, and whether every read was whole.
+    bool Finish(std::string* report) {
+        testsupport::WriteWholeFile(m_stop, "");
+        DWORD code = 99;
+        const bool ended = m_process.WaitForExit(60000, &code);
+        *report = ReadWholeFile(m_result);
+        return ended && code == 0;
+    }
+
+private:
+    std::string m_stop;
+    std::string m_result;
+    testsupport::ChildProcess m_process;
+};
+
+// Another process writes the file while this one writes and reads it. A thousand changes of the
+// customer's groups, by both roads, with a reader in another program and one on a thread of this
+// program: every read finds every group and block that stays.
+TEST(IniWholeFileTest, ReadersFindEveryGroupWholeWhileTheGroupsChangeAThousandTimes) {
+    ScratchFolder folder("整文件");
+    const std::string path = folder.WriteFile("Block\\UsrDefblock.def", kGroups);
+    const std::string reference = folder.WriteFile("reference.def", kGroups);
+    const IniNames want = ReadIniNames(reference.c_str());
+    ASSERT_EQ(2u, want.size());
+
+    PeerReader peer(folder, path, reference);
+    ASSERT_TRUE(peer.WaitReady()) << "the reading program did not start";
+    std::atomic<bool> writing(true);
+    std::string threadLacked;
+    long threadReads = 0;
+    std::thread reader([&] {
+        const CIni ini(path.c_str());
+        while (writing && threadLacked.empty()) {
+            threadLacked = Lacking(want, ReadIniNames(path.c_str()));
+            CStringArray keys;
+            ini.GetKeyNames("自定义板块", &keys);
+            if (threadLacked.empty() && keys.GetSize() != 2) threadLacked = "CIni: [自定义板块] has " + std::to_string(keys.GetSize()) + " keys";
+            ++threadReads;
+        }
+    });
+
+    const CIni ini(path.c_str());
+    for (int change = 0; change < 1000; ++change) {
+        const bool add = change % 2 == 0;
+        BOOL done;
+        if (change % 4 < 2)
+            done = WriteIniString("我的", "临时", add ? "" : nullptr, path.c_str());
+        else
+            done = add ? ini.WriteString("我的", "临时", "") : ini.DeleteKey("我的", "临时");
+        if (!done) {
+            ADD_FAILURE() << "change " << change << ": " << GetLastError();
+            break;
+        }
+    }
+    writing = false;
+    reader.join();
+    std::string report;
+    EXPECT_TRUE(peer.Finish(&report)) << report;
+    EXPECT_EQ("", threadLacked) << "after " << threadReads << " reads";
+    EXPECT_EQ(std::string(kGroups), ReadWholeFile(path));
+    EXPECT_EQ("UsrDefblock.def;", testsupport::NamesIn(folder.Path() + "Block\\"));
+}
+
+// Two threads of this program and another program write keys of one section at once: the file ends
+// with every key of each.
+TEST(IniWholeFileTest, WritersInThisAndAnotherProcessLoseNoneOfEachOthersKeys) {
+    ScratchFolder folder("整文件");
+    const std::string path = folder.WriteFile("Block\\UsrDefblock.def", kGroups);
+    const int count = 150;
+    testsupport::ChildProcess other(Peer(), "write " + Quoted(path) + " 并发 丙 " + std::to_string(count));
+    ASSERT_TRUE(other.Started());
+    int threadFailures = 0;
+    std::thread second([&] {
+        const CIni ini(path.c_str());
+        for (int i = 0; i < count; ++i)
+            if (!ini.WriteString("并发", ("乙" + std::to_string(i)).c_str(), "v")) ++threadFailures;
+    });
+    int failures = 0;
+    for (int i = 0; i < count; ++i)
+        if (!WriteIniString("并发", ("甲" + std::to_string(i)).c_str(), "v", path.c_str())) ++failures;
+    second.join();
+    DWORD code = 99;
+    ASSERT_TRUE(other.WaitForExit(120000, &code));
+    EXPECT_EQ(0u, code) << "a write of the other program failed";
+    EXPECT_EQ(0, failures);
+    EXPECT_EQ(0, threadFailures);
+
+    const IniNames names = ReadIniNames(path.c_str());
+    const auto section = names.find("并发");
+    ASSERT_NE(names.end(), section);
+    for (const char* prefix : {"甲", "乙", "丙"})
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(1u, section->second.count(prefix + std::to_string(i))) << prefix << i;
+}
+
+// A program killed at any moment of its changes leaves the file whole: every group and block that
+// it does not change is there.
+TEST(IniWholeFileTest, AWriterKilledAtAnyMomentLeavesTheFileWhole) {
+    ScratchFolder folder("整文件");
+    const std::string content = ManyGroups();
+    const std::string path = folder.WriteFile("Block\\UsrDefblock.def", content);
+    const IniNames want = ReadIniNames(path.c_str());
+    ASSERT_EQ(42u, want.size());
+    std::srand(GetCurrentProcessId());
+    for (int cut = 0; cut < 12; ++cut) {
+        SCOPED_TRACE(cut);
+        testsupport::ChildProcess writer(Peer(), "write " + Quoted(path) + " 我的 改写 0");
+        ASSERT_TRUE(writer.Started());
+        // Once it has changed the file, it is cut somewhere inside one of its changes.
+        const CString before = GetIniString("我的", "改写", "", path.c_str());
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return GetIniString("我的", "改写", "", path.c_str()) != before; }));
+        Sleep(static_cast<DWORD>(std::rand() % 40));
+        writer.Kill();
+        ASSERT_TRUE(writer.WaitForExit(10000));
+        EXPECT_EQ("", Lacking(want, ReadIniNames(path.c_str())));
+    }
+    ASSERT_TRUE(WriteIniString("我的", "改写", nullptr, path.c_str())) << "the lock of the killed writer is had";
+    EXPECT_TRUE(content == ReadWholeFile(path)) << "the file is not as it was";
+}
+
+// A file that cannot be saved: what the test makes of it, and undoes after.
+struct Unsaveable {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    std::function<void(const std::string& path)> undo;
+};
+
+// A change that cannot be saved fails, and the file stays as it was, byte for byte, with nothing
+// left beside it or in the temporary folder: a program holding the file that never lets go, a
+// read-only file, a file past the bound (never read whole: gigabytes of one are not held), and a
+// full disk.
+TEST(IniWholeFileTest, AChangeThatCannotBeSavedFailsAndLeavesTheFileAsItWas) {
+    const ScratchFolder scratch("整文件");
+    const OwnTemporaryFolder temporary;
+    std::unique_ptr<testsupport::HeldFile> holder;
+    const std::string pastBound = std::string(kGroups) + std::string(kIniNamesFileByteLimit - sizeof kGroups + 2, ';');
+    std::vector<Unsaveable> cases = {
+        {"held by a program that never lets go",
+         [&](const std::string& path) { holder.reset(new testsupport::HeldFile(path, FILE_SHARE_READ)); },
+         [&](const std::string&) { holder.reset(); }},
+        {"read-only", [](const std::string& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY); },
+         [](const std::string& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL); }},
+        {"one byte past the bound", [&](const std::string& path) { testsupport::WriteWholeFile(path, pastBound); },
+         [](const std::string&) {}},
+        {"gigabytes long", [](const std::string& path) { testsupport::MakeSparseFile(path, 3LL << 29); },
+         [](const std::string&) {}},
+    };
+    const std::string disk = testsupport::SmallDiskFolder();
+    const std::string diskFolder = disk.empty() ? "" : disk + "ini-" + std::to_string(GetCurrentProcessId()) + "\\";
+    if (!disk.empty()) {
+        cases.push_back({"on a full disk",
+                         [&](const std::string&) { ASSERT_TRUE(testsupport::FillDisk(diskFolder + "filler")) << "the small disk is gone"; },
+                         [&](const std::string&) { DeleteFileA((diskFolder + "filler").c_str()); }});
+    }
+    const size_t peakBefore = testsupport::PeakMemory();
+    for (const Unsaveable& c : cases) {
+        const bool full = std::string(c.what) == "on a full disk";
+        const std::string folder = full ? diskFolder : scratch.MakeFolder(std::string("Block") + c.what);
+        if (full) {
+            ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
+        }
+        const std::string path = folder + "UsrDefblock.def";
+        const struct {
+            const char* road;
+            std::function<BOOL()> change;
+        } roads[] = {
+            {"WriteIniString", [&] { return WriteIniString("我的", "新块", std::string(3000, 'v').c_str(), path.c_str()); }},
+            {"CIni::WriteString", [&] { return CIni(path.c_str()).WriteString("新组", "新块", std::string(3000, 'v').c_str()); }},
+            {"CIni::DeleteSection", [&] { return CIni(path.c_str()).DeleteSection("我的"); }},
+        };
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(c.what) + " through " + road.road);
+            ASSERT_TRUE(testsupport::WriteWholeFile(path, kGroups));
+            c.make(path);
+            WIN32_FILE_ATTRIBUTE_DATA was = {};
+            GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &was);
+            SetLastError(ERROR_SUCCESS);
+            EXPECT_FALSE(road.change());
+            EXPECT_NE(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
+            c.undo(path);
+            WIN32_FILE_ATTRIBUTE_DATA now = {};
+            GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &now);
+            EXPECT_EQ(was.nFileSizeLow, now.nFileSizeLow);
+            EXPECT_EQ(0, CompareFileTime(&was.ftLastWriteTime, &now.ftLastWriteTime)) << "the file was written";
+            if (was.nFileSizeLow == sizeof kGroups - 1) {
+                EXPECT_TRUE(ReadWholeFile(path) == kGroups) << "the file is not as it was";
+            }
+            EXPECT_EQ("UsrDefblock.def;", testsupport::NamesIn(folder));
+            EXPECT_EQ("", testsupport::NamesIn(temporary.Path())) << "a scratch copy stayed";
+        }
+        DeleteFileA(path.c_str());
+        if (full) RemoveDirectoryA(folder.c_str());
+    }
+    EXPECT_LT(testsupport::PeakMemory(), peakBefore + 256 * 1024 * 1024) << "a file past the bound was read";
+}
+
+// The profile calls keep their rules on the copy: WriteIniString writes only into a file that is
+// there and CIni makes one (a deletion from no file makes none), a file in UTF-16 stays in UTF-16,
+// and a read right after each change finds it.
+TEST(IniWholeFileTest, TheProfileCallsKeepTheirRulesOnTheCopy) {
+    const ScratchFolder folder("整文件");
+    const OwnTemporaryFolder temporary;
+    const std::string missing = folder.Path() + "新.ini";
+    EXPECT_FALSE(WriteIniString("组", "块", "", missing.c_str()));
+    EXPECT_FALSE(testsupport::FileExists(missing));
+    EXPECT_TRUE(CIni(missing.c_str()).DeleteKey("组", "块"));
+    EXPECT_FALSE(testsupport::FileExists(missing));
+    EXPECT_TRUE(CIni(missing.c_str()).WriteString("组", "块", "值"));
+    EXPECT_EQ("[组]\r\n块=值\r\n", ReadWholeFile(missing));
+
+    const std::string wide = folder.WriteFile("wide.ini", std::string("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0v\0\r\0\n\0", 22));
+    ASSERT_TRUE(WriteIniString("s", "n", "w", wide.c_str()));
+    EXPECT_EQ(std::string("\xFF\xFE", 2), ReadWholeFile(wide).substr(0, 2)) << "still UTF-16";
+    EXPECT_STREQ("w", GetIniString("s", "n", "", wide.c_str()));
+    EXPECT_STREQ("v", GetIniString("s", "k", "", wide.c_str()));
+
+    const std::string path = folder.WriteFile("Block\\UsrDefblock.def", kGroups);
+    const CIni ini(path.c_str());
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(i % 2 ? ini.WriteInt("我的", "次数", i) : WriteIniString("我的", "次数", std::to_string(i).c_str(), path.c_str()));
+        ASSERT_EQ(i, ini.GetInt("我的", "次数", -1)) << "a read after the change finds it";
+    }
+    EXPECT_EQ("", testsupport::NamesIn(temporary.Path()));
+}
+
+}  // namespace

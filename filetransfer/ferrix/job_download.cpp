@@ -15,6 +15,7 @@
 #include "finished_file.h"
 #include "library_state.h"
 #include "name_clashes.h"
+#include "save_leftovers.h"
 
 namespace ferrix {
 
@@ -128,6 +129,8 @@ int K9TransferJob::Run() {
         ReportFailure(std::string());
         return 0;
     }
+    // None of the job's files has the shape of these leftovers, checked just now.
+    RemoveSaveLeftovers(m_jobId, m_files, m_cancelled);
     for (;;) {
         const FtsFileInfo& file = m_files[m_currentFile];
         LocalFilePaths paths;

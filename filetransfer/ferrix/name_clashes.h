@@ -1,8 +1,9 @@
 // Whether the files of a job can be fetched without one destroying a finished file: a file's
 // partial download is deleted at its first request and grows chunk by chunk, lzma.exe decodes
 // into a file of its own that is deleted when the decoding fails, and a safe save of a finished
-// file removes stale files shaped like its own temporary files. None of those may be a file the
-// job finishes, and two files must not finish into one name with different bytes.
+// file, as the job's start does, removes stale files shaped like its own temporary files. None of
+// those may be a file the job finishes, and two files must not finish into one name with
+// different bytes.
 #pragma once
 
 #include <stddef.h>

@@ -5,17 +5,22 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "files/path_parts.h"
 #include "files/safe_save.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/EarlierReader.h"
 #include "testsupport/Files.h"
+#include "testsupport/HeldFile.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/SystemFiles.h"
+#include "save_seam.h"
 #include "write_in_place.h"
 
 using testsupport::EarlierReader;
@@ -38,6 +43,15 @@ std::string FilesIn(const std::string& folder) {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names += std::string(found.cFileName) + "\n";
     } while (FindNextFileA(search, &found));
     FindClose(search);
+    return names;
+}
+
+// The files' names in the folder, as a set.
+std::set<std::string> NameSet(const std::string& folder) {
+    std::set<std::string> names;
+    const std::string listed = FilesIn(folder);
+    for (size_t at = 0, end = 0; (end = listed.find('\n', at)) != std::string::npos; at = end + 1)
+        names.insert(listed.substr(at, end - at));
     return names;
 }
 
@@ -170,7 +184,7 @@ TEST(SafeSaveTest, TheTemporaryFileLiesBesideTheFileItReplaces) {
         DeleteFileA(rootName);
         ASSERT_TRUE(saved) << GetLastError();
         const std::string name = files::NamePart(path);
-        const size_t temporary = beside.find(name + ".~");
+        const size_t temporary = beside.find(name + ".#");
         ASSERT_NE(std::string::npos, temporary) << beside;
         EXPECT_EQ(temporary + name.size() + 6, beside.find(".tmp\n", temporary)) << beside;
         EXPECT_EQ("new", content);
@@ -232,7 +246,10 @@ TEST(SafeSaveTest, TheTemporaryFileIsKnownByTheFrontOfItsName) {
     };
     for (const Shape& shape : {Shape{"setting.xml.~1a2b.tmp", "setting.xml"}, Shape{"setting.xml.~FFFF.TMP", "setting.xml"},
                                Shape{"setting.xml.~1a2x.tmp", ""}, Shape{"setting.xml.~1a2b.tmp.bak", ""},
-                               Shape{"setting.xml~1a2b.tmp", ""}, Shape{".~1a2b.tmp", ""}}) {
+                               Shape{"setting.xml~1a2b.tmp", ""}, Shape{".~1a2b.tmp", ""},
+                               Shape{"setting.xml.#1a2b.tmp", "setting.xml"}, Shape{"setting.xml.#FFFF.TMP", "setting.xml"},
+                               Shape{"setting.xml.#1a2x.tmp", ""}, Shape{"setting.xml.#1a2b.tmp.bak", ""},
+                               Shape{"setting.xml#1a2b.tmp", ""}, Shape{".#1a2b.tmp", ""}, Shape{"setting.xml.$1a2b.tmp", ""}}) {
         EXPECT_EQ(shape.front, files::SaveTemporaryFrontOf(shape.name)) << shape.name;
     }
 }
@@ -479,19 +496,29 @@ TEST(SafeSaveTest, AnExceptionFromTheWriteIntoAHeldFileFailsTheSaveAndLeavesNoth
     for (const HeldFault& c : cases) SaveIntoHeldMeeting(c);
 }
 
-// An indexer or a virus scanner that holds the temporary file once the save closed it: a second
-// handle to it, made while the content is written, which shares nothing, as the save's own.
-HANDLE SecondHandleTo(FILE* stream) {
-    HANDLE held = INVALID_HANDLE_VALUE;
-    DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), GetCurrentProcess(),
-                    &held, 0, FALSE, DUPLICATE_SAME_ACCESS);
-    return held;
+// What other programs could do to the temporary file while a save has it: open it as an indexer
+// or a virus scanner does (sharing all it can), remove it as another save's leftover sweep does, or
+// rename it away. The errors of each, in that order.
+std::vector<DWORD> TriesToTake(const std::string& temporary) {
+    std::vector<DWORD> errors;
+    HANDLE scanner = CreateFileA(temporary.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    errors.push_back(scanner == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS);
+    if (scanner != INVALID_HANDLE_VALUE) CloseHandle(scanner);
+    errors.push_back(DeleteFileA(temporary.c_str()) ? ERROR_SUCCESS : GetLastError());
+    errors.push_back(MoveFileExA(temporary.c_str(), (temporary + ".away").c_str(), 0) ? ERROR_SUCCESS : GetLastError());
+    return errors;
 }
 
-// A scanner that holds the temporary file for a while, while nobody holds the file saved. The
-// replace waits for it rather than writing into the file, and a failed save removes the temporary
-// file once it is let go.
-TEST(SafeSaveTest, ATemporaryFileThatAnotherProgramHoldsIsWaitedFor) {
+// The same tried just before the replace, where the save has closed its stream.
+std::vector<DWORD> s_triesBeforeReplace;
+void TryToTakeBeforeReplace(const char* temporary) { s_triesBeforeReplace = TriesToTake(temporary); }
+
+// From its making to the replace, the temporary file is the save's alone: no other program holds it
+// up, removes it or moves it, and the file is replaced whole, never written into; a failed save
+// leaves nothing behind.
+TEST(SafeSaveTest, NoOtherProgramTakesOrHoldsTheTemporaryFile) {
+    const std::vector<DWORD> refused(3, ERROR_SHARING_VIOLATION);
     for (const bool written : {true, false}) {
         SCOPED_TRACE(written ? "a save" : "a failed save");
         ScratchFolder folder;
@@ -501,19 +528,23 @@ TEST(SafeSaveTest, ATemporaryFileThatAnotherProgramHoldsIsWaitedFor) {
             testsupport::HeldFile old(path, FILE_SHARE_READ, FILE_READ_ATTRIBUTES);
             ASSERT_TRUE(GetFileInformationByHandle(old.Handle(), &before));
         }
-        std::thread scanner;
+        std::vector<DWORD> whileWritten;
+        s_triesBeforeReplace.clear();
+        files::SetBeforeReplaceForTests(TryToTakeBeforeReplace);
         const bool saved = files::SaveFileSafely(path.c_str(), [&](FILE* stream) {
-            HANDLE held = SecondHandleTo(stream);
-            scanner = std::thread([held] {
-                Sleep(300);
-                CloseHandle(held);
-            });
+            std::set<std::string> beside = NameSet(folder.Path());
+            beside.erase("setting.xml");
+            if (beside.size() == 1) whileWritten = TriesToTake(folder.Path() + *beside.begin());
             return fputs("new", stream) >= 0 && written;
         });
         const DWORD error = GetLastError();
-        if (scanner.joinable()) scanner.join();
+        files::SetBeforeReplaceForTests(nullptr);
 
         EXPECT_EQ(written, saved) << error;
+        EXPECT_EQ(refused, whileWritten);
+        if (written) {
+            EXPECT_EQ(refused, s_triesBeforeReplace);
+        }
         EXPECT_EQ(written ? "new" : kOld, ReadWholeFile(path));
         EXPECT_EQ("setting.xml\n", FilesIn(folder.Path()));
         testsupport::HeldFile now(path, FILE_SHARE_READ, FILE_READ_ATTRIBUTES);
@@ -524,20 +555,28 @@ TEST(SafeSaveTest, ATemporaryFileThatAnotherProgramHoldsIsWaitedFor) {
     }
 }
 
-// While a scanner holds the temporary file, the file saved is never opened without sharing: a
-// program that reads it meanwhile, sharing reading only as a plain reader does (the quote client
-// reading its settings), is never refused. The reader stops before the scanner lets go: from then
-// on a reader that held the file would be a holder of the file saved itself.
-TEST(SafeSaveTest, ReadersOfTheFileAreNeverRefusedWhileTheTemporaryFileIsHeld) {
+// The reader of the next test, stopped from the save just before its replace.
+std::atomic<bool> s_letGo(false);
+HANDLE s_readerStopped = nullptr;
+void StopTheReader(const char*) {
+    s_letGo = true;
+    WaitForSingleObject(s_readerStopped, 30000);
+}
+
+// While a save writes its temporary file, up to the replace, the file saved is never opened without
+// sharing: a program that reads it meanwhile, sharing reading only as a plain reader does (the quote
+// client reading its settings), is never refused. The reader stops just before the replace: from
+// then on a reader that held the file would be a holder of the file saved itself.
+TEST(SafeSaveTest, ReadersOfTheFileAreNeverRefusedWhileTheTemporaryFileIsWritten) {
     ScratchFolder folder;
     const std::string path = folder.WriteFile("setting.xml", kOld);
-    std::atomic<bool> letGo(false);
+    s_letGo = false;
     std::atomic<int> reads(0), refused(0);
     std::atomic<DWORD> refusal(ERROR_SUCCESS);
-    HANDLE stopped = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ASSERT_NE(nullptr, stopped);
+    s_readerStopped = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(nullptr, s_readerStopped);
     std::thread reader([&] {
-        while (!letGo) {
+        while (!s_letGo) {
             HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file == INVALID_HANDLE_VALUE) {
@@ -548,30 +587,24 @@ TEST(SafeSaveTest, ReadersOfTheFileAreNeverRefusedWhileTheTemporaryFileIsHeld) {
                 ++reads;
             }
         }
-        SetEvent(stopped);
+        SetEvent(s_readerStopped);
     });
-    std::thread scanner;
+    files::SetBeforeReplaceForTests(StopTheReader);
     const ULONGLONG start = GetTickCount64();
     const bool saved = files::SaveFileSafely(path.c_str(), [&](FILE* stream) {
-        HANDLE held = SecondHandleTo(stream);
-        scanner = std::thread([held, stopped, &letGo] {
-            Sleep(500);
-            letGo = true;
-            WaitForSingleObject(stopped, 30000);
-            CloseHandle(held);
-        });
+        Sleep(500);  // a long write, for the reader to read through
         return fputs("new", stream) >= 0;
     });
     const DWORD error = GetLastError();
     const ULONGLONG took = GetTickCount64() - start;
-    letGo = true;
-    if (scanner.joinable()) scanner.join();
+    files::SetBeforeReplaceForTests(nullptr);
+    s_letGo = true;
     reader.join();
-    CloseHandle(stopped);
+    CloseHandle(s_readerStopped);
 
     ASSERT_TRUE(saved) << error;
     EXPECT_EQ("new", ReadWholeFile(path));
-    EXPECT_GE(took, 500u) << "the save waited for the scanner";
+    EXPECT_GE(took, 500u) << "the reads spanned the save";
     EXPECT_LT(0, reads.load());
     EXPECT_EQ(0, refused.load()) << "of " << reads.load() + refused.load() << " reads; the last refused with "
                                  << refusal.load();
@@ -623,18 +656,7 @@ TEST(SafeSaveTest, TheWriteIntoAHeldFileGoesByItsLengthUnderTheLock) {
     }
 }
 
-void MakeOld(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER then;
-    then.LowPart = now.dwLowDateTime;
-    then.HighPart = now.dwHighDateTime;
-    then.QuadPart -= 2ull * 3600 * 10000000;  // two hours ago
-    FILETIME old = {then.LowPart, then.HighPart};
-    SetFileTime(file, nullptr, nullptr, &old);
-    CloseHandle(file);
-}
+void MakeOld(const std::string& path) { testsupport::MakeWrittenAgo(path, 2 * 3600); }
 
 // A program that ended mid-save left its temporary file: the file's next save removes it, but not
 // one that may belong to a save still under way, nor another file's, nor anything else.
@@ -652,6 +674,134 @@ TEST(SafeSaveTest, ASuccessfulSaveRemovesTheFilesOwnOldLeftovers) {
     ASSERT_TRUE(files::SaveBytesSafely(path.c_str(), "new", 3));
     for (const char* name : removed) EXPECT_FALSE(FileExists(folder.Path() + name)) << name;
     for (const char* name : kept) EXPECT_TRUE(FileExists(folder.Path() + name)) << name;
+}
+
+// A save of the same file made, in this program, while another stood just before its replace.
+std::string s_savedMeanwhile;
+bool s_meanwhileSaved = false;
+void SaveAgainMeanwhile(const char*) {
+    files::SetBeforeReplaceForTests(nullptr);
+    s_meanwhileSaved = files::SaveBytesSafely(s_savedMeanwhile.c_str(), "meanwhile", 9);
+}
+
+// What a save cut short left is held by nobody: the file's next save removes it whatever its age.
+// It never takes the temporary file of a save still under way (here one of this program, stopped
+// just before its replace while the file is saved again), nor another file's, nor a name of another
+// shape; one of the older shape waits its minute (see the test above).
+TEST(SafeSaveTest, ALeftoverNobodyHoldsIsRemovedByTheNextSaveWhateverItsAge) {
+    struct Leftover {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {"setting.xml.#1a2b.tmp", false, true}, {"setting.xml.#FFFF.TMP", true, true},
+        {"other.xml.#1a2b.tmp", false, false},  {"setting.xml.#1a2x.tmp", true, false},
+        {"setting.xml.#1a2b.tmp.bak", true, false}, {"setting.xml#1a2b.tmp", true, false},
+    };
+    ScratchFolder folder;
+    s_savedMeanwhile = folder.WriteFile("setting.xml", kOld);
+    std::set<std::string> kept = {"setting.xml"};
+    for (const Leftover& leftover : leftovers) {
+        const std::string path = folder.WriteFile(leftover.name, "half");
+        if (leftover.old) MakeOld(path);
+        if (!leftover.removed) kept.insert(leftover.name);
+    }
+    s_meanwhileSaved = false;
+    files::SetBeforeReplaceForTests(SaveAgainMeanwhile);
+    const bool saved = files::SaveBytesSafely(s_savedMeanwhile.c_str(), "new", 3);
+    const DWORD error = GetLastError();
+    files::SetBeforeReplaceForTests(nullptr);
+
+    EXPECT_TRUE(s_meanwhileSaved);
+    EXPECT_TRUE(saved) << error << ": the save under way lost its temporary file";
+    EXPECT_EQ("new", ReadWholeFile(s_savedMeanwhile));
+    EXPECT_EQ(kept, NameSet(folder.Path()));
+}
+
+// The owner of a file's saves (a transfer, for the files of its job) takes such a leftover by name,
+// under the same rule as the save.
+TEST(SafeSaveTest, ALeftoverIsRemovedByNameUnderTheSavesOwnRule) {
+    struct Case {
+        const char* name;
+        bool old;
+        bool held;  // by a save under way, sharing nothing
+        bool removed;
+    };
+    const Case cases[] = {
+        {"setting.xml.#1a2b.tmp", false, false, true}, {"setting.xml.#1a2c.tmp", true, true, false},
+        {"setting.xml.~1a2b.tmp", false, false, false}, {"setting.xml.~1a2c.tmp", true, false, true},
+        {"setting.xml", true, false, false},           {"setting.xml.#1a2x.tmp", true, false, false},
+    };
+    ScratchFolder folder;
+    for (const Case& c : cases) {
+        const std::string path = folder.WriteFile(c.name, "half");
+        if (c.old) MakeOld(path);
+        std::unique_ptr<testsupport::HeldFile> save;
+        if (c.held) save.reset(new testsupport::HeldFile(path, 0, GENERIC_READ | DELETE));
+        EXPECT_EQ(c.removed, files::RemoveSaveLeftover(path.c_str())) << c.name;
+        EXPECT_EQ(!c.removed, FileExists(path)) << c.name;
+    }
+    const std::string folderOfThatShape = folder.MakeFolder("setting.xml.#0000.tmp");
+    EXPECT_FALSE(files::RemoveSaveLeftover(folderOfThatShape.substr(0, folderOfThatShape.size() - 1).c_str()));
+    EXPECT_TRUE(FileExists(folderOfThatShape));
+    EXPECT_FALSE(files::RemoveSaveLeftover(nullptr));
+}
+
+std::string SavingProgram() { return testsupport::ProgramFolder() + "safe_save_child.exe"; }
+
+// A program ended between writing its temporary file and the replace, as one that a customer ends
+// and starts again at once: the file keeps its old bytes, and its next save, by the next program,
+// leaves no temporary file behind.
+TEST(SafeSaveTest, ASaveCutBeforeItsReplaceLeavesNothingOnceTheFileIsSavedAgain) {
+    ScratchFolder folder("中断");
+    const std::string path = folder.WriteFile("用户.xml", kOld);
+    const std::string cutName = "safe-save-cut-" + std::to_string(GetCurrentProcessId());
+    HANDLE cut = CreateEventA(nullptr, TRUE, FALSE, cutName.c_str());
+    ASSERT_NE(nullptr, cut);
+    {
+        testsupport::ChildProcess saving(SavingProgram(), "cut \"" + path + "\" " + cutName);
+        ASSERT_TRUE(saving.Started()) << saving.StartError();
+        HANDLE waits[] = {cut, saving.Handle()};
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(2, waits, FALSE, 30000)) << "it stopped before its replace";
+        saving.Kill();
+        ASSERT_TRUE(saving.WaitForExit(10000));
+    }
+    CloseHandle(cut);
+    const std::set<std::string> left = NameSet(folder.Path());
+    ASSERT_EQ(2u, left.size()) << FilesIn(folder.Path());
+    const std::string temporary = *left.begin() == "用户.xml" ? *left.rbegin() : *left.begin();
+    ASSERT_EQ("用户.xml", files::SaveTemporaryFrontOf(temporary.c_str())) << "the cut save's temporary file";
+    EXPECT_EQ(kOld, ReadWholeFile(path));
+
+    ASSERT_TRUE(files::SaveBytesSafely(path.c_str(), "new", 3)) << GetLastError();
+    EXPECT_EQ("new", ReadWholeFile(path));
+    EXPECT_EQ("用户.xml\n", FilesIn(folder.Path()));
+}
+
+// Two programs saving one file over and over at once: every save of both succeeds, so neither took
+// the other's temporary file for a leftover, and the file ends whole, with nothing beside it.
+TEST(SafeSaveTest, TwoProgramsSavingOneFileAtOnceNeverTakeEachOthersTemporaryFile) {
+    ScratchFolder folder;
+    const std::string path = folder.WriteFile("setting.xml", kOld);
+    const std::string goName = "safe-save-race-" + std::to_string(GetCurrentProcessId());
+    HANDLE go = CreateEventA(nullptr, TRUE, FALSE, goName.c_str());
+    ASSERT_NE(nullptr, go);
+    const std::string rounds = "300";
+    testsupport::ChildProcess first(SavingProgram(), "race \"" + path + "\" " + rounds + " a " + goName);
+    testsupport::ChildProcess second(SavingProgram(), "race \"" + path + "\" " + rounds + " b " + goName);
+    ASSERT_TRUE(first.Started() && second.Started()) << first.StartError() << " " << second.StartError();
+    SetEvent(go);
+    DWORD firstCode = ~0u, secondCode = ~0u;
+    EXPECT_TRUE(first.WaitForExit(180000, &firstCode));
+    EXPECT_TRUE(second.WaitForExit(180000, &secondCode));
+    CloseHandle(go);
+
+    EXPECT_EQ(0u, firstCode) << "the first program's failed save";
+    EXPECT_EQ(0u, secondCode) << "the second program's failed save";
+    const std::string content = ReadWholeFile(path);
+    EXPECT_TRUE(content == std::string(100000, 'a') || content == std::string(100000, 'b')) << content.size() << " bytes";
+    EXPECT_EQ("setting.xml\n", FilesIn(folder.Path()));
 }
 
 }  // namespace

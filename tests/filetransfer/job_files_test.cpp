@@ -8,11 +8,13 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <new>
 #include <vector>
 
 #include <testsupport/Files.h>
+#include <testsupport/HeldFile.h>
 #include <testsupport/ScratchFolder.h>
 
 #include "file_crc32.h"
@@ -346,6 +348,8 @@ TEST_F(JobFilesTest, FilesWhoseNamesWouldDestroyAFinishedFileAreRefusedBeforeAny
          {{"", "a.bin.~00AF.TMP", "a2", "soft/"}, {"", "a.bin", "a1", "soft/"}}, {"a.bin"}, true},
         {"the same shape through another folder spelling",
          {{"sub/", "a.bin", "a1", "soft/"}, {"", "sub\\a.bin.~1234.tmp", "a2", "soft/"}}, {}, true},
+        {"a finished name shaped like another's save temporary of the current shape",
+         {{"", "a.bin", "a1", "soft/"}, {"", "a.bin.#00af.tmp", "a2", "soft/"}}, {"a.bin"}, true},
         {"partial names differ from every finished name", {{"", "update.xml", "update.xml", "soft/"}},
          {"update.xml"}, false},
         {"one partial name for two files in turn",
@@ -361,6 +365,7 @@ TEST_F(JobFilesTest, FilesWhoseNamesWouldDestroyAFinishedFileAreRefusedBeforeAny
         {"the same through a '.' step", {{"", ".\\a.dat", "a", "soft/"}}, {"a.dat"}, false},
         {"save temporary shape of no file of the job", {{"", "b.bin.~0000.tmp", "b", "soft/"}}, {}, false},
         {"a tag that is not hex", {{"", "a.bin", "a1", "soft/"}, {"", "a.bin.~00ag.tmp", "a2", "soft/"}}, {}, false},
+        {"the same in the current shape", {{"", "a.bin", "a1", "soft/"}, {"", "a.bin.#00ag.tmp", "a2", "soft/"}}, {}, false},
     };
     for (const Case& c : cases) {
         testsupport::ScratchFolder folder("名字");
@@ -447,6 +452,63 @@ TEST_F(JobFilesTest, NamesWithSubFoldersInsideTheFolderAreAllowed) {
     run.job->AddFile(FileRecord(folder.Path(), "config\\设置.xml", "config/a.srv", 8));
     EXPECT_EQ(FTS_NOTIFY_FINISHED, run.RunToEnd().status);
     EXPECT_EQ("settings", ReadWholeFile(folder.Path() + "config\\设置.xml"));
+}
+
+// A job cut short between a decoded file's temporary file and its replace left that temporary
+// file: the next job of the same files removes it at its start, before its first request, as it
+// does the older shape's a minute old. Never one that a save under way holds (here a save of this
+// program, stood for by a handle that shares nothing), nor a fresh one of the older shape, nor
+// another file's, in its folder or elsewhere.
+TEST_F(JobFilesTest, TheJobsStartRemovesWhatACutJobsSavesLeftOfItsFilesAndNothingElse) {
+    struct Leftover {
+        const char* name;
+        bool old;
+        bool held;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {"a.bin.#1a2b.tmp", false, false, true},     {"a.bin.~1a2b.tmp", true, false, true},
+        {"sub\\b.bin.#0001.tmp", false, false, true}, {"a.bin.~1a2c.tmp", false, false, false},
+        {"a.bin.#1a2c.tmp", true, true, false},      {"c.bin.#1a2b.tmp", false, false, false},
+        {"a.bin.#1a2b.tmp.bak", true, false, false}, {"sub\\a.bin.#0001.tmp", true, false, false},
+    };
+    testsupport::ScratchFolder folder("续传");
+    folder.MakeFolder("sub");
+    std::vector<std::unique_ptr<testsupport::HeldFile>> saves;
+    for (const Leftover& leftover : leftovers) {
+        const std::string path = folder.WriteFile(leftover.name, PatternBytes(5000));
+        if (leftover.old) testsupport::MakeWrittenAgo(path, 2 * 3600);
+        if (leftover.held) saves.emplace_back(new testsupport::HeldFile(path, 0, GENERIC_READ | DELETE));
+    }
+    const size_t logBefore = m_log.Text().size();
+
+    JobRun run;
+    const std::string a = PatternBytes(2000, 61), b = PatternBytes(3000, 62);
+    run.connection.Serve("soft/", "a", a);
+    run.connection.Serve("soft/", "b", b);
+    run.job->AddFile(FileRecord(folder.Path(), "a.bin", "a", static_cast<int>(a.size())));
+    run.job->AddFile(FileRecord(folder.Path(), "sub\\b.bin", "b", static_cast<int>(b.size())));
+    std::vector<std::string> atFirstRequest;
+    run.connection.SetPlanner([&](int index, fakemw::AnswerPlan*) {
+        if (index != 0) return;
+        for (const Leftover& leftover : leftovers)
+            if (!FileExists(folder.Path() + leftover.name)) atFirstRequest.push_back(leftover.name);
+    });
+    Notice end = run.RunToEnd();
+    run.Finish();
+    saves.clear();
+
+    EXPECT_EQ(FTS_NOTIFY_FINISHED, end.status);
+    EXPECT_TRUE(a == ReadWholeFile(folder.Path() + "a.bin"));
+    EXPECT_TRUE(b == ReadWholeFile(folder.Path() + "sub\\b.bin"));
+    std::vector<std::string> removed;
+    for (const Leftover& leftover : leftovers) {
+        EXPECT_EQ(!leftover.removed, FileExists(folder.Path() + leftover.name)) << leftover.name;
+        if (!leftover.removed) continue;
+        removed.push_back(leftover.name);
+        EXPECT_NE(std::string::npos, m_log.Text().find(leftover.name, logBefore)) << leftover.name;
+    }
+    EXPECT_EQ(removed, atFirstRequest) << "gone before the first request";
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ void RemoveTree(const std::string& folder);
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
+// Sets the file's last write time that many seconds back from now; false when it cannot.
+bool MakeWrittenAgo(const std::string& path, unsigned long long seconds);
 // The names in the folder (with its trailing "\"), files and sub-folders, "." and ".." left out,
 // each followed by ';', in the order the system lists them. The folder is listed, so that no name
 // in it is opened: one that names a device would open the device.

@@ -1,18 +1,21 @@
 // Saving a whole file so that a failed save leaves the old file as it was: the content goes to a
-// temporary file in the same folder, is flushed and closed with every result checked, and only
-// then replaces the old file. A file that another program holds open cannot be replaced: when the
-// holder shares writing, the content is written into the file itself instead, growing it before
-// any old byte is overwritten so that a full disk still leaves the old content whole. Only a file
-// that is itself held is written into: a temporary file that another program holds (an indexer, a
-// virus scanner) is waited for, and the file is still replaced whole; meanwhile the file is never
-// opened without sharing, so that its readers are not refused.
+// temporary file in the same folder, is flushed with every result checked, and only then replaces
+// the old file. A file that another program holds open cannot be replaced: when the holder shares
+// writing, the content is written into the file itself instead, growing it before any old byte is
+// overwritten so that a full disk still leaves the old content whole. The temporary file is held
+// open by its save, sharing nothing, from its making until it has replaced the file (renamed
+// through that handle) or is removed: no other program can hold it and so hold up the replace, and
+// the file saved is opened without sharing, to tell whether it is held, only once a replace of it
+// was refused.
 //
-// The temporary file is named after the file it replaces, "<name>.~<four hex digits>.tmp", cut
+// The temporary file is named after the file it replaces, "<name>.#<four hex digits>.tmp", cut
 // short where a long folder leaves no room for that, so that every path a plain write could open
-// also saves. One left behind by a program that ended mid-save is removed by the next successful
-// save of the same file once it is a minute old. In a folder so long that not even that tag fits,
-// the temporary file is a bare hex number: such a leftover is never removed, since a name of that
-// shape may be anybody's file.
+// also saves. One left behind by a program that ended mid-save is held by nobody: the next
+// successful save of the same file removes it, whatever its age, and never one that a save under
+// way (in any program) still holds. Earlier builds named theirs "<name>.~<four hex digits>.tmp"
+// and let go of it before the replace: such a file is removed once it is a minute old. In a folder
+// so long that not even the tag fits, the temporary file is a bare hex number: such a leftover is
+// never removed, since a name of that shape may be anybody's file.
 #pragma once
 
 #include <stddef.h>
@@ -44,8 +47,8 @@ const unsigned long kErrorPartlyWritten = 0x20000001ul;
 
 // Saves path with what write puts into the stream (text mode when text is true, else binary).
 // False when any step fails, and for a read-only file: GetLastError then tells the first failure,
-// and the old file is unchanged unless that is kErrorPartlyWritten. The temporary file is gone, or,
-// where another program held it past kReplaceWaitMs, left for the leftover rule. Never throws.
+// and the old file is unchanged unless that is kErrorPartlyWritten. The temporary file is gone
+// (once a program that the system let hold it anyway, sharing deletion, lets go). Never throws.
 bool SaveFileSafely(const char* path, const WriteContent& write, bool text = false);
 
 // Saves path as exactly these bytes.
@@ -54,14 +57,22 @@ bool SaveBytesSafely(const char* path, const void* bytes, size_t size);
 // Saves the document with the same bytes as TiXmlDocument::SaveFile(path).
 bool SaveXmlSafely(const TiXmlDocument& document, const char* path);
 
-// The front of the temporary names of path's saves: its name, cut short where the folder leaves
-// no room for the tag; "" where they are bare numbers, which no leftover sweep takes. A later save
-// of path removes a file of that front and shape once it is a minute old, whoever made it.
+// The front of the temporary names of path's saves, of both shapes: its name, cut short where the
+// folder leaves no room for the tag; "" where they are bare numbers, which no leftover sweep
+// takes. A later save of path removes a file of that front and either shape, whoever made it, by
+// the leftover rule above.
 std::string SaveTemporaryFront(const char* path);
 
-// The front that name is made of where it has the temporary names' shape ("<front>.~<four hex
-// digits>.tmp"), else "". A name is one of path's temporary names exactly when this is the
-// non-empty SaveTemporaryFront(path), so names can be looked up by their front.
+// The front that name is made of where it has either shape of the temporary names
+// ("<front>.#<four hex digits>.tmp", "<front>.~<four hex digits>.tmp"), else "". A name is one of
+// path's temporary names exactly when this is the non-empty SaveTemporaryFront(path), so names can
+// be looked up by their front.
 std::string SaveTemporaryFrontOf(const char* name);
+
+// Removes the file at path when its name has either shape of the temporary names and the leftover
+// rule takes it: nothing holds one of the current shape, one of the older shape is a minute old.
+// For an owner of the files whose temporary names have that front, to sweep before their saves do
+// (by name, never a folder). True when it was removed. Never throws.
+bool RemoveSaveLeftover(const char* path);
 
 }  // namespace files

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "update_host.h"
 
+#include "files/safe_copy.h"
 #include "testsupport/Files.h"
+#include "testsupport/HeldFile.h"
 #include "update/UpdateHelper.h"
 
 namespace {
@@ -430,6 +433,161 @@ TEST_F(UpdateDownloadTest, ConfigurationEntryFloodingTheListsOwnCopyEndsInTime) 
     EXPECT_EQ(sim->CountInLog("flood.xml"), 0) << sim->Log();
     EXPECT_EQ(Read("config\\a.xml"), "<a old=\"1\"/>");
     EXPECT_FALSE(Exists("updateconfigtemp"));
+}
+
+// The lasting files of an installation cut short, as the patch installer leaves them: its journal
+// and saved copy under updatebackup, the staged list, file and marker, a program file replaced.
+struct CutInstallation {
+    const testsupport::ScratchFolder& program;
+    void Leave(bool journal) const {
+        CUpdateHelper::RemoveDir((program.Path() + "updatetemp").c_str());
+        CUpdateHelper::RemoveDir((program.Path() + "updatebackup").c_str());
+        program.WriteFile("updatetemp\\bin\\app.dll", kStaged);
+        program.WriteFile("updatetemp\\config\\update.xml", kStagedList);
+        program.WriteFile("updatetemp\\config\\ready4copy", "");
+        program.WriteFile("updatebackup\\bin\\app.dll", "the library before the installation");
+        if (journal) program.WriteFile("updatebackup\\install.journal", "installing\r\nsaved bin/app.dll\r\n");
+        program.WriteFile("bin\\app.dll", kStaged);
+        program.WriteFile("Mendrow.exe", "the installer of the cut installation");
+    }
+    static constexpr const char* kStaged = "the library the installation brings";
+    static constexpr const char* kStagedList =
+        "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<files sysversion=\"5.1.9\"><file name=\"app.dll\" "
+        "path=\"bin/\"/></files>\r\n";
+};
+
+// An installation cut short is settled by the patch installer before anything else touches its
+// staging or the program folder: the list fetch and the download refuse on their failure road, so
+// that its marker still stands for the host's next start. With no journal, or none left, the
+// download goes as always.
+TEST_F(UpdateDownloadTest, AnInstallationWaitingToBeSettledKeepsItsStagingAndFailsTheDownload) {
+    struct Case {
+        const char* what;
+        bool journal;        // left by the cut installation, before the host starts
+        std::string steps;
+        const char* list;    // the list fetch's report
+        bool downloads;
+    };
+    const Case cases[] = {
+        {"a journal waits", true, "check list files", "list 0", false},
+        {"a journal appears after the list", false,
+         "check list write:updatebackup\\install.journal:installing files", "list 1", false},
+        {"no journal left, only saved copies", false, "check list files", "list 1", true},
+    };
+    Serve("update.xml", List(Entries()));
+    const CutInstallation cut{program};
+    for (const Case& c : cases) {
+        cut.Leave(c.journal);
+        const int lists = sim->CountInLog("GET /update.xml");
+        const int files = sim->CountInLog("GET /files/");
+        std::vector<std::string> report = RunHost(c.steps);
+        EXPECT_EQ(Line(report, "check"), "check 1") << c.what;
+        EXPECT_EQ(Line(report, "list"), c.list) << c.what;
+        if (!c.downloads) {
+            EXPECT_EQ(Line(report, "files"), "files 0") << c.what;
+            EXPECT_EQ(sim->CountInLog("GET /files/"), files) << c.what << "\n" << sim->Log();
+            EXPECT_TRUE(Exists("updatetemp\\config\\ready4copy")) << c.what;
+            EXPECT_EQ(Read("updatetemp\\bin\\app.dll"), CutInstallation::kStaged) << c.what;
+            EXPECT_EQ(Read("bin\\app.dll"), CutInstallation::kStaged) << c.what;
+            EXPECT_EQ(Read("Mendrow.exe"), "the installer of the cut installation") << c.what;
+            EXPECT_FALSE(Exists("updatetemp\\data.bin")) << c.what;
+            if (c.journal) {
+                EXPECT_EQ(sim->CountInLog("GET /update.xml"), lists) << c.what;
+                EXPECT_EQ(Read("updatetemp\\config\\update.xml"), CutInstallation::kStagedList) << c.what;
+            }
+        } else {
+            EXPECT_EQ(Line(report, "files"), "files 1") << c.what;
+            EXPECT_TRUE(Exists("updatetemp\\config\\ready4copy")) << c.what;
+            EXPECT_TRUE(Read("updatetemp\\bin\\app.dll") == appBytes) << c.what;
+            EXPECT_EQ(Read("Mendrow.exe"), "new installer") << c.what;
+        }
+    }
+}
+
+// The configuration update copies straight into the program folder, so it waits for a cut
+// installation to be settled as the download does; and each file it copies replaces the old one
+// whole or not at all.
+TEST_F(UpdateDownloadTest, ConfigurationUpdateCopiesWholeAndWaitsForACutInstallation) {
+    struct Case {
+        const char* what;
+        bool journal;
+        std::string steps;
+        const char* count;
+        bool fetched;        // whether the list and the changed file were fetched
+        const char* result;  // config\a.xml afterwards
+    };
+    const char kOld[] = "<a old=\"1\"/>";
+    const char kNew[] = "<a new=\"1\"/>";
+    const Case cases[] = {
+        {"a journal waits", true, "check config", "config 0", false, kOld},
+        {"a copy fails midway", false, "check copyfail:1 config", "config 0", true, kOld},
+        {"nothing in the way", false, "check config", "config 1", true, kNew},
+    };
+    Serve("config_update\\config_update.xml", List({{"a.xml", "config/", "auto", "auto", "a.xml", "files/", "0"}}, "list"));
+    Serve("config_update\\files\\a.xml", kNew);
+    const CutInstallation cut{program};
+    for (const Case& c : cases) {
+        cut.Leave(c.journal);
+        program.WriteFile("config\\a.xml", kOld);
+        const int fetched = sim->CountInLog("GET /config_update/");
+        std::vector<std::string> report = RunHost(c.steps);
+        EXPECT_EQ(Line(report, "config"), c.count) << c.what;
+        EXPECT_EQ(sim->CountInLog("GET /config_update/"), fetched + (c.fetched ? 2 : 0)) << c.what << "\n" << sim->Log();
+        EXPECT_EQ(Read("config\\a.xml"), c.result) << c.what;
+        EXPECT_FALSE(HoldsNameLike(Program() + "config\\", "a.xml.")) << c.what << ": nothing left beside it";
+        EXPECT_FALSE(Exists("updateconfigtemp")) << c.what;
+    }
+}
+
+// The new patch installer replaces the old one whole or not at all: the software manager copies
+// its installer from the program folder, and a host starts it from there. A failed copy fails the
+// download before the marker; the staged installer stays for the next run. A staged installer that
+// cannot be removed after its copy fails the download too: left beside the marker, it would be
+// installed over the installer that runs from the program folder.
+TEST_F(UpdateDownloadTest, TheNewInstallerReplacesTheOldWholeOrNotAtAll) {
+    const std::string oldInstaller = Bytes(100000, 7);
+    const std::string newInstaller = Bytes(200000, 8);   // more than one chunk of the copy
+    struct Case {
+        const char* what;
+        std::string steps;
+        bool held;       // another program has the old installer open, sharing reading only
+        bool replaced;   // the program folder's installer is the new one
+        bool marked;
+    };
+    const Case cases[] = {
+        {"the copy fails in its middle", "check list copyfail:" + std::to_string(files::kCopyChunkBytes + 1) + " files",
+         false, false, false},
+        {"the old installer is held", "check list files", true, false, false},
+        {"the staged installer is held", "check list hold-at:updatetemp\\Mendrow.exe files", false, true, false},
+        {"the copy succeeds", "check list files", false, true, true},
+    };
+    Serve("files\\Mendrow.exe", newInstaller);
+    Serve("files\\late.txt", "a file after the installer");
+    // The entry after the installer comes late, so that a holder finds the staged installer first.
+    sim->Reconfigure("server a\nlzma /files/data.bin\nfault /files/late.txt delay=1000\n");
+    std::vector<ListEntry> entries = Entries();
+    entries.push_back({"late.txt", "", "force", "auto", "late.txt", "files/", "0"});
+    Serve("update.xml", List(entries));
+    for (const Case& c : cases) {
+        CUpdateHelper::RemoveDir((Program() + "updatetemp").c_str());
+        program.WriteFile("Mendrow.exe", oldInstaller);
+        std::unique_ptr<testsupport::HeldFile> holder;
+        if (c.held) {
+            holder.reset(new testsupport::HeldFile(Program() + "Mendrow.exe", FILE_SHARE_READ));
+            ASSERT_TRUE(holder->IsOpen()) << c.what;
+        }
+        const std::vector<std::string> report = RunHost(c.steps);
+        holder.reset();
+        EXPECT_EQ(Line(report, "files"), c.marked ? "files 1" : "files 0") << c.what;
+        EXPECT_TRUE(Read("Mendrow.exe") == (c.replaced ? newInstaller : oldInstaller)) << c.what << ": whole";
+        EXPECT_FALSE(HoldsNameLike(Program(), "Mendrow.exe.")) << c.what << ": nothing left beside it";
+        EXPECT_EQ(Exists("updatetemp\\config\\ready4copy"), c.marked) << c.what;
+        if (c.marked) {
+            EXPECT_FALSE(Exists("updatetemp\\Mendrow.exe")) << c.what;
+        } else {
+            EXPECT_TRUE(Read("updatetemp\\Mendrow.exe") == newInstaller) << c.what << ": staged files stay";
+        }
+    }
 }
 
 }  // namespace

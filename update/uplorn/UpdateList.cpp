@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include <files/held_file.h>
 #include <files/path_parts.h>
 #include <files/xml_read.h>
 #include <tinyxml.h>
@@ -12,6 +13,7 @@
 #include "Connection.h"
 #include "LzmaTool.h"
 #include "StagingNames.h"
+#include "update/InstallJournal.h"
 #include "update/UpdateHelper.h"
 #include "update/UpdateObj.h"
 
@@ -259,6 +261,9 @@ int CUpdateList::Download() {
     m_downloaded = 0;
     if (m_serverAddress.IsEmpty()) return 0;
     CString base = CUpdateHelper::GetCurrentDir();
+    // An installation cut short is settled before anything changes: its staged files, its marker
+    // (by which it is started again) and the program folder stay as it left them until it has run.
+    if (InstallationUnsettled(base.GetString())) return 0;
     // A marker left by an earlier run must not vouch for what this run stages.
     if (!m_configuration) DeleteFileA(base + kStagingComplete);
     // Refused before anything is fetched: a later entry would overwrite or delete what an earlier
@@ -283,12 +288,14 @@ int CUpdateList::Download() {
         SendPercent(m_doneBytes);
     }
     if (!m_configuration) {
+        // A list without a new patch installer is normal. One that came replaces the old whole: the
+        // software manager copies its installer from the program folder.
         CString staged = base + kUpdateStaging + kNewInstaller;
-        if (!CopyFileA(staged, base + kNewInstaller, FALSE)) {
-            DWORD error = GetLastError();
-            if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return 0;
-        }
-        DeleteFileA(staged);
+        const DWORD why = GetFileAttributesA(staged) == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
+        // Left in the staging, it would be installed over the installer that runs from the folder.
+        if (why != ERROR_FILE_NOT_FOUND && why != ERROR_PATH_NOT_FOUND &&
+            (!CopyIntoPlace(staged, base + kNewInstaller) || !files::RemoveFileWaiting(staged)))
+            return 0;
         CUpdateHelper::CheckPath(base + kUpdateStagingConfig);
         HANDLE marker = CreateFileA(base + kStagingComplete, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -297,4 +304,8 @@ int CUpdateList::Download() {
     }
     m_downloaded = 1;
     return 1;
+}
+
+bool CUpdateList::CopyIntoPlace(const char* staged, const char* target) const {
+    return files::CopyFileSafely(staged, target, m_copySeam);
 }

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include <files/safe_copy.h>
+
 #include "update/FileCRC32.h"
 #include "update/UpdateTypes.h"
 
@@ -18,10 +20,15 @@ public:
     void SetTester(IServerTester* tester) { m_tester = tester; }
     void SetProgressWindow(HWND window) { m_progressWindow = window; }
     void SetCancelFlag(volatile LONG* cancel) { m_cancel = cancel; }
+    // The tests' hold on the copies into the program folder, to fail one in its middle.
+    void SetCopySeam(const files::CopyChunkSeam& seam) { m_copySeam = seam; }
 
     int ParseList(const char* path);
     void SelectFiles(std::vector<UP_FILE_ITEM>& selected);
     int Download();
+    // Copies a staged file over its place in the program folder, whole or not at all: programs
+    // there are started and copied from at any time. False with GetLastError set on a failure.
+    bool CopyIntoPlace(const char* staged, const char* target) const;
 
     void OnDownloadBegin(void* transfer, double total) override;
     void OnDownloadProgress(void* transfer, double now, double total) override;
@@ -58,6 +65,7 @@ private:
     IServerTester* m_tester;
     UP_PROXY_CFG m_proxy;
     volatile LONG* m_cancel;
+    files::CopyChunkSeam m_copySeam;
 };
 
 // Whether a path or name from a list stays under its base folder: relative, no drive, no ':',

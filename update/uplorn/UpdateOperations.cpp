@@ -14,6 +14,7 @@
 #include "StagingNames.h"
 #include "UpdateList.h"
 #include "VersionRules.h"
+#include "update/InstallJournal.h"
 #include "update/UpdateObj.h"
 
 namespace {
@@ -147,12 +148,13 @@ void CUpdateObj::DownloadListImpl() {
     m_fileList->SetProxy(m_proxy);
     UP_SERVER_CFG best;
     if (m_tester) best = m_tester->GetBest();
-    if (best.address.IsEmpty()) {
+    CString base = CUpdateHelper::GetCurrentDir();
+    // The staged list says what an installation cut short installs: it stays until that is settled.
+    if (best.address.IsEmpty() || InstallationUnsettled(base.GetString())) {
         m_listResult = 0;
         SetUpdateState(UPDATE_STATE_LIST_LOADED);
         return;
     }
-    CString base = CUpdateHelper::GetCurrentDir();
     CUpdateHelper::CheckPath(base + kUpdateStagingConfig);
     CString target = base + kFetchedUpdateList;
     CConnection connection;
@@ -178,6 +180,12 @@ void CUpdateObj::UpdateConfigImpl() {
     UP_SERVER_CFG best;
     if (m_tester) best = m_tester->GetBest();
     CString base = CUpdateHelper::GetCurrentDir();
+    // Nothing is copied among the files of an installation cut short: settling it puts back or
+    // removes what it recorded, whatever was copied over them meanwhile.
+    if (InstallationUnsettled(base.GetString())) {
+        m_configFinished = 1;
+        return;
+    }
     CString staging = base + kConfigStaging;
     CUpdateHelper::RemoveDir(staging);
     CUpdateHelper::CheckPath(staging);
@@ -205,7 +213,8 @@ void CUpdateObj::UpdateConfigImpl() {
             if (GetFileAttributesA(staged) == INVALID_FILE_ATTRIBUTES) continue;
             if (!copied.insert(files::ComparableName(staged.GetString())).second) continue;
             CUpdateHelper::CheckPath(base + "/" + (path ? path : ""));
-            if (CopyFileA(staged, base + "/" + relative, FALSE)) ++count;
+            // Whole or not at all: the program reads its configuration at any time.
+            if (m_configList->CopyIntoPlace(staged, base + "/" + relative)) ++count;
         }
     }
     CUpdateHelper::RemoveDir(staging);

@@ -13,15 +13,23 @@
 //                    folder) exists -> "terminated <result> <state>", "seen <1 when f appeared>"
 //   config           UpdateConfig   -> "config <count> <finished>"
 //   proxy:<password> LoadProxyInfo  -> "proxy <kind> <address> <port> <user> <1 when the password is that>"
+//   copyfail:<bytes> the copies into the program folder (the new installer's, the configuration
+//                    files') fail as on a full disk once that many bytes of one are copied
+//   write:<f>:<line> appends the line and CR LF to the file f (relative to the host's folder), as
+//                    another program might between two steps
+//   hold-at:<f>      from now on, opens the file f once it appears, sharing reading only, and holds
+//                    it until the host ends, as a virus scanner might
 #define UPLORN_IMPORT
 #include <windows.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "UpdateList.h"
 #include "testsupport/PostedMessages.h"
 #include "update/UpdateObj.h"
 
@@ -35,10 +43,30 @@ public:
         return std::to_string(m_proxy.kind) + " " + m_proxy.address.GetString() + " " + std::to_string(m_proxy.port) +
                " " + m_proxy.user.GetString() + " " + (expectedPassword == m_proxy.password.GetString() ? "1" : "0");
     }
+    // The lists are the library's own objects, of one layout on both sides of the boundary.
+    void FailCopiesAt(unsigned long long bytes) {
+        const files::CopyChunkSeam seam = [bytes](unsigned long long copied) -> unsigned long {
+            return copied >= bytes ? ERROR_DISK_FULL : ERROR_SUCCESS;
+        };
+        m_fileList->SetCopySeam(seam);
+        m_configList->SetCopySeam(seam);
+    }
 };
 
 std::string g_folder;
 std::vector<int> g_progress;
+// The holders of hold-at, and the event that ends them with the host.
+std::vector<std::thread> g_holders;
+HANDLE g_hostEnds = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+
+void HoldOnceThere(std::string path) {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    while (file == INVALID_HANDLE_VALUE && WaitForSingleObject(g_hostEnds, 1) == WAIT_TIMEOUT)
+        file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    WaitForSingleObject(g_hostEnds, INFINITE);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
 
 void Result(const std::string& line) {
     FILE* file = fopen((g_folder + "host-result.txt").c_str(), "ab");
@@ -217,6 +245,17 @@ void RunStep(CHostUpdate& update, const std::string& step, HWND progress) {
         Result("config-started " + std::to_string(update.IsUpdateConfigFinished()));
         WaitFor([&] { return update.IsUpdateConfigFinished() == 1; });
         Result("config " + std::to_string(update.GetUpdateConfigCount()));
+    } else if (name == "copyfail" && parts.size() == 2) {
+        update.FailCopiesAt(strtoull(parts[1].c_str(), nullptr, 10));
+    } else if (name == "write" && parts.size() == 3) {
+        FILE* file = fopen((g_folder + parts[1]).c_str(), "ab");
+        if (file) {
+            fprintf(file, "%s\r\n", parts[2].c_str());
+            fclose(file);
+        }
+        Result(std::string("wrote ") + (file ? "1" : "0"));
+    } else if (name == "hold-at" && parts.size() == 2) {
+        g_holders.emplace_back(HoldOnceThere, g_folder + parts[1]);
     } else if (name == "proxy") {
         Result("proxy " + update.DescribeProxy(parts.size() > 1 ? parts[1] : ""));
     } else {
@@ -238,6 +277,8 @@ int main(int argc, char** argv) {
                " " + std::to_string(update.GetUpdateConfigCount()));
         for (int at = 1; at < argc; ++at) RunStep(update, argv[at], progress);
     }
+    SetEvent(g_hostEnds);
+    for (std::thread& holder : g_holders) holder.join();
     Result("done");
     return 0;
 }

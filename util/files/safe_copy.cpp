@@ -6,19 +6,10 @@
 #include <memory>
 #include <new>
 
+#include "failure_code.h"
 #include "files/safe_save.h"
 
 namespace files {
-
-namespace {
-
-// Whatever a failed step left, or a write fault where it left nothing.
-DWORD FailureCode() {
-    const DWORD error = GetLastError();
-    return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
-}
-
-}  // namespace
 
 bool CopyFileSafely(const char* from, const char* to, const CopyChunkSeam& seam) {
     if (!from || !*from || !to || !*to) {

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "failure_code.h"
 #include "files/held_file.h"
 #include "files/path_parts.h"
 #include "save_seam.h"
@@ -40,12 +41,6 @@ const char kEitherTagPattern[] = ".?????.tmp";
 // The shapes a name can have: a temporary name of this build's saves, one of an older build's,
 // or none.
 enum class Shape { None, Held, Older };
-
-// The error of the first failed step, or of a stream function that left none of its own.
-DWORD FailureCode() {
-    DWORD error = GetLastError();
-    return error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
-}
 
 // How the temporary files of one file are named: its name, cut where the folder leaves no room,
 // then the tag. A folder so long that not even the tag fits leaves a bare number of as many hex

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/path_parts.h"
 #include "mendrow_runs.h"
 #include "testsupport/Files.h"
 #include "testsupport/HeldFile.h"
@@ -43,7 +44,7 @@ Tree After(size_t updates) {
     for (size_t at = 0; at < updates; ++at) {
         for (const StagedFile& file : kUpdates[at]) {
             tree[file.relative] = file.content;
-            const size_t folder = file.relative.find('\\');
+            const size_t folder = files::NextSeparator(file.relative);
             if (folder != std::string::npos) tree[file.relative.substr(0, folder + 1)] = "(folder)";
         }
     }

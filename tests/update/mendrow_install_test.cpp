@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mendrow_runs.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/Files.h"
 #include "testsupport/ScratchFolder.h"
@@ -93,11 +94,7 @@ protected:
     // Stages a file under folder\updatetemp and lists it in the list at listRelative.
     void Stage(const testsupport::ScratchFolder& folder, const std::string& relative, const std::string& content) {
         folder.WriteFile("updatetemp\\" + relative, content);
-        size_t cut = relative.find_last_of('\\');
-        std::string path = cut == std::string::npos ? "" : relative.substr(0, cut + 1);
-        std::string name = cut == std::string::npos ? relative : relative.substr(cut + 1);
-        listed += "<file name=\"" + name + "\" path=\"" + path + "\" checksum=\"force\" size=\"1\" servername=\"" +
-                  name + "\" serverpath=\"\" compressed=\"0\"/>\r\n";
+        listed += mendrowtest::ListedFile(relative);
     }
     void WriteList(const testsupport::ScratchFolder& folder, const std::string& relative,
                    const std::string& autorun = "") {

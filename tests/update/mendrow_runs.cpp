@@ -2,6 +2,7 @@
 
 #include "MendrowOptions.h"
 #include "PatchInstaller.h"
+#include "files/path_parts.h"
 #include "testsupport/Files.h"
 #include "update/InstallJournal.h"
 
@@ -69,6 +70,12 @@ Tree ProgramTree(const std::string& folder) {
     return tree;
 }
 
+std::string ListedFile(const std::string& relative) {
+    const std::string name = files::NamePart(relative);
+    return "<file name=\"" + name + "\" path=\"" + files::FolderPart(relative) +
+           "\" checksum=\"force\" size=\"1\" servername=\"" + name + "\" serverpath=\"\" compressed=\"0\"/>\r\n";
+}
+
 std::string Describe(const Tree& tree) {
     std::string text;
     for (const auto& entry : tree) text += entry.first + "=" + entry.second + "; ";
@@ -99,11 +106,7 @@ void Installation::Stage(const std::vector<StagedFile>& files) const {
     std::string listed;
     for (const StagedFile& file : files) {
         source.WriteFile("updatetemp\\" + file.relative, file.content);
-        const size_t cut = file.relative.find_last_of('\\');
-        const std::string path = cut == std::string::npos ? "" : file.relative.substr(0, cut + 1);
-        const std::string name = file.relative.substr(cut == std::string::npos ? 0 : cut + 1);
-        listed += "<file name=\"" + name + "\" path=\"" + path +
-                  "\" checksum=\"force\" size=\"1\" servername=\"x\" serverpath=\"\" compressed=\"0\"/>\r\n";
+        listed += ListedFile(file.relative);
     }
     const std::string list =
         "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<files sysversion=\"2.0.0\">\r\n" + listed + "</files>\r\n";

@@ -44,6 +44,9 @@ using Tree = std::map<std::string, std::string>;
 Tree ProgramTree(const std::string& folder);
 std::string Describe(const Tree& tree);
 
+// The staged list's line for a file under the program folder.
+std::string ListedFile(const std::string& relative);
+
 struct StagedFile {
     std::string relative;   // under the program folder, '\' separators
     std::string content;

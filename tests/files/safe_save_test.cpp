@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/file_load.h"
 #include "files/path_parts.h"
 #include "files/safe_save.h"
 #include "testsupport/ChildProcess.h"
@@ -417,7 +418,8 @@ BOOL WINAPI FaultyFlush(HANDLE file) {
 
 // A save of content into old, held by a reader that shares writing, whose write into the file
 // meets the fault: the save fails with the error given, the reader finds bytes that holds accepts,
-// and nothing is left behind, neither a temporary file nor a handle.
+// and no handle is left behind. A file that may be mixed keeps its pending file, from which the
+// next read takes the new bytes; otherwise nothing is left beside it.
 struct HeldFault {
     const char* what;
     std::string old, content;
@@ -448,8 +450,13 @@ void SaveIntoHeldMeeting(const HeldFault& c) {
     EXPECT_EQ(c.error, error);
     const std::string found = reader.ReadAll();
     EXPECT_TRUE(c.holds(c.old, c.content, found)) << "the reader finds " << found.size() << " other bytes";
-    EXPECT_EQ("setting.xml\n", FilesIn(folder.Path()));
+    const bool mixed = c.error == files::kErrorPartlyWritten;
+    EXPECT_EQ(mixed ? "setting.xml\nsetting.xml.#pending\n" : "setting.xml\n", FilesIn(folder.Path()));
     reader.Close();
+    std::string read;
+    EXPECT_EQ(files::FileLoad::Loaded, files::ReadFileBytes(path.c_str(), read, 1u << 20));
+    EXPECT_EQ(mixed ? c.content : c.old, read);
+    EXPECT_EQ("setting.xml\n", FilesIn(folder.Path()));
     HANDLE alone = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, alone) << "the save left a handle open: " << GetLastError();

@@ -5,6 +5,14 @@
 //   safe_save_child race <path> <rounds> <letter> <event>
 //       waits for the named event, then saves path rounds times as 100000 bytes of letter; exits
 //       with 0, with the error of the first save that failed, or with -1 when it could not start.
+//   safe_save_child steps <path> <length> <letter> <step> [program]
+//       saves path as length bytes of letter and ends at once, as a killed program does, with
+//       kCutExitCode right after the step-th step of the save (counting from 1); exits with 0 when
+//       the save ended before that step, else with its error. With "program" the file is saved as
+//       a program file: whole only, a read-only file replaced and kept read-only.
+//   safe_save_child read <path> <step>
+//       reads path (which finishes a save cut short) and ends as above after the step-th step;
+//       exits with 0 when the read ended first, or 1 when it failed.
 #include <windows.h>
 
 #include <stdlib.h>
@@ -12,7 +20,9 @@
 
 #include <string>
 
+#include "files/file_load.h"
 #include "files/safe_save.h"
+#include "files/save_steps.h"
 #include "save_seam.h"
 
 namespace {
@@ -47,10 +57,39 @@ int Race(const char* path, int rounds, char letter, const char* event) {
     return 0;
 }
 
+const UINT kCutExitCode = 9;
+long s_stepsLeft = 0;
+
+void CutAtStep(files::SaveStep) {
+    if (--s_stepsLeft == 0) TerminateProcess(GetCurrentProcess(), kCutExitCode);
+}
+
+int Steps(const char* path, int length, char letter, int step, bool program) {
+    s_stepsLeft = step;
+    files::SetSaveStepHookForTests(CutAtStep);
+    const std::string bytes(static_cast<size_t>(length), letter);
+    files::SaveOptions options;
+    options.wholeOnly = options.keepReadOnly = program;
+    const bool saved = files::SaveFileSafely(
+        path, [&bytes](FILE* stream) { return fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size(); }, false,
+        options);
+    return saved ? 0 : static_cast<int>(GetLastError());
+}
+
+int Read(const char* path, int step) {
+    s_stepsLeft = step;
+    files::SetSaveStepHookForTests(CutAtStep);
+    std::string bytes;
+    return files::ReadFileBytes(path, bytes, 64u << 20) == files::FileLoad::Loaded ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && strcmp(argv[1], "cut") == 0) return Cut(argv[2], argv[3]);
     if (argc == 6 && strcmp(argv[1], "race") == 0) return Race(argv[2], atoi(argv[3]), argv[4][0], argv[5]);
+    if ((argc == 6 || argc == 7) && strcmp(argv[1], "steps") == 0)
+        return Steps(argv[2], atoi(argv[3]), argv[4][0], atoi(argv[5]), argc == 7 && strcmp(argv[6], "program") == 0);
+    if (argc == 4 && strcmp(argv[1], "read") == 0) return Read(argv[2], atoi(argv[3]));
     return -1;
 }

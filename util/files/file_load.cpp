@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include "files/cut_save.h"
 #include "files/xml_read.h"
 #include "stream_on_handle.h"
 #include "xml_text.h"
@@ -39,6 +40,20 @@ HANDLE OpenForReading(const char* path, FileLoad* outcome, unsigned long* error)
         if (error) *error = reason;
     }
     return file;
+}
+
+// The file opened for reading as its last save: a save that was cut while it wrote into the file is
+// finished first, or its pending file read in its place. INVALID_HANDLE_VALUE with the load's
+// outcome in *outcome otherwise.
+HANDLE OpenLastSave(const char* path, FileLoad* outcome, unsigned long* error) {
+    if (!path || !*path) return OpenForReading(path, outcome, error);
+    const std::string settled = FinishCutSave(path);
+    if (settled.empty()) {
+        *outcome = FileLoad::Unopened;
+        if (error) *error = GetLastError();
+        return INVALID_HANDLE_VALUE;
+    }
+    return OpenForReading(settled.c_str(), outcome, error);
 }
 
 // The system's reason for a read that failed, taken right after it: ERROR_READ_FAULT where the
@@ -114,7 +129,7 @@ FileLoad ReadXmlDocument(TiXmlDocument& document, const char* path, unsigned lon
     document.Clear();
     document.ClearError();
     FileLoad outcome = FileLoad::Loaded;
-    HANDLE file = OpenForReading(path, &outcome, error);
+    HANDLE file = OpenLastSave(path, &outcome, error);
     std::string bytes;
     if (file != INVALID_HANDLE_VALUE) outcome = ReadBoundedFile(file, kXmlByteLimit, bytes, error);
     if (outcome == FileLoad::Damaged) {
@@ -152,7 +167,13 @@ FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned lon
 FileLoad ReadFileBytes(const char* path, std::string& bytes, size_t limit, unsigned long* error) {
     bytes.clear();
     FileLoad outcome = FileLoad::Loaded;
-    HANDLE file = OpenForReading(path, &outcome, error);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    try {
+        file = OpenLastSave(path, &outcome, error);
+    } catch (const std::bad_alloc&) {
+        if (error) *error = ERROR_NOT_ENOUGH_MEMORY;
+        return FileLoad::Unopened;
+    }
     if (file == INVALID_HANDLE_VALUE) return outcome;
     return ReadBoundedFile(file, limit, bytes, error);
 }

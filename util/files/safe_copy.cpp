@@ -11,7 +11,7 @@
 
 namespace files {
 
-bool CopyFileSafely(const char* from, const char* to, const CopyChunkSeam& seam) {
+bool CopyFileSafely(const char* from, const char* to, const CopyChunkSeam& seam, const SaveOptions& options) {
     if (!from || !*from || !to || !*to) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -49,7 +49,7 @@ bool CopyFileSafely(const char* from, const char* to, const CopyChunkSeam& seam)
                 return false;
             }
         }
-    });
+    }, false, options);
     const DWORD error = saved ? ERROR_SUCCESS : failure != ERROR_SUCCESS ? failure : FailureCode();
     CloseHandle(source);
     SetLastError(error);

@@ -34,7 +34,7 @@ private:
 
 }  // namespace
 
-bool RenameThroughHandle(HANDLE file, const char* path) {
+bool RenameThroughHandle(HANDLE file, const char* path, bool replace) {
     const std::wstring wide = WideOfAnsi(path ? path : "");
     if (wide.empty()) {
         SetLastError(ERROR_INVALID_NAME);
@@ -48,7 +48,7 @@ bool RenameThroughHandle(HANDLE file, const char* path) {
     const size_t nameBytes = target.Name().Length;
     std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFORMATION, FileName) + nameBytes + sizeof(WCHAR));
     FILE_RENAME_INFORMATION* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
-    rename->ReplaceIfExists = TRUE;
+    rename->ReplaceIfExists = replace ? TRUE : FALSE;
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<ULONG>(nameBytes);
     memcpy(rename->FileName, target.Name().Buffer, nameBytes);

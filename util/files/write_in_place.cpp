@@ -4,6 +4,8 @@
 #include <memory>
 #include <new>
 
+#include "save_step_report.h"
+
 namespace files {
 
 namespace {
@@ -62,6 +64,7 @@ bool CopyRange(HANDLE source, HANDLE target, ULONGLONG from, ULONGLONG to, char*
     while (from < to) {
         const DWORD size = static_cast<DWORD>(std::min<ULONGLONG>(to - from, kPieceBytes));
         if (!ReadAt(source, from, piece, size) || !WriteAt(target, from, piece, size)) return false;
+        ReportSaveStep(SaveStep::HeldFileChanged);
         from += size;
     }
     return true;
@@ -81,6 +84,7 @@ bool Rewrite(HANDLE target, HANDLE source, ULONGLONG oldLength, ULONGLONG newLen
     if (newLength < oldLength) {
         if (!SetLength(target, newLength)) return false;
         stage = Stage::Overwriting;  // the old tail is gone
+        ReportSaveStep(SaveStep::HeldFileChanged);
     } else if (newLength > oldLength) {
         stage = Stage::Growing;
         if (!CopyRange(source, target, oldLength, newLength, piece)) return false;

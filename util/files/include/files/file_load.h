@@ -1,7 +1,9 @@
 // Reading a file that the program later rewrites whole. A file that is there but cannot be opened
 // or read (held by another program without sharing, a range of it locked, no access) holds
 // something this program does not know: nothing may be saved over it. The file is opened with
-// every kind of sharing, so that this read never refuses another thread's or program's save.
+// every kind of sharing, so that this read never refuses another thread's or program's save. A save
+// of the file that was cut short while it wrote into it is finished first, or its new bytes read
+// from its pending file (see files/cut_save.h): the read gets the file's last save.
 #pragma once
 
 #include <stddef.h>

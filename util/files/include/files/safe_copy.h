@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "files/safe_save.h"
+
 namespace files {
 
 // The most bytes of the source a copy holds in memory at once.
@@ -14,11 +16,13 @@ const unsigned long kCopyChunkBytes = 64 * 1024;
 // fails the copy there as a failed write would. The tests' way to fail a copy in its middle.
 using CopyChunkSeam = std::function<unsigned long(unsigned long long copied)>;
 
-// Replaces to with the bytes of from, whole, through SaveFileSafely. False when from cannot be
+// Replaces to with the bytes of from, whole, through SaveFileSafely with these options (a program
+// file's copy: SaveOptions with wholeOnly and keepReadOnly). False when from cannot be
 // opened (nothing is written then, and GetLastError is the system's answer: ERROR_FILE_NOT_FOUND
 // or ERROR_PATH_NOT_FOUND for a missing one), when a read or write fails, or when the save fails;
 // GetLastError tells the first failure, and to is as it was unless that is kErrorPartlyWritten
 // (see safe_save.h). Never throws.
-bool CopyFileSafely(const char* from, const char* to, const CopyChunkSeam& seam = CopyChunkSeam());
+bool CopyFileSafely(const char* from, const char* to, const CopyChunkSeam& seam = CopyChunkSeam(),
+                    const SaveOptions& options = SaveOptions());
 
 }  // namespace files

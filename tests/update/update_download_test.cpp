@@ -550,16 +550,20 @@ TEST_F(UpdateDownloadTest, TheNewInstallerReplacesTheOldWholeOrNotAtAll) {
     struct Case {
         const char* what;
         std::string steps;
-        bool held;       // another program has the old installer open, sharing reading only
-        bool replaced;   // the program folder's installer is the new one
+        DWORD holderShare;   // another program has the old installer open, sharing this; ~0: nobody
+        bool replaced;       // the program folder's installer is the new one
         bool marked;
     };
+    const DWORD nobody = ~0u;
     const Case cases[] = {
         {"the copy fails in its middle", "check list copyfail:" + std::to_string(files::kCopyChunkBytes + 1) + " files",
-         false, false, false},
-        {"the old installer is held", "check list files", true, false, false},
-        {"the staged installer is held", "check list hold-at:updatetemp\\Mendrow.exe files", false, true, false},
-        {"the copy succeeds", "check list files", false, true, true},
+         nobody, false, false},
+        {"the old installer is held", "check list files", FILE_SHARE_READ, false, false},
+        // A running installer is read from at any moment: it is never written into.
+        {"the old installer is held sharing writing", "check list files", FILE_SHARE_READ | FILE_SHARE_WRITE, false,
+         false},
+        {"the staged installer is held", "check list hold-at:updatetemp\\Mendrow.exe files", nobody, true, false},
+        {"the copy succeeds", "check list files", nobody, true, true},
     };
     Serve("files\\Mendrow.exe", newInstaller);
     Serve("files\\late.txt", "a file after the installer");
@@ -572,8 +576,8 @@ TEST_F(UpdateDownloadTest, TheNewInstallerReplacesTheOldWholeOrNotAtAll) {
         CUpdateHelper::RemoveDir((Program() + "updatetemp").c_str());
         program.WriteFile("Mendrow.exe", oldInstaller);
         std::unique_ptr<testsupport::HeldFile> holder;
-        if (c.held) {
-            holder.reset(new testsupport::HeldFile(Program() + "Mendrow.exe", FILE_SHARE_READ));
+        if (c.holderShare != nobody) {
+            holder.reset(new testsupport::HeldFile(Program() + "Mendrow.exe", c.holderShare));
             ASSERT_TRUE(holder->IsOpen()) << c.what;
         }
         const std::vector<std::string> report = RunHost(c.steps);
@@ -588,6 +592,58 @@ TEST_F(UpdateDownloadTest, TheNewInstallerReplacesTheOldWholeOrNotAtAll) {
             EXPECT_TRUE(Read("updatetemp\\Mendrow.exe") == newInstaller) << c.what << ": staged files stay";
         }
     }
+}
+
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// A read-only installer (a program copied from a disc) is replaced whole and stays read-only, also
+// when the update client is ended right after any step of the replace: the old installer or the
+// whole new one is there, read-only, or, cut in the instant between the clearing of its attribute
+// and its replace, the old one with the new one read-only beside it; the next run of the update
+// client ends with the new one, read-only.
+TEST_F(UpdateDownloadTest, AReadOnlyInstallerIsReplacedWholeAndStaysReadOnlyWhereverTheRunIsCut) {
+    const std::string oldInstaller = Bytes(100000, 7);
+    const std::string newInstaller = Bytes(200000, 8);
+    Serve("files\\Mendrow.exe", newInstaller);
+    Serve("update.xml", List(Entries()));
+    const std::string installer = Program() + "Mendrow.exe";
+    auto reset = [&] {
+        CUpdateHelper::RemoveDir((Program() + "updatetemp").c_str());
+        SetFileAttributesA(installer.c_str(), FILE_ATTRIBUTE_NORMAL);
+        program.WriteFile("Mendrow.exe", oldInstaller);
+        return SetFileAttributesA(installer.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE;
+    };
+    auto endsWithTheNewInstaller = [&](const std::string& what) {
+        const std::vector<std::string> report = RunHost("check list files");
+        EXPECT_EQ(Line(report, "files"), "files 1") << what;
+        EXPECT_TRUE(Read("Mendrow.exe") == newInstaller) << what;
+        EXPECT_TRUE(IsReadOnly(installer)) << what;
+        EXPECT_FALSE(HoldsNameLike(Program(), "Mendrow.exe.")) << what << ": nothing left beside it";
+        EXPECT_TRUE(Exists("updatetemp\\config\\ready4copy")) << what;
+    };
+
+    ASSERT_TRUE(reset());
+    endsWithTheNewInstaller("uncut");
+
+    bool ranToItsEnd = false;
+    for (int step = 1; !ranToItsEnd && step < 12; ++step) {
+        const std::string what = "cut after step " + std::to_string(step);
+        ASSERT_TRUE(reset()) << what;
+        DeleteFileA((Program() + "host-result.txt").c_str());
+        testsupport::ChildProcess host(Program() + "UpdateHost.exe", "check list cut-after:" + std::to_string(step) + " files");
+        DWORD code = ~0u;
+        ASSERT_TRUE(host.WaitForExit(180000, &code)) << what;
+        ranToItsEnd = code != 9;
+        const std::string found = Read("Mendrow.exe");
+        EXPECT_TRUE(found == oldInstaller || found == newInstaller) << what << ": " << found.size() << " bytes";
+        EXPECT_TRUE(IsReadOnly(installer) || IsReadOnly(installer + ".#pending")) << what;
+        EXPECT_EQ(ranToItsEnd, Exists("updatetemp\\config\\ready4copy")) << what;
+        endsWithTheNewInstaller(what);
+    }
+    EXPECT_TRUE(ranToItsEnd) << "the copy never ended on its own";
 }
 
 }  // namespace

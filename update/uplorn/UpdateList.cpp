@@ -99,7 +99,8 @@ bool IsSafeListPath(const char* text) {
 
 CUpdateList::CUpdateList(int configuration)
     : m_configuration(configuration), m_parsed(0), m_downloaded(0), m_version{0, 0, 0}, m_serverPort(80),
-      m_totalBytes(0), m_doneBytes(0), m_progressWindow(nullptr), m_tester(nullptr), m_cancel(nullptr) {}
+      m_totalBytes(0), m_doneBytes(0), m_progressWindow(nullptr), m_tester(nullptr), m_cancel(nullptr),
+      m_saveStepHook(nullptr) {}
 
 CUpdateList::~CUpdateList() {}
 
@@ -307,5 +308,10 @@ int CUpdateList::Download() {
 }
 
 bool CUpdateList::CopyIntoPlace(const char* staged, const char* target) const {
-    return files::CopyFileSafely(staged, target, m_copySeam);
+    // The hook of the saves is this library's own: a test's host reaches it through the list.
+    if (m_saveStepHook) files::SetSaveStepHookForTests(m_saveStepHook);
+    files::SaveOptions programFile;
+    programFile.wholeOnly = true;
+    programFile.keepReadOnly = true;
+    return files::CopyFileSafely(staged, target, m_copySeam, programFile);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <files/safe_copy.h>
+#include <files/save_steps.h>
 
 #include "update/FileCRC32.h"
 #include "update/UpdateTypes.h"
@@ -22,12 +23,16 @@ public:
     void SetCancelFlag(volatile LONG* cancel) { m_cancel = cancel; }
     // The tests' hold on the copies into the program folder, to fail one in its middle.
     void SetCopySeam(const files::CopyChunkSeam& seam) { m_copySeam = seam; }
+    // The tests' hold on the steps of those copies' saves, to end the program after one.
+    void SetSaveStepHook(files::SaveStepHook hook) { m_saveStepHook = hook; }
 
     int ParseList(const char* path);
     void SelectFiles(std::vector<UP_FILE_ITEM>& selected);
     int Download();
     // Copies a staged file over its place in the program folder, whole or not at all: programs
-    // there are started and copied from at any time. False with GetLastError set on a failure.
+    // there are started and copied from at any time, so a program holding the file is waited for,
+    // never written into, and a read-only file is replaced and stays read-only. False with
+    // GetLastError set on a failure.
     bool CopyIntoPlace(const char* staged, const char* target) const;
 
     void OnDownloadBegin(void* transfer, double total) override;
@@ -66,6 +71,7 @@ private:
     UP_PROXY_CFG m_proxy;
     volatile LONG* m_cancel;
     files::CopyChunkSeam m_copySeam;
+    files::SaveStepHook m_saveStepHook;
 };
 
 // Whether a path or name from a list stays under its base folder: relative, no drive, no ':',

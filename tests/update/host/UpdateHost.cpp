@@ -15,6 +15,8 @@
 //   proxy:<password> LoadProxyInfo  -> "proxy <kind> <address> <port> <user> <1 when the password is that>"
 //   copyfail:<bytes> the copies into the program folder (the new installer's, the configuration
 //                    files') fail as on a full disk once that many bytes of one are copied
+//   cut-after:<n>    the host ends at once, as a killed program does (exit code 9), right after the
+//                    n-th step of the saves of the copies into the program folder
 //   write:<f>:<line> appends the line and CR LF to the file f (relative to the host's folder), as
 //                    another program might between two steps
 //   hold-at:<f>      from now on, opens the file f once it appears, sharing reading only, and holds
@@ -51,7 +53,20 @@ public:
         m_fileList->SetCopySeam(seam);
         m_configList->SetCopySeam(seam);
     }
+    void CutAfterSaveStep(long step) {
+        s_stepsLeft = step;
+        m_fileList->SetSaveStepHook(CutAtStep);
+        m_configList->SetSaveStepHook(CutAtStep);
+    }
+
+private:
+    static long s_stepsLeft;
+    static void __cdecl CutAtStep(files::SaveStep) {
+        if (--s_stepsLeft == 0) TerminateProcess(GetCurrentProcess(), 9);
+    }
 };
+
+long CHostUpdate::s_stepsLeft = 0;
 
 std::string g_folder;
 std::vector<int> g_progress;
@@ -247,6 +262,8 @@ void RunStep(CHostUpdate& update, const std::string& step, HWND progress) {
         Result("config " + std::to_string(update.GetUpdateConfigCount()));
     } else if (name == "copyfail" && parts.size() == 2) {
         update.FailCopiesAt(strtoull(parts[1].c_str(), nullptr, 10));
+    } else if (name == "cut-after" && parts.size() == 2) {
+        update.CutAfterSaveStep(atol(parts[1].c_str()));
     } else if (name == "write" && parts.size() == 3) {
         FILE* file = fopen((g_folder + parts[1]).c_str(), "ab");
         if (file) {

@@ -16,7 +16,7 @@ enum class SaveStep {
 
 // For tests only: hook is called in the saving thread after each step, as often as the step is
 // taken; null calls nothing. It applies to the saves and finishes of the module that links it.
-using SaveStepHook = void (*)(SaveStep step);
+using SaveStepHook = void(__cdecl*)(SaveStep step);
 void SetSaveStepHookForTests(SaveStepHook hook);
 
 }  // namespace files

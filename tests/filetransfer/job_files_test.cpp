@@ -350,6 +350,8 @@ TEST_F(JobFilesTest, FilesWhoseNamesWouldDestroyAFinishedFileAreRefusedBeforeAny
          {{"sub/", "a.bin", "a1", "soft/"}, {"", "sub\\a.bin.~1234.tmp", "a2", "soft/"}}, {}, true},
         {"a finished name shaped like another's save temporary of the current shape",
          {{"", "a.bin", "a1", "soft/"}, {"", "a.bin.#00af.tmp", "a2", "soft/"}}, {"a.bin"}, true},
+        {"a finished name that is another's pending save",
+         {{"", "a.bin", "a1", "soft/"}, {"", "a.bin.#pending", "a2", "soft/"}}, {"a.bin"}, true},
         {"partial names differ from every finished name", {{"", "update.xml", "update.xml", "soft/"}},
          {"update.xml"}, false},
         {"one partial name for two files in turn",

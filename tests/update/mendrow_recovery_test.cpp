@@ -244,13 +244,15 @@ TEST(MendrowRecovery, AFileIsOnTheDiskBeforeAnyJournalLineVouchesForIt) {
         bool failed = false;
         Seam seam;
         seam.flushFails = [&](const std::string& path) {
-            const bool fails = !failed && path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+            const bool fails =
+                !failed && path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
             failed = failed || fails;
             return fails;
         };
+        const std::string journalPath = update.Path() + "updatebackup\\install.journal";
         std::string journal;
         seam.onStep = [&](const std::string& step) {
-            if (step == "rollback begun") journal = testsupport::ReadWholeFile(update.Path() + "updatebackup\\install.journal");
+            if (step == "rollback begun") journal = testsupport::ReadWholeFile(journalPath);
         };
         EXPECT_EQ(update.Run(&seam), 0) << c.what;
         EXPECT_TRUE(failed) << c.what;
@@ -258,7 +260,8 @@ TEST(MendrowRecovery, AFileIsOnTheDiskBeforeAnyJournalLineVouchesForIt) {
         const std::string ownRecord = "saved bin/b.dll\r\n";
         EXPECT_EQ(journal.find(ownRecord) != std::string::npos, c.recordedAsSaved) << c.what << ": " << journal;
         if (c.recordedAsSaved) {
-            EXPECT_EQ(journal.substr(journal.find(ownRecord)), ownRecord + "rolling back\r\n") << c.what << ": " << journal;
+            EXPECT_EQ(journal.substr(journal.find(ownRecord)), ownRecord + "rolling back\r\n")
+                << c.what << ": " << journal;
         }
         EXPECT_EQ(journal.find("installed\r\n"), std::string::npos) << c.what << ": " << journal;
         EXPECT_EQ(Describe(update.Files()), Describe(before)) << c.what;

@@ -591,8 +591,13 @@ TEST_F(UpdateDownloadTest, AMarkerThatCannotGoFailsTheDownloadBeforeTheStagingCh
     Serve("update.xml", List(entries));
     ASSERT_EQ(Line(RunHost("check list files"), "files"), "files 1");
     const std::string list = Read("updatetemp\\config\\update.xml");
-    const std::string names = testsupport::NamesIn(Program() + "updatetemp\\") + testsupport::NamesIn(Program() + "updatetemp\\bin\\") +
-                              testsupport::NamesIn(Program() + "updatetemp\\config\\");
+    auto stagedNames = [&] {
+        std::string names;
+        for (const char* folder : {"updatetemp\\", "updatetemp\\bin\\", "updatetemp\\config\\"})
+            names += testsupport::NamesIn(Program() + folder);
+        return names;
+    };
+    const std::string names = stagedNames();
     Serve("files\\bin\\app.dll", Bytes(300000, 9));   // a newer library a download would stage
     const int files = sim->CountInLog("GET /files/");
     {
@@ -607,9 +612,7 @@ TEST_F(UpdateDownloadTest, AMarkerThatCannotGoFailsTheDownloadBeforeTheStagingCh
     EXPECT_TRUE(Read("updatetemp\\data.bin") == dataBytes);
     EXPECT_EQ(Read("updatetemp\\config\\update.xml"), list);
     EXPECT_TRUE(Exists("updatetemp\\config\\ready4copy"));
-    EXPECT_EQ(testsupport::NamesIn(Program() + "updatetemp\\") + testsupport::NamesIn(Program() + "updatetemp\\bin\\") +
-                  testsupport::NamesIn(Program() + "updatetemp\\config\\"),
-              names);
+    EXPECT_EQ(stagedNames(), names);
     // Let go, the next download goes through.
     EXPECT_EQ(Line(RunHost("check list files"), "files"), "files 1");
     EXPECT_TRUE(Read("updatetemp\\bin\\app.dll") == Bytes(300000, 9));

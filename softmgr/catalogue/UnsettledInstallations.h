@@ -1,5 +1,6 @@
 // The patch installer's installations from a program's download folders that were begun and are
-// neither finished nor undone: the next installation of the program waits until they are settled.
+// neither finished nor undone, or whose journal cannot be read (another program holds it past the
+// wait): the next installation of the program waits until they are settled.
 #pragma once
 
 #include <string>

@@ -14,6 +14,7 @@
 #include "testsupport/ChildProcess.h"
 #include "testsupport/Files.h"
 #include "testsupport/HeldFile.h"
+#include "testsupport/HolderThread.h"
 #include "update/InstallJournal.h"
 #include "upgrade_road_fixture.h"
 
@@ -173,6 +174,81 @@ INSTANTIATE_TEST_SUITE_P(Causes, FailedSettleTest, ::testing::Values(
     FailedSettle{"the installer is no program", FailedSettle::NoProgram},
     FailedSettle{"a file it replaces is held open", FailedSettle::HeldFile},
     FailedSettle{"another installer runs", FailedSettle::InstallerRunning}));
+
+// The earlier installation's journal is held by another program (a backup or sync tool) sharing
+// nothing when the task starts. Let go while the manager waits for it, it is read: the earlier
+// installation is settled and the newer one follows. Held past the wait, it counts as unsettled and
+// the settle fails as any failed settle does (the installer, finding it held too, reports it and
+// touches nothing): the task stops with everything as it was.
+struct HeldJournal {
+    const char* what;
+    bool letGoAtTheWait;
+};
+
+void PrintTo(const HeldJournal& c, std::ostream* out) { *out << c.what; }
+
+class HeldJournalTest : public UnsettledInstallTest, public ::testing::WithParamInterface<HeldJournal> {
+protected:
+    std::string Journal() const { return testsupport::ReadWholeFile(InstallJournalPath(EarlierFolder())); }
+    std::string Saved(const std::string& relative) const {
+        return testsupport::ReadWholeFile(EarlierFolder() + "updatebackup\\" + relative);
+    }
+};
+
+TEST_P(HeldJournalTest, IsWaitedForAndNeverTakenForNone) {
+    const HeldJournal& c = GetParam();
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(StageEarlier(true));
+    const std::string journal = Journal();
+    const std::string path = InstallJournalPath(EarlierFolder());
+    testsupport::HolderThread holder(path);
+    ASSERT_TRUE(holder.Holding());
+    int waits = 0;
+    SetJournalWaitObserver([&](const std::string& waited) {
+        EXPECT_EQ(path, waited);
+        ++waits;
+        if (c.letGoAtTheWait) holder.LetGo();
+    });
+    struct Unwatched {
+        ~Unwatched() { SetJournalWaitObserver(JournalWaitObserver()); }
+    } unwatched;
+    CSoftwareEntry* entry = ServeUpgrade();
+    ASSERT_NE(nullptr, entry);
+    const int started = Core()->GetSoftwareList()->Operate(7, 1, 1);
+    window.Commands(200);
+    holder.LetGo();
+    EXPECT_GE(waits, 1);
+
+    if (c.letGoAtTheWait) {
+        ASSERT_EQ(0, started) << LogText();
+        EXPECT_TRUE(WaitForInstalled(entry)) << LogText() << "\nboxes: " << testsupport::ReadWholeFile(boxes);
+        EXPECT_FALSE(InstallationUnsettled(EarlierFolder()));
+        EXPECT_EQ("new program", Installed("prog.exe"));
+        EXPECT_EQ("1.1.0", DisplayVersion());
+        return;
+    }
+    EXPECT_NE(0, started);
+    EXPECT_EQ(0, entry->taskStep);
+    const std::string log = LogText();
+    EXPECT_NE(std::string::npos, log.find("[7:资讯]运行安装升级程序[Mendrow.exe]失败:")) << log;
+    EXPECT_EQ(std::string::npos, log.find("[7:资讯]任务开始...")) << log;
+    EXPECT_FALSE(testsupport::FileExists(programFolder + "temp\\7\\1.1.0")) << "nothing of the newer package is fetched";
+    const std::string shown = testsupport::ReadWholeFile(boxes);
+    EXPECT_NE(std::string::npos, shown.find("install.journal\"是出错\r\n错误原因：错误号:32")) << shown;
+    // As the cut left them: the journal, the saved copies, the program files and the version.
+    EXPECT_EQ(journal, Journal());
+    EXPECT_EQ("old program", Saved("prog.exe"));
+    EXPECT_EQ("old config", Saved("config.ini"));
+    EXPECT_TRUE(InstallationUnsettled(EarlierFolder()));
+    for (size_t i = 0; i < kInstalledBeforeTheCut; ++i)
+        EXPECT_EQ(kEarlierPackage[i].content, Installed(Relative(kEarlierPackage[i], '\\')));
+    EXPECT_EQ(kNone, Installed("lib\\extra.dll"));
+    EXPECT_EQ("1.0.0", DisplayVersion());
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, HeldJournalTest, ::testing::Values(
+    HeldJournal{"let go while the manager waits for it", true},
+    HeldJournal{"held past the wait", false}));
 
 // A download folder of an earlier version with its whole staging but no journal (downloaded, never
 // installed): the installer over it would install that version afresh, so none is started.

@@ -1,7 +1,8 @@
 // The patch installer beside programs that hold its files open for a while (a virus scanner, a
 // backup tool, an editor) or mark them read-only: what it could not remove is never acted on by a
-// later run, an update never deletes a file that an earlier one created, and a read-only program
-// file keeps its attribute through installations, cuts and rollbacks.
+// later run, an update never deletes a file that an earlier one created, a read-only program
+// file keeps its attribute through installations, cuts and rollbacks, and a journal it cannot read
+// is never taken for none.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,6 +14,8 @@
 #include "mendrow_runs.h"
 #include "testsupport/Files.h"
 #include "testsupport/HeldFile.h"
+#include "testsupport/HolderThread.h"
+#include "update/InstallJournal.h"
 
 namespace {
 
@@ -22,6 +25,7 @@ using mendrowtest::Installation;
 using mendrowtest::Seam;
 using mendrowtest::StagedFile;
 using mendrowtest::Tree;
+using testsupport::HolderThread;
 
 // Update 1 replaces two files and creates one; update 2 replaces one of them again; update 3 two.
 const std::vector<StagedFile> kUpdates[] = {
@@ -227,6 +231,74 @@ TEST(MendrowHeld, AReadOnlyProgramFileKeepsItsAttributeThroughCutsAndRollbacks) 
         EXPECT_TRUE(program.ReadOnly("b.txt")) << at;
         EXPECT_FALSE(program.ReadOnly("a.txt")) << at;
         EXPECT_FALSE(program.Has("updatebackup")) << at;
+    }
+}
+
+// An installation cut after its second file, whose journal another program (a backup or sync tool)
+// holds when the installer starts again. Let go while the installer waits for it, the installation
+// is finished or, its marker gone, undone, as always. Held past the wait, the installer reports it
+// and touches nothing: not the journal, a saved copy, a program file, the staging or the registry;
+// once the holder has let go, the next start settles it.
+TEST(MendrowHeld, AJournalThatCannotBeReadIsWaitedForAndNeverTakenForNone) {
+    const struct {
+        const char* what;
+        bool letGoAtTheWait;
+        bool markerGone;
+    } cases[] = {
+        {"let go while waited for", true, false},
+        {"let go while waited for, the marker gone", true, true},
+        {"held past the wait", false, false},
+        {"held past the wait, the marker gone", false, true},
+    };
+    for (const auto& c : cases) {
+        Installation program(Installation::kUpdateClient, "2.0.0");
+        WriteFirstFiles(program);
+        program.Stage(kUpdates[0]);
+        Seam cut;
+        size_t installed = 0;
+        cut.onStep = [&](const std::string& step) {
+            if (step == "file installed" && ++installed == 2) throw mendrowtest::Cut{step};
+        };
+        program.Run(&cut);
+        ASSERT_TRUE(program.Unsettled()) << c.what;
+        if (c.markerGone) {
+            ASSERT_TRUE(DeleteFileA((program.Source() + "updatetemp\\config\\ready4copy").c_str())) << c.what;
+        }
+        const std::string files = Describe(program.Files()), backup = Describe(program.Backup()),
+                          staging = Describe(program.Staging());
+
+        HolderThread holder(program.JournalPath());
+        ASSERT_TRUE(holder.Holding()) << c.what;
+        size_t waits = 0;
+        SetJournalWaitObserver([&](const std::string&) {
+            ++waits;
+            if (c.letGoAtTheWait) holder.LetGo();
+        });
+        const int succeeded = program.Run();
+        SetJournalWaitObserver(JournalWaitObserver());
+        holder.LetGo();
+        EXPECT_EQ(waits, 1u) << c.what;
+
+        if (c.letGoAtTheWait) {
+            EXPECT_EQ(succeeded, c.markerGone ? 0 : 1) << c.what;
+            EXPECT_EQ(Describe(program.Files()), Describe(After(c.markerGone ? 0 : 1))) << c.what;
+            EXPECT_EQ(program.DisplayVersion(), c.markerGone ? "(none)" : "2.0.0") << c.what;
+            EXPECT_FALSE(program.Unsettled()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(succeeded, 0) << c.what;
+        ASSERT_EQ(program.messages.size(), 1u) << c.what;
+        EXPECT_NE(program.messages[0].find(kInstallJournalName), std::string::npos) << program.messages[0];
+        EXPECT_NE(program.messages[0].find("错误号:32"), std::string::npos) << program.messages[0];
+        EXPECT_EQ(Describe(program.Files()), files) << c.what;
+        EXPECT_EQ(Describe(program.Backup()), backup) << c.what;
+        EXPECT_EQ(Describe(program.Staging()), staging) << c.what;
+        EXPECT_EQ(program.DisplayVersion(), "(none)") << c.what;
+        EXPECT_TRUE(program.Unsettled()) << c.what;
+
+        program.Settle();
+        EXPECT_EQ(Describe(program.Files()), Describe(After(c.markerGone ? 0 : 1))) << c.what;
+        EXPECT_FALSE(program.Unsettled()) << c.what;
     }
 }
 

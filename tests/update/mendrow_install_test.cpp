@@ -9,6 +9,7 @@
 #include "mendrow_runs.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/Files.h"
+#include "testsupport/HolderThread.h"
 #include "testsupport/ScratchFolder.h"
 #include "update/InstallJournal.h"
 
@@ -359,6 +360,38 @@ TEST_F(MendrowTest, ALockedFileRollsEverythingBack) {
     EXPECT_EQ(DisplayVersion(), "(none)");
     EXPECT_TRUE(testsupport::FileExists(program.Path() + "updatetemp\\config\\ready4copy"));   // kept for a retry
     EXPECT_FALSE(MutexExists(kInstallMutex));
+}
+
+// A journal that another program holds past the installer's wait, sharing nothing, with the marker
+// there or gone: the installer shows the installation's error box naming the journal, ends as a
+// failed installation and leaves everything as it was.
+TEST_F(MendrowTest, AJournalHeldPastTheWaitIsReportedAndNothingIsTouched) {
+    for (bool markerGone : {false, true}) {
+        const char* what = markerGone ? "the marker gone" : "the marker there";
+        program.WriteFile("updatebackup\\install.journal", "installing\r\nsaved f1.txt\r\n");
+        program.WriteFile("updatebackup\\f1.txt", "old f1.txt");
+        listed.clear();
+        std::vector<std::string> names = StageFive();
+        ReadyToInstall();
+        if (markerGone) {
+            ASSERT_TRUE(DeleteFileA((program.Path() + "updatetemp\\config\\ready4copy").c_str())) << what;
+        }
+        testsupport::HolderThread holder(program.Path() + "updatebackup\\install.journal");
+        ASSERT_TRUE(holder.Holding()) << what;
+
+        auto mendrow = Start("-regloc " + registryKey + " -version 2.0.0 -hideMainWin");
+        const std::string boxes = AnswerEveryBox(*mendrow);
+        EXPECT_EQ(ExitCodeOf(*mendrow), 2u) << what;
+        holder.LetGo();
+        const std::string source = program.Path().substr(0, program.Path().size() - 1);
+        EXPECT_EQ(boxes, "在安装\"" + source + "/updatebackup/install.journal\"是出错\r\n错误原因：错误号:32\n") << what;
+        for (const std::string& name : names) EXPECT_EQ(Read(program, name), "old " + name) << what;
+        EXPECT_EQ(Read(program, "updatebackup\\install.journal"), "installing\r\nsaved f1.txt\r\n") << what;
+        EXPECT_EQ(Read(program, "updatebackup\\f1.txt"), "old f1.txt") << what;
+        EXPECT_EQ(Read(program, "updatetemp\\f1.txt"), "new f1.txt") << what;
+        EXPECT_EQ(testsupport::FileExists(program.Path() + "updatetemp\\config\\ready4copy"), !markerGone) << what;
+        EXPECT_EQ(DisplayVersion(), "(none)") << what;
+    }
 }
 
 // Killed between two files (while its error box waits), then started again.

@@ -219,4 +219,55 @@ TEST(MendrowRecovery, ARollbackThatCannotPutAFileBackIsFinishedByTheNextStart) {
     }
 }
 
+// Every saved copy and every installed file is on the disk before a journal line vouches for it:
+// each copy is flushed, and a flush that fails fails its step as a failed copy would, before any
+// line that follows it; the installation is then put back as after a failed copy.
+TEST(MendrowRecovery, AFileIsOnTheDiskBeforeAnyJournalLineVouchesForIt) {
+    {
+        Update update;
+        Seam seam;
+        EXPECT_EQ(update.Run(&seam), 1);
+        EXPECT_EQ(seam.flushed.size(), seam.copies) << "every copy is flushed";
+    }
+    const struct {
+        const char* what;
+        const char* flushed;       // the end of the path whose first flush fails
+        bool recordedAsSaved;      // the journal names b.dll's saved copy when the rollback begins
+    } cases[] = {
+        {"the saved copy of b.dll", "/updatebackup/bin/b.dll.part", false},
+        {"the installed b.dll", "/bin/b.dll", true},
+    };
+    for (const auto& c : cases) {
+        Update update;
+        const Tree before = update.Files();
+        const std::string end = c.flushed;
+        bool failed = false;
+        Seam seam;
+        seam.flushFails = [&](const std::string& path) {
+            const bool fails =
+                !failed && path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+            failed = failed || fails;
+            return fails;
+        };
+        const std::string journalPath = update.Path() + "updatebackup\\install.journal";
+        std::string journal;
+        seam.onStep = [&](const std::string& step) {
+            if (step == "rollback begun") journal = testsupport::ReadWholeFile(journalPath);
+        };
+        EXPECT_EQ(update.Run(&seam), 0) << c.what;
+        EXPECT_TRUE(failed) << c.what;
+        // The line that announces the rollback follows the failing file's own records, nothing else.
+        const std::string ownRecord = "saved bin/b.dll\r\n";
+        EXPECT_EQ(journal.find(ownRecord) != std::string::npos, c.recordedAsSaved) << c.what << ": " << journal;
+        if (c.recordedAsSaved) {
+            EXPECT_EQ(journal.substr(journal.find(ownRecord)), ownRecord + "rolling back\r\n")
+                << c.what << ": " << journal;
+        }
+        EXPECT_EQ(journal.find("installed\r\n"), std::string::npos) << c.what << ": " << journal;
+        EXPECT_EQ(Describe(update.Files()), Describe(before)) << c.what;
+        EXPECT_FALSE(update.Has("updatebackup")) << c.what;
+        EXPECT_TRUE(update.MarkerStands()) << c.what;
+    }
+}
+
 }  // namespace

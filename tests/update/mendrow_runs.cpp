@@ -45,7 +45,44 @@ protected:
     }
 };
 
+// A window of the test's thread in the place of Mendrow's: the texts of the boxes the installer asks
+// it to show, which the installer sends from the same thread.
+class MessageWindow {
+public:
+    explicit MessageWindow(std::vector<std::string>* messages) {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = Proc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "MendrowRunsMessages";
+        RegisterClassA(&windowClass);
+        m_window = CreateWindowA("MendrowRunsMessages", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance,
+                                 nullptr);
+        SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(messages));
+    }
+    ~MessageWindow() { DestroyWindow(m_window); }
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
+    HWND Handle() const { return m_window; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* messages = reinterpret_cast<std::vector<std::string>*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message == WMU_PATCH_NOTIFY && wParam == PATCH_NOTIFY_MESSAGE && messages) {
+            messages->push_back(reinterpret_cast<const char*>(lParam));
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    HWND m_window;
+};
+
 }  // namespace
+
+DWORD Seam::FlushError(const std::string& path) {
+    flushed.push_back(path);
+    return flushFails && flushFails(path) ? flushError : 0;
+}
 
 DWORD Seam::CopyError(const std::string& from, const std::string& to) {
     ++copies;
@@ -125,6 +162,8 @@ int Installation::Run(CInstallSeam* seam) {
     if (!m_version.empty()) arguments.insert(arguments.end(), {"-regloc", m_registryLocation, "-version", m_version});
     RecordingInstaller installer(ParseMendrowArguments(arguments, WithoutSeparator(Program())));
     installer.m_seam = seam;
+    MessageWindow window(&messages);
+    installer.m_window = window.Handle();
     try {
         installer.Collect();
         installer.Install();

@@ -21,18 +21,24 @@ struct Cut {
     std::string step;
 };
 
-// Fails the copies a test picks, calls a test back at each step and ends the run at the n-th step.
+// Fails the copies or the flushes of copies a test picks, calls a test back at each step and ends
+// the run at the n-th step.
 class Seam : public CInstallSeam {
 public:
     // Whether the n-th copy of the run (counted from 1) fails.
     std::function<bool(size_t n, const std::string& from, const std::string& to)> fails;
     DWORD error = ERROR_DISK_FULL;
+    // Whether the flush of the copy just written to path fails, with flushError.
+    std::function<bool(const std::string& path)> flushFails;
+    DWORD flushError = ERROR_IO_DEVICE;
     size_t cutAt = 0;   // 0: never
     std::function<void(const std::string& step)> onStep;
     size_t copies = 0;
+    std::vector<std::string> flushed;   // the paths whose flush was asked for, in order
     std::vector<std::string> steps;
 
     DWORD CopyError(const std::string& from, const std::string& to) override;
+    DWORD FlushError(const std::string& path) override;
     void AtStep(const char* step) override;
 };
 
@@ -73,13 +79,18 @@ public:
     void Stage(const std::vector<StagedFile>& files) const;
 
     // Runs the installer with the seam; whether it succeeded. A cut or the end of the process on a
-    // registry failure ends the run where it is; the failure is added to fatals.
+    // registry failure ends the run where it is; the failure is added to fatals, and the texts of
+    // the boxes the run showed to messages.
     int Run(CInstallSeam* seam = nullptr);
     // Starts the installer again, as its callers do, while anything would bring them to: a journal
     // waiting and, in the update client's form, a marker. A few starts at most.
     void Settle();
 
     Tree Files() const { return ProgramTree(Program()); }
+    // Everything under the installer's own folders: the saved copies with the journal, the staging.
+    Tree Backup() const { return ProgramTree(Source() + "updatebackup\\"); }
+    Tree Staging() const { return ProgramTree(Source() + "updatetemp\\"); }
+    std::string JournalPath() const { return Source() + "updatebackup\\install.journal"; }
     bool Has(const std::string& relative) const;
     bool ReadOnly(const std::string& relative) const;
     bool MarkerStands() const;
@@ -90,6 +101,7 @@ public:
     void DropRegistryKey() const;
 
     std::vector<std::string> fatals;   // the registry failures runs ended with, in order
+    std::vector<std::string> messages;   // the boxes of every run, in order
 
 private:
     Form m_form;

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "update_host.h"
 
 #include "files/safe_copy.h"
 #include "testsupport/Files.h"
 #include "testsupport/HeldFile.h"
+#include "testsupport/HolderThread.h"
 #include "update/UpdateHelper.h"
 
 namespace {
@@ -58,8 +60,32 @@ struct DeviceEntry {
     std::string folder, stem;   // under the folder that receives it, what must not appear
 };
 
+// Another program (a backup or sync tool) holding the journal of a cut installation, sharing
+// nothing, while the host runs: not at all, until the host has reported its version check (before
+// any step asks about the journal, and well within the wait of that question), or past its end.
+enum JournalHolder { kNobody, kUntilChecked, kThroughout };
+
 class UpdateDownloadTest : public UpdateHostTest {
 protected:
+    std::vector<std::string> RunHostWithJournalHeld(const std::string& steps, JournalHolder holder) {
+        if (holder == kNobody) return RunHost(steps);
+        const std::string report = Program() + "host-result.txt";
+        DeleteFileA(report.c_str());
+        testsupport::HolderThread held(Program() + "updatebackup\\install.journal");
+        EXPECT_TRUE(held.Holding()) << steps;
+        bool checked = false;
+        std::thread letGo;
+        if (holder == kUntilChecked) {
+            letGo = std::thread([&] {
+                checked = testsupport::WaitForFileText(report, "check-state", 120000);
+                held.LetGo();
+            });
+        }
+        const std::vector<std::string> lines = RunHost(steps);
+        if (letGo.joinable()) letGo.join();
+        EXPECT_EQ(checked, holder == kUntilChecked) << steps;
+        return lines;
+    }
     void SetUp() override {
         StartSim("server a\nlzma /files/data.bin\n");
         WriteServers({{"a", ""}});
@@ -436,20 +462,24 @@ TEST_F(UpdateDownloadTest, ConfigurationEntryFloodingTheListsOwnCopyEndsInTime) 
 }
 
 // The lasting files of an installation cut short, as the patch installer leaves them: its journal
-// and saved copy under updatebackup, the staged list, file and marker, a program file replaced.
+// (when given) and saved copy under updatebackup, the staged list, file and marker, a program file
+// replaced.
 struct CutInstallation {
     const testsupport::ScratchFolder& program;
-    void Leave(bool journal) const {
+    void Leave(const char* journal) const {
         CUpdateHelper::RemoveDir((program.Path() + "updatetemp").c_str());
         CUpdateHelper::RemoveDir((program.Path() + "updatebackup").c_str());
         program.WriteFile("updatetemp\\bin\\app.dll", kStaged);
         program.WriteFile("updatetemp\\config\\update.xml", kStagedList);
         program.WriteFile("updatetemp\\config\\ready4copy", "");
         program.WriteFile("updatebackup\\bin\\app.dll", "the library before the installation");
-        if (journal) program.WriteFile("updatebackup\\install.journal", "installing\r\nsaved bin/app.dll\r\n");
+        if (journal) program.WriteFile("updatebackup\\install.journal", journal);
         program.WriteFile("bin\\app.dll", kStaged);
         program.WriteFile("Mendrow.exe", "the installer of the cut installation");
     }
+    static constexpr const char* kJournal = "installing\r\nsaved bin/app.dll\r\n";
+    // Settled, but the file could not go.
+    static constexpr const char* kFinishedJournal = "installing\r\nsaved bin/app.dll\r\nfinished\r\n";
     static constexpr const char* kStaged = "the library the installation brings";
     static constexpr const char* kStagedList =
         "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<files sysversion=\"5.1.9\"><file name=\"app.dll\" "
@@ -458,21 +488,28 @@ struct CutInstallation {
 
 // An installation cut short is settled by the patch installer before anything else touches its
 // staging or the program folder: the list fetch and the download refuse on their failure road, so
-// that its marker still stands for the host's next start. With no journal, or none left, the
-// download goes as always.
+// that its marker still stands for the host's next start. A journal that cannot be read, held past
+// the wait of the question, counts as one waiting whatever it says; let go within that wait, it is
+// read. With no journal, or none left, or a finished one, the download goes as always.
 TEST_F(UpdateDownloadTest, AnInstallationWaitingToBeSettledKeepsItsStagingAndFailsTheDownload) {
     struct Case {
         const char* what;
-        bool journal;        // left by the cut installation, before the host starts
+        const char* journal;   // left by the cut installation, before the host starts
+        JournalHolder holder;
         std::string steps;
-        const char* list;    // the list fetch's report
+        const char* list;      // the list fetch's report
         bool downloads;
     };
     const Case cases[] = {
-        {"a journal waits", true, "check list files", "list 0", false},
-        {"a journal appears after the list", false,
+        {"a journal waits", CutInstallation::kJournal, kNobody, "check list files", "list 0", false},
+        {"a journal appears after the list", nullptr, kNobody,
          "check list write:updatebackup\\install.journal:installing files", "list 1", false},
-        {"no journal left, only saved copies", false, "check list files", "list 1", true},
+        {"no journal left, only saved copies", nullptr, kNobody, "check list files", "list 1", true},
+        {"a finished journal", CutInstallation::kFinishedJournal, kNobody, "check list files", "list 1", true},
+        {"a finished journal held past the host's end", CutInstallation::kFinishedJournal, kThroughout,
+         "check list files", "list 0", false},
+        {"a finished journal let go once the check is done", CutInstallation::kFinishedJournal, kUntilChecked,
+         "check list files", "list 1", true},
     };
     Serve("update.xml", List(Entries()));
     const CutInstallation cut{program};
@@ -480,7 +517,7 @@ TEST_F(UpdateDownloadTest, AnInstallationWaitingToBeSettledKeepsItsStagingAndFai
         cut.Leave(c.journal);
         const int lists = sim->CountInLog("GET /update.xml");
         const int files = sim->CountInLog("GET /files/");
-        std::vector<std::string> report = RunHost(c.steps);
+        std::vector<std::string> report = RunHostWithJournalHeld(c.steps, c.holder);
         EXPECT_EQ(Line(report, "check"), "check 1") << c.what;
         EXPECT_EQ(Line(report, "list"), c.list) << c.what;
         if (!c.downloads) {
@@ -492,6 +529,7 @@ TEST_F(UpdateDownloadTest, AnInstallationWaitingToBeSettledKeepsItsStagingAndFai
             EXPECT_EQ(Read("Mendrow.exe"), "the installer of the cut installation") << c.what;
             EXPECT_FALSE(Exists("updatetemp\\data.bin")) << c.what;
             if (c.journal) {
+                EXPECT_EQ(Read("updatebackup\\install.journal"), c.journal) << c.what;
                 EXPECT_EQ(sim->CountInLog("GET /update.xml"), lists) << c.what;
                 EXPECT_EQ(Read("updatetemp\\config\\update.xml"), CutInstallation::kStagedList) << c.what;
             }
@@ -510,7 +548,8 @@ TEST_F(UpdateDownloadTest, AnInstallationWaitingToBeSettledKeepsItsStagingAndFai
 TEST_F(UpdateDownloadTest, ConfigurationUpdateCopiesWholeAndWaitsForACutInstallation) {
     struct Case {
         const char* what;
-        bool journal;
+        const char* journal;
+        JournalHolder holder;
         std::string steps;
         const char* count;
         bool fetched;        // whether the list and the changed file were fetched
@@ -519,9 +558,11 @@ TEST_F(UpdateDownloadTest, ConfigurationUpdateCopiesWholeAndWaitsForACutInstalla
     const char kOld[] = "<a old=\"1\"/>";
     const char kNew[] = "<a new=\"1\"/>";
     const Case cases[] = {
-        {"a journal waits", true, "check config", "config 0", false, kOld},
-        {"a copy fails midway", false, "check copyfail:1 config", "config 0", true, kOld},
-        {"nothing in the way", false, "check config", "config 1", true, kNew},
+        {"a journal waits", CutInstallation::kJournal, kNobody, "check config", "config 0", false, kOld},
+        {"a finished journal held past the host's end", CutInstallation::kFinishedJournal, kThroughout, "check config",
+         "config 0", false, kOld},
+        {"a copy fails midway", nullptr, kNobody, "check copyfail:1 config", "config 0", true, kOld},
+        {"nothing in the way", nullptr, kNobody, "check config", "config 1", true, kNew},
     };
     Serve("config_update\\config_update.xml", List({{"a.xml", "config/", "auto", "auto", "a.xml", "files/", "0"}}, "list"));
     Serve("config_update\\files\\a.xml", kNew);
@@ -530,13 +571,51 @@ TEST_F(UpdateDownloadTest, ConfigurationUpdateCopiesWholeAndWaitsForACutInstalla
         cut.Leave(c.journal);
         program.WriteFile("config\\a.xml", kOld);
         const int fetched = sim->CountInLog("GET /config_update/");
-        std::vector<std::string> report = RunHost(c.steps);
+        std::vector<std::string> report = RunHostWithJournalHeld(c.steps, c.holder);
         EXPECT_EQ(Line(report, "config"), c.count) << c.what;
         EXPECT_EQ(sim->CountInLog("GET /config_update/"), fetched + (c.fetched ? 2 : 0)) << c.what << "\n" << sim->Log();
         EXPECT_EQ(Read("config\\a.xml"), c.result) << c.what;
         EXPECT_FALSE(HoldsNameLike(Program() + "config\\", "a.xml.")) << c.what << ": nothing left beside it";
         EXPECT_FALSE(Exists("updateconfigtemp")) << c.what;
     }
+}
+
+// The marker of the staging goes before a new download changes anything there, so that it never
+// stands over the files of two downloads. One that another program keeps from going (held sharing
+// nothing past the wait) fails the download before anything is fetched, and the staging stays as
+// the earlier download left it.
+TEST_F(UpdateDownloadTest, AMarkerThatCannotGoFailsTheDownloadBeforeTheStagingChanges) {
+    // Forced, so that the list stays the same whatever library the server holds.
+    std::vector<ListEntry> entries = Entries();
+    entries[0].checksum = "force";
+    Serve("update.xml", List(entries));
+    ASSERT_EQ(Line(RunHost("check list files"), "files"), "files 1");
+    const std::string list = Read("updatetemp\\config\\update.xml");
+    auto stagedNames = [&] {
+        std::string names;
+        for (const char* folder : {"updatetemp\\", "updatetemp\\bin\\", "updatetemp\\config\\"})
+            names += testsupport::NamesIn(Program() + folder);
+        return names;
+    };
+    const std::string names = stagedNames();
+    Serve("files\\bin\\app.dll", Bytes(300000, 9));   // a newer library a download would stage
+    const int files = sim->CountInLog("GET /files/");
+    {
+        testsupport::HolderThread marker(Program() + "updatetemp\\config\\ready4copy");
+        ASSERT_TRUE(marker.Holding());
+        const std::vector<std::string> report = RunHost("check list files");
+        EXPECT_EQ(Line(report, "list"), "list 1");
+        EXPECT_EQ(Line(report, "files"), "files 0");
+    }
+    EXPECT_EQ(sim->CountInLog("GET /files/"), files) << sim->Log();
+    EXPECT_TRUE(Read("updatetemp\\bin\\app.dll") == appBytes);
+    EXPECT_TRUE(Read("updatetemp\\data.bin") == dataBytes);
+    EXPECT_EQ(Read("updatetemp\\config\\update.xml"), list);
+    EXPECT_TRUE(Exists("updatetemp\\config\\ready4copy"));
+    EXPECT_EQ(stagedNames(), names);
+    // Let go, the next download goes through.
+    EXPECT_EQ(Line(RunHost("check list files"), "files"), "files 1");
+    EXPECT_TRUE(Read("updatetemp\\bin\\app.dll") == Bytes(300000, 9));
 }
 
 // The new patch installer replaces the old one whole or not at all: the software manager copies

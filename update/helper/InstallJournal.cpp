@@ -1,7 +1,8 @@
 #include "update/InstallJournal.h"
 
-#include <stdio.h>
 #include <string.h>
+
+#include <algorithm>
 
 #include <windows.h>
 
@@ -15,6 +16,8 @@ namespace {
 const size_t kJournalByteLimit = 64u << 20;
 // A relative path never runs past the system's longest path.
 const size_t kLineLimit = 32768;
+// How often a journal that cannot be read is tried again while it is waited for.
+const DWORD kReadPollMs = 20;
 
 const struct {
     CInstallJournal::State state;
@@ -36,7 +39,14 @@ const struct {
     {CInstallJournal::READONLY, "readonly "},
 };
 
+JournalWaitObserver& WaitObserver() {
+    static JournalWaitObserver observer;
+    return observer;
+}
+
 }  // namespace
+
+void SetJournalWaitObserver(const JournalWaitObserver& observer) { WaitObserver() = observer; }
 
 std::string InstallJournalPath(const std::string& sourceFolder) {
     return files::WithClosingSeparator(sourceFolder) + kInstallBackupFolder + "\\" + kInstallJournalName;
@@ -45,42 +55,33 @@ std::string InstallJournalPath(const std::string& sourceFolder) {
 bool InstallationUnsettled(const std::string& sourceFolder) {
     CInstallJournal journal(InstallJournalPath(sourceFolder));
     const CInstallJournal::State state = journal.Read();
+    // An unreadable journal counts: what it names may be under way.
     return state != CInstallJournal::NONE && state != CInstallJournal::FINISHED;
 }
 
-CInstallJournal::CInstallJournal(const std::string& path) : m_path(path), m_state(NONE) {}
+CInstallJournal::CInstallJournal(const std::string& path) : m_path(path), m_state(NONE), m_readError(0) {}
 
 CInstallJournal::State CInstallJournal::Read() {
-    m_state = NONE;
-    m_records.clear();
-    m_index.clear();
-    FILE* file = fopen(m_path.c_str(), "rb");
-    if (!file) return m_state;
-    std::string line;
-    bool whole = true;   // false while the rest of an overlong line is skipped
-    size_t read = 0;
-    for (int ch; read < kJournalByteLimit && (ch = getc(file)) != EOF; ++read) {
-        if (ch != '\n') {
-            if (line.size() < kLineLimit) line += static_cast<char>(ch);
-            else whole = false;
-            continue;
+    const ULONGLONG start = GetTickCount64();
+    bool told = false;
+    for (;;) {
+        const DWORD error = ReadOnce();
+        if (error == ERROR_SUCCESS) break;
+        Clear();
+        // Only the system's word that it is not there makes it none: a journal held by a backup
+        // tool, locked or failing to read names an installation all the same.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return m_state;
+        if (GetTickCount64() - start >= files::kHeldWaitMs) {
+            m_state = UNREADABLE;
+            m_readError = error;
+            SetLastError(error);
+            return m_state;
         }
-        // Only lines with their end count: a cut may leave the last one short.
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        for (const auto& s : kStates)
-            if (whole && line == s.line) m_state = s.state;
-        for (const auto& k : kKinds) {
-            size_t length = strlen(k.word);
-            if (!whole || line.compare(0, length, k.word) != 0) continue;
-            std::string relative = line.substr(length);
-            // Our own file, but a path that would leave the destination is never acted on.
-            if (files::IsContainedRelativePath(relative) && m_index.insert({k.kind, relative}).second)
-                m_records.push_back(Record{k.kind, relative});
-        }
-        line.clear();
-        whole = true;
+        const JournalWaitObserver& observer = WaitObserver();
+        if (!told && observer) observer(m_path);
+        told = true;
+        Sleep(kReadPollMs);
     }
-    fclose(file);
     // A journal there names an installation under way, whatever its lines say.
     if (m_state == NONE) m_state = INSTALLING;
     if (m_state == FINISHED) {
@@ -88,6 +89,63 @@ CInstallJournal::State CInstallJournal::Read() {
         m_index.clear();
     }
     return m_state;
+}
+
+DWORD CInstallJournal::ReadOnce() {
+    Clear();
+    HANDLE file = CreateFileA(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    std::string line;
+    bool whole = true;   // false while the rest of an overlong line is skipped
+    size_t read = 0;
+    DWORD error = ERROR_SUCCESS;
+    char buffer[16384];
+    while (read < kJournalByteLimit) {
+        DWORD got = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min(sizeof buffer, kJournalByteLimit - read));
+        if (!ReadFile(file, buffer, wanted, &got, nullptr)) {
+            error = GetLastError();
+            break;
+        }
+        if (got == 0) break;
+        read += got;
+        for (DWORD at = 0; at < got; ++at) {
+            if (buffer[at] != '\n') {
+                if (line.size() < kLineLimit) line += buffer[at];
+                else whole = false;
+                continue;
+            }
+            // Only lines with their end count: a cut may leave the last one short.
+            if (whole) TakeLine(line);
+            line.clear();
+            whole = true;
+        }
+    }
+    CloseHandle(file);
+    return error;
+}
+
+void CInstallJournal::TakeLine(const std::string& text) {
+    std::string line = text;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const auto& s : kStates)
+        if (line == s.line) m_state = s.state;
+    for (const auto& k : kKinds) {
+        size_t length = strlen(k.word);
+        if (line.compare(0, length, k.word) != 0) continue;
+        std::string relative = line.substr(length);
+        // Our own file, but a path that would leave the destination is never acted on.
+        if (files::IsContainedRelativePath(relative) && m_index.insert({k.kind, relative}).second)
+            m_records.push_back(Record{k.kind, relative});
+    }
+}
+
+void CInstallJournal::Clear() {
+    m_state = NONE;
+    m_readError = 0;
+    m_records.clear();
+    m_index.clear();
 }
 
 bool CInstallJournal::Has(Kind kind, const std::string& relative) const {
@@ -120,9 +178,7 @@ bool CInstallJournal::Enter(State state) {
 
 bool CInstallJournal::Remove() {
     if (!files::RemoveFileWaiting(m_path.c_str())) return false;
-    m_state = NONE;
-    m_records.clear();
-    m_index.clear();
+    Clear();
     return true;
 }
 

@@ -65,7 +65,8 @@ public:
                                   files::IsAbsoluteFolder(options.destination + "\\");
         // An installation that a cut left waiting is settled even when its staging is not whole: the
         // update client may have taken the marker away for a download that failed. The installer
-        // then undoes it rather than trust what is staged.
+        // then undoes it rather than trust what is staged. A journal that cannot be read counts as
+        // waiting: the installer reports it and touches nothing.
         const bool whole = GetFileAttributesA(options.completeness.c_str()) != INVALID_FILE_ATTRIBUTES;
         if (!foldersNamed || (!whole && !InstallationUnsettled(options.source))) {
             FwMessageBox(nullptr, "升级文件未下载完全，无法进行安装。", m_strAppName, MB_OK);

@@ -95,6 +95,27 @@ bool IsReadOnly(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+// Puts the bytes of a file just written on the disk; the system's error, 0 when they are there. A
+// copy keeps its source's read-only attribute, which a file opened for writing must not have: it
+// goes for the flush and comes back.
+DWORD FlushToDisk(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError();
+    const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly && !SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) return GetLastError();
+    DWORD error = ERROR_SUCCESS;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+    } else {
+        if (!FlushFileBuffers(file)) error = GetLastError();
+        if (!CloseHandle(file) && error == ERROR_SUCCESS) error = GetLastError();
+    }
+    if (readOnly && !SetFileAttributesA(path.c_str(), attributes) && error == ERROR_SUCCESS) error = GetLastError();
+    return error;
+}
+
 }  // namespace
 
 std::string NormaliseListedPath(const std::string& path) {
@@ -150,9 +171,14 @@ void CPatchInstaller::AtStep(const char* step) const {
     if (m_seam) m_seam->AtStep(step);
 }
 
+// Copies the file and puts the copy on the disk: the journal line that follows a copy (its record
+// as saved, the next file's, "installed", the journal's removal after a rollback) vouches for its
+// bytes, and after a power cut they must be there.
 bool CPatchInstaller::CopyOver(const std::string& from, const std::string& to, DWORD* error) const {
     *error = m_seam ? m_seam->CopyError(from, to) : 0;
     if (*error == 0 && !CopyFileA(from.c_str(), to.c_str(), FALSE)) *error = GetLastError();
+    if (*error == 0 && m_seam) *error = m_seam->FlushError(to);
+    if (*error == 0) *error = FlushToDisk(to);
     return *error == 0;
 }
 
@@ -248,6 +274,7 @@ bool CPatchInstaller::SaveCopy(CInstallJournal& journal, const PATCH_ITEM& item,
     if (resume && journal.Has(CInstallJournal::CREATED, item.relative)) {
         // installed by the run before, over nothing
     } else if (resume && Exists(saved)) {
+        // Flushed before it took its name, by the run that saved it.
         recorded = journal.Add(CInstallJournal::SAVED, item.relative);
     } else if (!Exists(target)) {
         recorded = journal.Add(CInstallJournal::CREATED, item.relative);
@@ -263,9 +290,9 @@ bool CPatchInstaller::SaveCopy(CInstallJournal& journal, const PATCH_ITEM& item,
             return false;
         }
         // A saved copy never keeps the attribute, so that it can always be removed: the journal
-        // keeps it for the file.
+        // keeps it for the file. Its new name reaches the disk before the line that vouches for it.
         recorded = SetReadOnly(partial, false) &&
-                   MoveFileExA(partial.c_str(), saved.c_str(), MOVEFILE_REPLACE_EXISTING) &&
+                   MoveFileExA(partial.c_str(), saved.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) &&
                    journal.Add(CInstallJournal::SAVED, item.relative);
     }
     if (!recorded) *error = GetLastError();
@@ -454,6 +481,8 @@ void CPatchInstaller::RemoveStaging() {
 void CPatchInstaller::Install() {
     Status("正在安装升级文件 ....");
     CInstallJournal journal(JournalPath());
+    // A journal that another program still holds, or that fails to read, is no sign that nothing is
+    // under way: it may name files half installed. Nothing is touched while it cannot be read.
     journal.Read();
     // Without its marker the update client's staging cannot vouch for what it holds: a newer
     // download may have replaced part of it. An installation cut short is then undone, never
@@ -469,6 +498,8 @@ void CPatchInstaller::Install() {
     }
     if (!settled) {
         // shown by the rollback
+    } else if (journal.Current() == CInstallJournal::UNREADABLE) {
+        ShowCopyFailure(JournalPath(), journal.ReadError());
     } else if (journal.Current() == CInstallJournal::INSTALLED) {
         installed = Finish(journal, vouched);
     } else if (journal.Current() == CInstallJournal::INSTALLING && !staged) {

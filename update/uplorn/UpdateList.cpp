@@ -265,8 +265,9 @@ int CUpdateList::Download() {
     // An installation cut short is settled before anything changes: its staged files, its marker
     // (by which it is started again) and the program folder stay as it left them until it has run.
     if (InstallationUnsettled(base.GetString())) return 0;
-    // A marker left by an earlier run must not vouch for what this run stages.
-    if (!m_configuration) DeleteFileA(base + kStagingComplete);
+    // A marker left by an earlier run must not vouch for what this run stages: one that another
+    // program keeps from going fails the download before anything in the staging changes.
+    if (!m_configuration && !files::RemoveFileWaiting(base + kStagingComplete)) return 0;
     // Refused before anything is fetched: a later entry would overwrite or delete what an earlier
     // one staged, or what the client keeps there (the list itself, then read whole).
     std::vector<UP_FILE_ITEM> planned;

@@ -3,8 +3,12 @@
 // the step it announces is taken. The update client and the software manager read it too: while an
 // installation waits to be settled, nothing else may touch its staging or its program folder.
 // A journal that another program keeps from going is marked finished instead: no run acts on it.
+// A journal that is there but cannot be read (another program holds it sharing nothing, or a read
+// fails) is waited for a moment and then counts as unreadable: it names an installation nobody can
+// tell anything of, so nothing may act on it, nor take it for none.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,6 +29,7 @@ public:
         ROLLING_BACK,   // the installation failed and its files are being put back
         INSTALLED,      // every file is in place: the run only finishes, it is never undone
         FINISHED,       // settled, but the file could not go: its lines are ignored, it is removed
+        UNREADABLE,     // no line: the journal is there but could not be read within the wait
     };
     enum Kind {
         SAVED,     // the file's earlier bytes are in the backup folder
@@ -39,10 +44,14 @@ public:
 
     explicit CInstallJournal(const std::string& path);
 
-    // Reads the journal at the path; NONE when there is none. Lines cut short are left out, and so
-    // are the records of a finished journal.
+    // Reads the journal at the path; NONE only when the system answers that there is none (file or
+    // path not found). Any other failure to open or read it is tried again for files::kHeldWaitMs,
+    // then gives UNREADABLE with no records and ReadError telling why. Lines cut short are left out,
+    // and so are the records of a finished journal.
     State Read();
     State Current() const { return m_state; }
+    // The system's error of the last try when Read gave UNREADABLE, else 0.
+    unsigned long ReadError() const { return m_readError; }
     const std::vector<Record>& Records() const { return m_records; }
     bool Has(Kind kind, const std::string& relative) const;
 
@@ -59,15 +68,25 @@ public:
     bool Finish();
 
 private:
+    unsigned long ReadOnce();
+    void TakeLine(const std::string& line);
+    void Clear();
     bool Append(const std::string& line, bool fresh);
 
     std::string m_path;
     State m_state;
+    unsigned long m_readError;
     std::vector<Record> m_records;
     std::set<std::pair<int, std::string>> m_index;
 };
 
 // Whether an installation from sourceFolder was begun and is neither finished nor undone: the
 // patch installer must run over it again before anything else changes its staging or destination.
-// A finished journal that could not be removed does not count.
+// A finished journal that could not be removed does not count; one that cannot be read does.
 bool InstallationUnsettled(const std::string& sourceFolder);
+
+// Tests only: told on the reading thread, once a read, that the journal at path is there but cannot
+// be read and the wait for it begins, so that a test can let go of it then. Set while no read runs;
+// an empty one (the default) tells nobody.
+using JournalWaitObserver = std::function<void(const std::string& path)>;
+void SetJournalWaitObserver(const JournalWaitObserver& observer);

@@ -1,7 +1,8 @@
 // CIni over GetPrivateProfileString and its kin. Section and key names that the class compares
 // itself compare without regard to case, multibyte aware, as the profile calls do. Reads hold the
-// file's lock; every change is made on a copy that then replaces the file whole (ChangeIniFile),
-// and a change that reads the file first holds the lock across both.
+// file's lock and read the file that holds its last save (CIniFileRead); every change is made on a
+// copy that then replaces the file whole (ChangeIniFile), and a change that reads the file first
+// holds the lock across both and fails where the file cannot be read now.
 #include "shell/Ini.h"
 
 #include <mbstring.h>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "common/IniFileChange.h"
-#include "common/IniFileLock.h"
+#include "common/IniFileRead.h"
 
 namespace {
 
@@ -61,6 +62,11 @@ BOOL ChangeFile(const char* path, const IniEdit& edit) {
     return ChangeIniFile(path, IniFileAbsent::Create, edit);
 }
 
+// Key lines of a section, or the section names for a NULL section, of the file the profile calls read.
+DWORD ReadListOf(const char* path, const char* section, char* buffer, DWORD size) {
+    return section ? GetPrivateProfileSectionA(section, buffer, size, path) : GetPrivateProfileSectionNamesA(buffer, size, path);
+}
+
 // Walks a double-NUL list.
 template <class Visit>
 void ForEachItem(const char* list, Visit visit) {
@@ -107,11 +113,12 @@ CString CIni::GetPathName() const { return CString(m_pathName); }
 
 CString CIni::ReadRawValue(const char* section, const char* key, const char* defaultText) const {
     if (!section || !key || !m_pathName) return CString(defaultText);
-    CIniFileLock lock(m_pathName);
+    const CIniFileRead read(m_pathName);
+    if (!read.Readable()) return CString(defaultText);
     CString value;
     for (DWORD size = kListStep;; size += kListStep) {
         char* buffer = value.GetBuffer(static_cast<int>(size));
-        DWORD length = GetPrivateProfileStringA(section, key, defaultText ? defaultText : "", buffer, size, m_pathName);
+        DWORD length = GetPrivateProfileStringA(section, key, defaultText ? defaultText : "", buffer, size, read.Path());
         value.ReleaseBuffer(static_cast<int>(length));
         if (length + 1 < size) break;
     }
@@ -144,7 +151,8 @@ BOOL CIni::WriteString(const char* section, const char* key, const char* value) 
 
 BOOL CIni::AppendString(const char* section, const char* key, const char* text) const {
     if (!text) return FALSE;
-    CIniFileLock lock(m_pathName);
+    const CIniFileRead read(m_pathName);
+    if (!read.Readable()) return FALSE;
     CString value = ReadRawValue(section, key, nullptr);
     value += text;
     return WriteString(section, key, value);
@@ -216,24 +224,28 @@ BOOL CIni::WriteBool(const char* section, const char* key, BOOL value) const {
 }
 
 BOOL CIni::IncreaseInt(const char* section, const char* key, int increase, int base) const {
-    CIniFileLock lock(m_pathName);
+    const CIniFileRead read(m_pathName);
+    if (!read.Readable()) return FALSE;
     // Unsigned sum: wraps like the stored bits instead of overflowing.
     UINT sum = static_cast<UINT>(GetInt(section, key, 0, base)) + static_cast<UINT>(increase);
     return WriteInt(section, key, static_cast<int>(sum), base);
 }
 
 BOOL CIni::IncreaseUInt(const char* section, const char* key, UINT increase, int base) const {
-    CIniFileLock lock(m_pathName);
+    const CIniFileRead read(m_pathName);
+    if (!read.Readable()) return FALSE;
     return WriteUInt(section, key, GetUInt(section, key, 0, base) + increase, base);
 }
 
 BOOL CIni::IncreaseDouble(const char* section, const char* key, double increase, int precision) const {
-    CIniFileLock lock(m_pathName);
+    const CIniFileRead read(m_pathName);
+    if (!read.Readable()) return FALSE;
     return WriteDouble(section, key, GetDouble(section, key, 0) + increase, precision);
 }
 
 BOOL CIni::InvertBool(const char* section, const char* key) const {
-    CIniFileLock lock(m_pathName);
+    const CIniFileRead read(m_pathName);
+    if (!read.Readable()) return FALSE;
     return WriteBool(section, key, !GetBool(section, key, FALSE));
 }
 
@@ -321,21 +333,25 @@ BOOL CIni::WriteRect(const char* section, const char* key, RECT value) const {
 
 // ---------------------------------------------------------------- sections and keys
 
-// Key lines of a section, or the section names for a NULL section.
+// Key lines of a section, or the section names for a NULL section; 0 when the file cannot be read
+// now.
 DWORD CIni::ReadList(const char* section, char* buffer, DWORD size) const {
     if (!m_pathName || !buffer || size == 0) return 0;
-    CIniFileLock lock(m_pathName);
-    return section ? GetPrivateProfileSectionA(section, buffer, size, m_pathName)
-                   : GetPrivateProfileSectionNamesA(buffer, size, m_pathName);
+    const CIniFileRead read(m_pathName);
+    return read.Readable() ? ReadListOf(read.Path(), section, buffer, size) : 0;
 }
 
-// The whole list, in buffers of 512, 1024, ... until it fits with room to spare.
+// The whole list, in buffers of 512, 1024, ... until it fits with room to spare; empty when the
+// file cannot be read now.
 CString CIni::ReadWholeList(const char* section) const {
     CString list;
+    if (!m_pathName) return list;
+    const CIniFileRead read(m_pathName);
+    if (!read.Readable()) return list;
     for (DWORD size = kListStep;; size += kListStep) {
         char* buffer = list.GetBuffer(static_cast<int>(size));
         std::memset(buffer, 0, size);
-        DWORD length = ReadList(section, buffer, size);
+        DWORD length = ReadListOf(read.Path(), section, buffer, size);
         if (length + 2 < size) {
             list.ReleaseBuffer(static_cast<int>(length + 1));  // items with their NULs
             return list;
@@ -437,7 +453,8 @@ BOOL CIni::DeleteSection(const char* section) const {
 // written.
 BOOL CIni::CopyOrMoveSection(const char* source, const char* target, BOOL failIfExist, BOOL move) const {
     if (!source || !target || !m_pathName || SameName(source, target)) return FALSE;
-    CIniFileLock lock(m_pathName);
+    const CIniFileRead read(m_pathName);
+    if (!read.Readable()) return FALSE;
     if (!IsSectionExist(source) || (failIfExist && IsSectionExist(target))) return FALSE;
     const CString lines = ReadWholeList(source);
     // An empty section is written as an empty list: two NULs.
@@ -454,7 +471,8 @@ BOOL CIni::CopyOrMoveKey(const char* sourceSection, const char* sourceKey, const
                          const char* targetKey, BOOL failIfExist, BOOL move) const {
     if (!sourceSection || !sourceKey || !targetSection || !targetKey || !m_pathName) return FALSE;
     if (SameName(sourceSection, targetSection) && SameName(sourceKey, targetKey)) return FALSE;
-    CIniFileLock lock(m_pathName);
+    const CIniFileRead read(m_pathName);
+    if (!read.Readable()) return FALSE;
     if (!IsKeyExist(sourceSection, sourceKey)) return FALSE;
     if (failIfExist && IsKeyExist(targetSection, targetKey)) return FALSE;
     const CString value = ReadRawValue(sourceSection, sourceKey, nullptr);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include <testsupport/EarlierReader.h>
 #include <testsupport/Files.h>
+#include <testsupport/HeldFile.h>
 #include <testsupport/OutsizedXml.h>
+#include <testsupport/TemporaryFolder.h>
 
 #include "TestHost.h"
 #include "blocks/BlockFile.h"
@@ -53,6 +57,14 @@ protected:
         return joined;
     }
     std::string BlockFile(const char* name) { return ReadFile(std::string("Block\\") + name + ".BLK"); }
+    // The group's block names joined by ",".
+    std::string Names(const char* group) {
+        CStringArray names;
+        Blocks().GetBlockNames(group, &names);
+        std::string joined;
+        for (INT_PTR i = 0; i < names.GetSize(); ++i) joined += std::string(i ? "," : "") + std::string(names[i]);
+        return joined;
+    }
 };
 
 TEST_F(QuoteBlocksTest, GroupsAndOwnSelectionBlocksComeFromTheDefinitions) {
@@ -140,6 +152,82 @@ TEST_F(QuoteBlocksTest, DeletingABlockChangesOnlyTheUsersDefinitions) {
     EXPECT_TRUE(Blocks().DeleteBlock("我的", "观察"));
     EXPECT_EQ(ReadFile("Block\\UsrDefblock.def").find("观察"), std::string::npos);
     EXPECT_FALSE(Blocks().DeleteBlock("我的", "观察"));
+}
+
+// The system's temporary folder is not there (a drive since removed, a profile moved): blocks are
+// added to the groups and deleted from them all the same, in the files as in memory.
+TEST_F(QuoteBlocksTest, BlocksAreAddedAndDeletedWithoutATemporaryFolder) {
+    const testsupport::TemporaryFolderAt gone(scratch.Path() + "没有的临时\\");
+    EXPECT_TRUE(Blocks().AddBlock("我的", "半导体"));
+    EXPECT_TRUE(Blocks().AddBlock("行业", "券商"));
+    EXPECT_TRUE(Blocks().DeleteBlock("我的", "观察"));
+    EXPECT_EQ(ReadFile("Block\\UsrDefblock.def"), "[我的]\r\n半导体=\r\n");
+    EXPECT_NE(ReadFile("Block\\block.def").find("券商="), std::string::npos);
+    EXPECT_EQ(Names("我的"), "半导体");
+    Reload();
+    EXPECT_EQ(Names("我的"), "半导体");
+    EXPECT_EQ(Names("行业"), "银行,地产,券商");
+    EXPECT_FALSE(Exists("没有的临时")) << "nothing made the temporary folder";
+}
+
+// A definitions file that cannot be changed (read-only, or held by a program that shares nothing
+// for longer than a change waits): the block is neither added nor deleted, in the file or in
+// memory, and the call says so; the block's codes stay.
+TEST_F(QuoteBlocksTest, ABlockChangeTheDefinitionsDidNotGetChangesNothing) {
+    scratch.WriteFile("Block\\观察.BLK", Marker(888) + Record(1, "A"));
+    ASSERT_EQ(Codes("观察"), "A");
+    std::unique_ptr<testsupport::HeldFile> holder;
+    const struct {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        std::function<void(const std::string& path)> undo;
+    } refusals[] = {
+        {"read-only", [](const std::string& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY); },
+         [](const std::string& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL); }},
+        {"held sharing nothing", [&](const std::string& path) { holder.reset(new testsupport::HeldFile(path)); },
+         [&](const std::string&) { holder.reset(); }},
+    };
+    const struct {
+        const char* what;
+        const char* group;
+        const char* file;
+        std::function<BOOL()> change;
+    } changes[] = {
+        {"added to a user group", "我的", "Block\\UsrDefblock.def", [this] { return Blocks().AddBlock("我的", "半导体"); }},
+        {"added to a system group", "行业", "Block\\block.def", [this] { return Blocks().AddBlock("行业", "券商"); }},
+        {"deleted from a user group", "我的", "Block\\UsrDefblock.def", [this] { return Blocks().DeleteBlock("我的", "观察"); }},
+    };
+    for (const auto& refusal : refusals) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + ", the file " + refusal.what);
+            const std::string path = scratch.Path() + change.file;
+            const std::string bytes = ReadFile(change.file);
+            const std::string names = Names(change.group);
+            refusal.make(path);
+            SetLastError(ERROR_SUCCESS);
+            EXPECT_FALSE(change.change());
+            EXPECT_NE(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
+            refusal.undo(path);
+            EXPECT_EQ(Names(change.group), names);
+            EXPECT_EQ(ReadFile(change.file), bytes);
+        }
+    }
+    EXPECT_EQ(Codes("观察"), "A");
+    Reload();
+    EXPECT_EQ(Names("我的"), "观察");
+    EXPECT_EQ(Names("行业"), "银行,地产");
+}
+
+// A user's definitions file that is gone holds no block: deleting one leaves the groups as the
+// next start finds them.
+TEST_F(QuoteBlocksTest, DeletingABlockWhoseDefinitionsFileIsGoneRemovesItFromMemory) {
+    ASSERT_EQ(Names("我的"), "观察");
+    ASSERT_TRUE(DeleteFileA((scratch.Path() + "Block\\UsrDefblock.def").c_str()));
+    EXPECT_TRUE(Blocks().DeleteBlock("我的", "观察"));
+    EXPECT_EQ(Names("我的"), "");
+    EXPECT_FALSE(Blocks().AddBlock("我的", "半导体")) << "no file to add it to";
+    EXPECT_EQ(Names("我的"), "");
+    EXPECT_FALSE(Exists("Block\\UsrDefblock.def"));
 }
 
 TEST_F(QuoteBlocksTest, ABlockNameMustBeAFileNameUnderTheBlockFolder) {

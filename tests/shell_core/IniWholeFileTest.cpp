@@ -13,11 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include <files/safe_save.h>
 #include <testsupport/ChildProcess.h>
 #include <testsupport/Files.h>
 #include <testsupport/HeldFile.h>
+#include <testsupport/SaveCut.h>
 #include <testsupport/ScratchFolder.h>
 #include <testsupport/SystemFiles.h>
+#include <testsupport/TemporaryFolder.h>
 
 #include "helpers/IniNames.h"
 #include "shell/Ini.h"
@@ -54,25 +57,28 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Peer() { return testsupport::ProgramFolder() + "ini_peer.exe"; }
 
-// The system's temporary folder, where the changes make their scratch copies, is a folder of the
-// test's own while the object lives.
+// The system's temporary folder is a folder of the test's own while the object lives: a change
+// makes nothing there, not even when it is cut short.
 class OwnTemporaryFolder {
 public:
-    OwnTemporaryFolder() : m_path(m_folder.MakeFolder("temp")) {
-        char old[MAX_PATH + 1] = {};
-        m_hadOld = GetEnvironmentVariableA("TMP", old, sizeof old) > 0;
-        m_old = old;
-        SetEnvironmentVariableA("TMP", m_path.c_str());
-    }
-    ~OwnTemporaryFolder() { SetEnvironmentVariableA("TMP", m_hadOld ? m_old.c_str() : nullptr); }
-    const std::string& Path() const { return m_path; }
+    OwnTemporaryFolder() : m_setting(m_folder.MakeFolder("temp")) {}
+    const std::string& Path() const { return m_setting.Path(); }
 
 private:
     ScratchFolder m_folder{"临时"};
-    std::string m_path;
-    std::string m_old;
-    bool m_hadOld = false;
+    testsupport::TemporaryFolderAt m_setting;
 };
+
+// Whether every name in the folder is the file's or one of its saves' temporary names, which the
+// file's next change removes.
+bool OnlyTheFileAndItsLeftovers(const std::string& folder, const std::string& name) {
+    const std::string names = testsupport::NamesIn(folder);
+    for (size_t at = 0, end; (end = names.find(';', at)) != std::string::npos; at = end + 1) {
+        const std::string found = names.substr(at, end - at);
+        if (found != name && files::SaveTemporaryFrontOf(found.c_str()) != name) return false;
+    }
+    return true;
+}
 
 // A program of ours reading the file over and over, as the block definitions are read, until the
 // object goes; every read must find every group and block of the reference.
@@ -184,9 +190,11 @@ TEST(IniWholeFileTest, WritersInThisAndAnotherProcessLoseNoneOfEachOthersKeys) {
 }
 
 // A program killed at any moment of its changes leaves the file whole: every group and block that
-// it does not change is there.
+// it does not change is there. What it leaves beside the file goes with the next change, and it
+// leaves nothing in the temporary folder.
 TEST(IniWholeFileTest, AWriterKilledAtAnyMomentLeavesTheFileWhole) {
     ScratchFolder folder("整文件");
+    const OwnTemporaryFolder temporary;
     const std::string content = ManyGroups();
     const std::string path = folder.WriteFile("Block\\UsrDefblock.def", content);
     const IniNames want = ReadIniNames(path.c_str());
@@ -203,9 +211,176 @@ TEST(IniWholeFileTest, AWriterKilledAtAnyMomentLeavesTheFileWhole) {
         writer.Kill();
         ASSERT_TRUE(writer.WaitForExit(10000));
         EXPECT_EQ("", Lacking(want, ReadIniNames(path.c_str())));
+        EXPECT_TRUE(OnlyTheFileAndItsLeftovers(folder.Path() + "Block\\", "UsrDefblock.def"))
+            << testsupport::NamesIn(folder.Path() + "Block\\");
+        EXPECT_EQ("", testsupport::NamesIn(temporary.Path()));
     }
     ASSERT_TRUE(WriteIniString("我的", "改写", nullptr, path.c_str())) << "the lock of the killed writer is had";
     EXPECT_TRUE(content == ReadWholeFile(path)) << "the file is not as it was";
+    EXPECT_EQ("UsrDefblock.def;", testsupport::NamesIn(folder.Path() + "Block\\"));
+}
+
+// A change cut short after each step of its save in turn: the file is as it was or as the change
+// made it, its scratch copy and the save's temporary file lie beside it (never in the temporary
+// folder), and the next change removes them.
+TEST(IniWholeFileTest, AChangeCutAfterAnyStepOfItsSaveLeavesNothingThatTheNextChangeKeeps) {
+    bool finished = false;
+    for (int step = 1; !finished && step < 10; ++step) {
+        SCOPED_TRACE(step);
+        ScratchFolder folder("整文件");
+        const std::string path = folder.WriteFile("Block\\UsrDefblock.def", kGroups);
+        const OwnTemporaryFolder temporary;
+        testsupport::ChildProcess writer(Peer(), "cut " + Quoted(path) + " 我的 半导体 " + std::to_string(step));
+        ASSERT_TRUE(writer.Started());
+        DWORD code = 99;
+        ASSERT_TRUE(writer.WaitForExit(60000, &code));
+        ASSERT_TRUE(code == 0 || code == testsupport::kCutExitCode) << code;
+        finished = code == 0;
+
+        const std::string changed = std::string(kGroups).insert(std::string(kGroups).find("[自定义板块]"), "半导体=\r\n");
+        const std::string read = ReadWholeFile(path);
+        EXPECT_TRUE(read == kGroups || read == changed) << read;
+        const std::string block = folder.Path() + "Block\\";
+        EXPECT_TRUE(OnlyTheFileAndItsLeftovers(block, "UsrDefblock.def")) << testsupport::NamesIn(block);
+        if (!finished) {
+            EXPECT_NE("UsrDefblock.def;", testsupport::NamesIn(block)) << "the scratch copy stays beside the file";
+        }
+        EXPECT_EQ("", testsupport::NamesIn(temporary.Path()));
+
+        ASSERT_TRUE(WriteIniString("我的", "观察", "1", path.c_str())) << GetLastError();
+        EXPECT_EQ("UsrDefblock.def;", testsupport::NamesIn(block));
+        EXPECT_STREQ("1", GetIniString("我的", "观察", "", path.c_str()));
+    }
+    EXPECT_TRUE(finished) << "the change never ended on its own";
+}
+
+// The system's temporary folder is not there (a drive since removed, a profile moved): every
+// change is made all the same, since it needs no folder but the file's own.
+TEST(IniWholeFileTest, ChangesAreMadeWithoutATemporaryFolder) {
+    const ScratchFolder folder("整文件");
+    const testsupport::TemporaryFolderAt gone(folder.Path() + "没有的临时\\");
+    const std::string path = folder.WriteFile("Block\\UsrDefblock.def", kGroups);
+    const CIni ini(path.c_str());
+    const struct {
+        const char* road;
+        std::function<BOOL()> change;
+        std::function<bool()> landed;
+    } roads[] = {
+        {"WriteIniString", [&] { return WriteIniString("我的", "半导体", "", path.c_str()); },
+         [&] { return ReadWholeFile(path).find("半导体=") != std::string::npos; }},
+        {"CIni::WriteString", [&] { return ini.WriteString("新组", "新块", "值"); },
+         [&] { return GetIniString("新组", "新块", "", path.c_str()) == "值"; }},
+        {"CIni::WriteInt", [&] { return ini.WriteInt("新组", "次数", 255, 16); },
+         [&] { return ini.GetInt("新组", "次数", 0, 16) == 255; }},
+        {"CIni::DeleteKey", [&] { return ini.DeleteKey("我的", "观察"); },
+         [&] { return !ini.IsKeyExist("我的", "观察"); }},
+        {"CIni::MoveSection", [&] { return ini.MoveSection("自定义板块", "板块"); },
+         [&] { return ini.IsSectionExist("板块") && !ini.IsSectionExist("自定义板块"); }},
+        {"CIni on a new file", [&] { return CIni((folder.Path() + "Block\\新.ini").c_str()).WriteString("组", "块", "值"); },
+         [&] { return ReadWholeFile(folder.Path() + "Block\\新.ini") == "[组]\r\n块=值\r\n"; }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        EXPECT_TRUE(road.change()) << GetLastError();
+        EXPECT_TRUE(road.landed());
+    }
+    const std::string names = testsupport::NamesIn(folder.Path() + "Block\\");
+    EXPECT_TRUE(names == "UsrDefblock.def;新.ini;" || names == "新.ini;UsrDefblock.def;") << names;
+    EXPECT_FALSE(testsupport::FileExists(gone.Path())) << "nothing made the temporary folder";
+}
+
+// A save of the file that was cut short while it wrote into the file another program held: the
+// file holds new bytes and old ones mixed, and the save's whole new bytes wait beside it in its
+// pending file, as a kill leaves them.
+struct CutSave {
+    std::string path;
+    CutSave(const ScratchFolder& folder, const char* name) {
+        path = folder.WriteFile(name, "[我的]\r\n观察=9\r\n");
+        folder.WriteFile(std::string(name) + ".#pending", "[我的]\r\n观察=2\r\n半导体=3\r\n");
+    }
+};
+
+// A reader of ours, and what it finds in the new bytes.
+struct Reader {
+    const char* name;
+    std::function<std::string(const std::string& path)> read;
+    const char* found;
+};
+
+std::string Joined(const CStringArray& items) {
+    std::string text;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) text += std::string(items[i]) + ";";
+    return text;
+}
+
+const Reader kReaders[] = {
+    {"GetIniKeyNames",
+     [](const std::string& path) {
+         CStringArray keys;
+         return GetIniKeyNames("我的", &keys, path.c_str()) ? Joined(keys) : "(failed)";
+     },
+     "观察;半导体;"},
+    {"GetIniString", [](const std::string& path) { return std::string(GetIniString("我的", "观察", "-", path.c_str())); }, "2"},
+    {"ReadIniInt",
+     [](const std::string& path) {
+         int value = -1;
+         return ReadIniInt("我的", "半导体", &value, path.c_str()) ? std::to_string(value) : "(failed)";
+     },
+     "3"},
+    {"CIni::GetInt", [](const std::string& path) { return std::to_string(CIni(path.c_str()).GetInt("我的", "观察", -1)); }, "2"},
+    {"CIni::GetKeyLines",
+     [](const std::string& path) {
+         CStringArray lines;
+         CIni(path.c_str()).GetKeyLines("我的", &lines);
+         return Joined(lines);
+     },
+     "观察=2;半导体=3;"},
+    {"CIni::GetSectionNames",
+     [](const std::string& path) {
+         CStringArray names;
+         CIni(path.c_str()).GetSectionNames(&names);
+         return Joined(names);
+     },
+     "我的;"},
+};
+
+// Every reader of ours finds the new bytes of a cut save, whoever holds the file: the save is
+// finished into the file, or, where a holder shares no writing, its pending file is read.
+TEST(IniWholeFileTest, EveryReaderFindsTheNewBytesOfACutSave) {
+    const struct {
+        const char* holder;
+        DWORD share;  // ~0: nobody holds the file
+        bool pendingStays;
+    } holders[] = {
+        {"nobody holds the file", ~0u, false},
+        {"a reader shares writing", FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+        {"a reader shares reading only", FILE_SHARE_READ, true},
+    };
+    for (const auto& holder : holders) {
+        for (const Reader& reader : kReaders) {
+            SCOPED_TRACE(std::string(reader.name) + ", " + holder.holder);
+            const ScratchFolder folder("中断");
+            const CutSave cut(folder, "UsrDefblock.def");
+            std::unique_ptr<testsupport::HeldFile> held;
+            if (holder.share != ~0u) held.reset(new testsupport::HeldFile(cut.path, holder.share));
+            EXPECT_EQ(reader.found, reader.read(cut.path));
+            EXPECT_EQ(holder.pendingStays, testsupport::FileExists(cut.path + ".#pending"));
+        }
+    }
+}
+
+// A pending file that a save under way holds past the wait leaves the file's bytes unknown: a read
+// fails as for a file that cannot be read, and a change that starts from a read changes nothing.
+TEST(IniWholeFileTest, AReadFailsWhileASaveUnderWayHoldsThePendingFile) {
+    const ScratchFolder folder("中断");
+    const CutSave cut(folder, "UsrDefblock.def");
+    const testsupport::HeldFile saving(cut.path + ".#pending");
+    ASSERT_TRUE(saving.IsOpen());
+    CStringArray keys;
+    EXPECT_FALSE(GetIniKeyNames("我的", &keys, cut.path.c_str()));
+    EXPECT_STREQ("-", GetIniString("我的", "观察", "-", cut.path.c_str()));
+    EXPECT_FALSE(CIni(cut.path.c_str()).IncreaseInt("我的", "观察", 1));
+    EXPECT_EQ("[我的]\r\n观察=9\r\n", ReadWholeFile(cut.path));
 }
 
 // A file that cannot be saved: what the test makes of it, and undoes after.

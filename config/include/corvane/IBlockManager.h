@@ -29,9 +29,12 @@ public:
     virtual int GetSelfBlockNames(CStringArray* out) = 0;                             // 4
     virtual int GetBlockNames(const CString& group, CStringArray* out) = 0;           // 5
     virtual int GetGroups(CArray<BlockGroup*>* out) = 0;                              // 6
-    // 7: FALSE when no group matches or the name cannot be a block file name.
+    // 7: FALSE when no group matches, the name cannot be a block file name, or the group's
+    // definitions file did not get the block (nothing changed then; GetLastError tells why).
     virtual BOOL AddBlock(const CString& group, const CString& block) = 0;
-    virtual BOOL DeleteBlock(const CString& group, const CString& block) = 0;         // 8
+    // 8: FALSE when no group holds the block, or a user group's block stays in the user's
+    // definitions file (nothing changed then; GetLastError tells why).
+    virtual BOOL DeleteBlock(const CString& group, const CString& block) = 0;
     virtual int ClearBlock(const CString& block) = 0;                                 // 9: 1
     virtual int GetBlockCodeSet(const CString& block, CMapStringToPtr* out) = 0;      // 10
     virtual int GetBlockCodes(const CString& block, CArray<CodeInfo, CodeInfo&>* out) = 0;  // 11

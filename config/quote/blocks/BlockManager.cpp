@@ -24,14 +24,25 @@ CString CodeText(const CodeInfo& code) {
     return CString(code.code, static_cast<int>(strnlen(code.code, sizeof code.code)));
 }
 
+// Only the system's "not found" means that no file is there.
+bool IsNotFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
 // No file, or an empty one: nothing on disk that the list in memory leaves out.
 bool NoCodesOnDisk(const CString& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    }
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return IsNotFound(GetLastError());
     return data.nFileSizeHigh == 0 && data.nFileSizeLow == 0;
+}
+
+// No file at path, so none that names a block.
+bool NoFileAt(const CString& path) { return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && IsNotFound(GetLastError()); }
+
+// A change of the definitions that did not land, logged; the caller's last error stays the change's.
+void LogDefinitionsUnchanged(const char* change, const CString& block, const CString& group, const CString& path) {
+    const DWORD error = GetLastError();
+    LogToService(LOG_ERROR, "Corvane", "block %s cannot be %s group %s of %s (error %lu)", block.GetString(), change,
+                 group.GetString(), path.GetString(), static_cast<unsigned long>(error));
+    SetLastError(error);
 }
 
 void FreeCodes(BlockInfo* block) {
@@ -254,13 +265,18 @@ BOOL CBlockManager::AddBlock(const CString& group, const CString& block) {
         user = TRUE;
     }
     if (!found) return FALSE;
+    // The definitions first: a block the file did not get is not added, so that the groups in
+    // memory stay those the next start reads.
+    if (!WriteIniString(found->name, block, "", DefinitionPath(user))) {
+        LogDefinitionsUnchanged("added to", block, found->name, DefinitionPath(user));
+        return FALSE;
+    }
     BlockInfo* entry = new BlockInfo;
     entry->name = block;
     found->blocks.Add(entry);
     // A block already in the table keeps its codes, saved or not.
     void* existing = nullptr;
     if (!m_blocks.Lookup(block, existing)) m_blocks.SetAt(block, nullptr);
-    WriteIniString(found->name, block, "", DefinitionPath(user));
     return TRUE;
 }
 
@@ -281,10 +297,20 @@ BOOL CBlockManager::DeleteBlock(const CString& group, const CString& block) {
             CArray<BlockInfo*>& blocks = groups[g]->blocks;
             for (INT_PTR b = 0; b < blocks.GetSize(); ++b) {
                 if (blocks[b]->name != block) continue;
+                // The user's definitions first: a block still in the file stays in memory too. Where
+                // the file is gone, no start will read the block again.
+                const CString path = DefinitionPath(TRUE);
+                if (l == 1 && !block.IsEmpty() && !WriteIniString(groups[g]->name, block, nullptr, path)) {
+                    const DWORD error = GetLastError();
+                    if (!NoFileAt(path)) {
+                        SetLastError(error);
+                        LogDefinitionsUnchanged("deleted from", block, groups[g]->name, path);
+                        return FALSE;
+                    }
+                }
                 delete blocks[b];
                 blocks.RemoveAt(b);
                 ForgetBlock(block);
-                if (l == 1 && !block.IsEmpty()) WriteIniString(groups[g]->name, block, nullptr, DefinitionPath(TRUE));
                 return TRUE;
             }
         }

@@ -42,8 +42,8 @@ void CPyjcManager::Load(const CString& path) {
     }
     if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return;
 
-    int start = static_cast<int>(GetPrivateProfileIntA("HEAD", "START", -1, path));
-    int final = static_cast<int>(GetPrivateProfileIntA("HEAD", "FINAL", -1, path));
+    int start = static_cast<int>(GetIniInt("HEAD", "START", -1, path));
+    int final = static_cast<int>(GetIniInt("HEAD", "FINAL", -1, path));
     if (start == -1) start = 0;
     if (final == -1) final = 0;
     for (long long n = start; n <= final && n - start < kMostRangeSections; ++n) {

@@ -6,44 +6,42 @@
 #include <files/file_load.h>
 #include <files/held_file.h>
 #include <files/safe_save.h>
+#include <files/save_scratch.h>
 
 #include "IniFileLock.h"
+#include "IniFileRead.h"
 #include "shell/common/IniFunctions.h"
 
 namespace {
 
-// Drops what the profile calls of this process keep of the file: they keep a file's contents by
-// its name and take them again only when the file's time has changed, which a file system with
-// coarse times does not always show. On Windows this is the calls' own flush.
-void ForgetProfileCache(const std::string& path) { WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str()); }
-
-// A new file of the system's temporary folder for the profile calls to change, removed with the
-// object. Its name is one that no other file there has; one left by a kill harms nothing there.
+// A new file beside the file for the profile calls to change, held from its making until it is
+// removed with the object: it needs no folder but the file's own, and it bears a temporary name of
+// the file's saves, so that one a kill leaves is removed by the file's next change (and never one
+// that a change under way holds).
 class ScratchCopy {
 public:
-    ScratchCopy() : m_settled(false) {
-        char folder[MAX_PATH + 1];
-        char name[MAX_PATH + 1];
-        const DWORD length = GetTempPathA(sizeof folder, folder);
-        if (length == 0 || length > MAX_PATH) return;
-        if (GetTempFileNameA(folder, "ini", 0, name)) m_path = name;
-    }
+    explicit ScratchCopy(const std::string& path) : m_held(files::CreateSaveScratch(path.c_str(), &m_path)), m_settled(false) {}
     ~ScratchCopy() {
-        if (m_path.empty()) return;
+        if (m_held == INVALID_HANDLE_VALUE) return;
         const DWORD callerError = GetLastError();
         if (!m_settled) ForgetProfileCache(m_path);
+        CloseHandle(m_held);
         files::RemoveFileWaiting(m_path.c_str());
         SetLastError(callerError);
     }
     ScratchCopy(const ScratchCopy&) = delete;
     ScratchCopy& operator=(const ScratchCopy&) = delete;
 
+    // False, with the system's reason, when none could be made.
+    bool Made() const { return m_held != INVALID_HANDLE_VALUE; }
     const std::string& Path() const { return m_path; }
 
-    // The made file (empty) given these bytes.
+    // The made file (empty) given these bytes. It is opened as the profile calls open it, sharing
+    // reading and writing with the handle that holds it.
     bool Write(const std::string& bytes) const {
         if (bytes.empty()) return true;
-        HANDLE file = CreateFileA(m_path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileA(m_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
         size_t done = 0;
         bool written = true;
@@ -67,6 +65,7 @@ public:
 
 private:
     std::string m_path;
+    HANDLE m_held;
     bool m_settled;
 };
 
@@ -88,6 +87,8 @@ BOOL ReadBounded(const std::string& path, std::string& bytes, files::FileLoad* o
 }
 
 BOOL Change(const std::string& path, IniFileAbsent absent, const IniEdit& edit) {
+    // What a change cut short left beside the file goes first, as a successful save of it would.
+    files::RemoveSaveLeftoversOf(path.c_str());
     const DWORD attributes = GetFileAttributesA(path.c_str());
     // The profile calls cannot open a read-only file for writing (nor can the save replace it).
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
@@ -99,8 +100,8 @@ BOOL Change(const std::string& path, IniFileAbsent absent, const IniEdit& edit) 
         return FALSE;
     const bool existed = read == files::FileLoad::Loaded;
 
-    ScratchCopy copy;
-    if (copy.Path().empty() || !copy.Write(before)) return FALSE;
+    ScratchCopy copy(path);
+    if (!copy.Made() || !copy.Write(before)) return FALSE;
     SetLastError(ERROR_SUCCESS);
     const BOOL edited = edit(copy.Path().c_str());
     const DWORD editError = GetLastError();

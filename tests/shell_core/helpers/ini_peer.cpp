@@ -7,10 +7,16 @@
 //   ini_peer write <file> <section> <key prefix> <count>
 //     writes the keys <prefix>0 ... <prefix><count - 1> with WriteIniString; with count 0, rewrites
 //     the key <prefix> with a new value for ever. Exit code 0 when every write succeeded.
+//   ini_peer cut <file> <section> <key> <step>
+//     writes the key with an empty value and ends at once, as a killed program does, with exit code
+//     testsupport::kCutExitCode right after the step-th step of the change's save (counting from
+//     1); exit code 0 when the change ended before that step, 1 when it failed.
 #include <windows.h>
 
 #include <cstdlib>
 #include <string>
+
+#include <testsupport/SaveCut.h>
 
 #include "IniNames.h"
 
@@ -54,11 +60,17 @@ int Write(const char* path, const char* section, const char* prefix, long count)
     return failed ? 1 : 0;
 }
 
+int Cut(const char* path, const char* section, const char* key, long step) {
+    testsupport::CutAfterSaveStep(step);
+    return WriteIniString(section, key, "", path) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "read" && argc == 6) return Read(argv[2], argv[3], argv[4], argv[5]);
     if (mode == "write" && argc == 6) return Write(argv[2], argv[3], argv[4], std::atol(argv[5]));
+    if (mode == "cut" && argc == 6) return Cut(argv[2], argv[3], argv[4], std::atol(argv[5]));
     return 2;
 }

@@ -2,7 +2,9 @@
 // (numbers in bases 2/8/10/16, doubles, booleans, arrays, hex data, points, rectangles). Every
 // write replaces the file whole (the profile calls change a copy of it), so a write cut short
 // leaves the file as it was; a write fails, changing nothing, where the file is read-only, longer
-// than kIniNamesFileByteLimit (shell/common/IniFunctions.h) or cannot be saved.
+// than kIniNamesFileByteLimit (shell/common/IniFunctions.h) or cannot be saved. Reads find the file
+// as its last save left it; one that cannot be read now gives the defaults, and a change that
+// starts from a read (Append*, Increase*, InvertBool, Copy*, Move*) fails.
 #pragma once
 
 #include <windows.h>

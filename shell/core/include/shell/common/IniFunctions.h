@@ -1,5 +1,6 @@
 // Plain functions over the Windows profile (INI) calls; each takes the file path last and
-// refuses to touch a file that does not exist.
+// refuses to touch a file that does not exist. Reads find the file as its last save left it, also
+// where a save into a file that another program held was cut short.
 #pragma once
 
 #include "fw/Collections.h"
@@ -19,8 +20,11 @@ CString GetIniString(const char* section, const char* key, const char* defaultTe
 // FALSE without touching out when the path is NULL or the file is missing; otherwise out is
 // the value and the result tells whether it is not empty.
 BOOL ReadIniString(const char* section, const char* key, CString& out, const char* path);
-// FALSE when the file is missing or the key holds no number (out becomes 0); 2147483647 counts
-// as missing.
+// GetPrivateProfileInt's value of the key (defaultValue when the key is missing or the file cannot
+// be read now).
+UINT GetIniInt(const char* section, const char* key, INT defaultValue, const char* path);
+// FALSE when the file is missing or cannot be read now, or the key holds no number (out becomes 0);
+// 2147483647 counts as missing.
 BOOL ReadIniInt(const char* section, const char* key, int* out, const char* path);
 // Writes only into an existing file, by the profile call's rules (a NULL value deletes the key, a
 // NULL key the section). The file is replaced whole, never rewritten in place: FALSE, with the file

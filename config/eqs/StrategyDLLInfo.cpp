@@ -27,9 +27,9 @@ void CStrategyDLLInfo::Bind(CConfigBase* document) {
     m_bound = document != nullptr;
 }
 
-void CStrategyDLLInfo::SaveUserLayer() {
+BOOL CStrategyDLLInfo::SaveUserLayer() {
     m_document->userDoc.modified = TRUE;
-    m_document->Save(CString());
+    return m_document->Save(CString());
 }
 
 void CStrategyDLLInfo::GetPath(CString& out) {
@@ -109,8 +109,8 @@ BOOL CStrategyDLLInfo::UpdateDLL(const StrategyDLLInfo* info, int op) {
                 break;
             }
     }
-    SaveUserLayer();
-    return TRUE;
+    // A list the file did not get is no change the next start sees.
+    return SaveUserLayer();
 }
 
 BOOL CStrategyDLLInfo::ChangeDLLID(int oldId, int newId) {
@@ -119,6 +119,5 @@ BOOL CStrategyDLLInfo::ChangeDLLID(int oldId, int newId) {
     if (!list) return FALSE;
     for (TiXmlElement* item = list->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item"))
         if (atoi(AttributeText(item, "id").GetString()) == oldId) item->SetAttribute("id", newId);
-    SaveUserLayer();
-    return TRUE;
+    return SaveUserLayer();
 }

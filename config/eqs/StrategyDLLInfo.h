@@ -30,7 +30,8 @@ private:
     // holding the system layer's modules when it had none; NULL without a user layer.
     TiXmlElement* PrepareInfo();
     TiXmlElement* UserRegistry();
-    void SaveUserLayer();
+    // TRUE when the user layer reached its file.
+    BOOL SaveUserLayer();
 
     BOOL m_bound;
     CConfigBase* m_document;

@@ -88,6 +88,22 @@ TEST_F(RegistryTest, RewriteRenumberAndRemove) {
     EXPECT_EQ(modules.Describe(), "0:: 0:: 1:one.dll:{1} 5:new.dll:{new}") << "only the first {new} went";
 }
 
+// A change the user file did not get (the file read-only, as one copied from a disc) is reported
+// as a failure, not as done.
+TEST_F(RegistryTest, AChangeTheUserFileDidNotGetFails) {
+    const StrategyDLLInfo three = Module(3, "three.dll", "{3}");
+    ASSERT_TRUE(registry->UpdateDLL(&three, 0));
+    const std::string user = folder.ConfigPath("eQSStrategyUser.xml");
+    const std::string before = folder.Read("eQSStrategyUser.xml");
+    ASSERT_TRUE(SetFileAttributesA(user.c_str(), FILE_ATTRIBUTE_READONLY));
+    const StrategyDLLInfo four = Module(4, "four.dll", "{4}");
+    EXPECT_FALSE(registry->UpdateDLL(&four, 0));
+    EXPECT_FALSE(registry->ChangeDLLID(3, 6));
+    EXPECT_EQ(folder.Read("eQSStrategyUser.xml"), before);
+    ASSERT_TRUE(SetFileAttributesA(user.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(registry->ChangeDLLID(3, 6)) << "saved once the file can be written";
+}
+
 // The registry names modules for the strategy engine, which loads them: drive letters, absolute
 // and parent paths are stored and handed back as given.
 TEST_F(RegistryTest, FoldersAndModuleNamesAreStoredAndReturnedAsGiven) {

@@ -17,6 +17,7 @@
 #include "testsupport/EarlierReader.h"
 #include "testsupport/Files.h"
 #include "testsupport/HeldFile.h"
+#include "testsupport/SaveCut.h"
 #include "testsupport/ScratchFolder.h"
 
 using testsupport::EarlierReader;
@@ -27,7 +28,7 @@ using testsupport::ScratchFolder;
 
 namespace {
 
-const DWORD kCutExitCode = 9;
+using testsupport::kCutExitCode;
 const size_t kReadLimit = 64u << 20;
 
 std::string SavingProgram() { return testsupport::ProgramFolder() + "safe_save_child.exe"; }

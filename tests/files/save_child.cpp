@@ -7,7 +7,7 @@
 //       with 0, with the error of the first save that failed, or with -1 when it could not start.
 //   safe_save_child steps <path> <length> <letter> <step> [program]
 //       saves path as length bytes of letter and ends at once, as a killed program does, with
-//       kCutExitCode right after the step-th step of the save (counting from 1); exits with 0 when
+//       testsupport::kCutExitCode right after the step-th step of the save (counting from 1); exits with 0 when
 //       the save ended before that step, else with its error. With "program" the file is saved as
 //       a program file: whole only, a read-only file replaced and kept read-only.
 //   safe_save_child read <path> <step>
@@ -22,8 +22,8 @@
 
 #include "files/file_load.h"
 #include "files/safe_save.h"
-#include "files/save_steps.h"
 #include "save_seam.h"
+#include "testsupport/SaveCut.h"
 
 namespace {
 
@@ -57,16 +57,8 @@ int Race(const char* path, int rounds, char letter, const char* event) {
     return 0;
 }
 
-const UINT kCutExitCode = 9;
-long s_stepsLeft = 0;
-
-void CutAtStep(files::SaveStep) {
-    if (--s_stepsLeft == 0) TerminateProcess(GetCurrentProcess(), kCutExitCode);
-}
-
 int Steps(const char* path, int length, char letter, int step, bool program) {
-    s_stepsLeft = step;
-    files::SetSaveStepHookForTests(CutAtStep);
+    testsupport::CutAfterSaveStep(step);
     const std::string bytes(static_cast<size_t>(length), letter);
     files::SaveOptions options;
     options.wholeOnly = options.keepReadOnly = program;
@@ -77,8 +69,7 @@ int Steps(const char* path, int length, char letter, int step, bool program) {
 }
 
 int Read(const char* path, int step) {
-    s_stepsLeft = step;
-    files::SetSaveStepHookForTests(CutAtStep);
+    testsupport::CutAfterSaveStep(step);
     std::string bytes;
     return files::ReadFileBytes(path, bytes, 64u << 20) == files::FileLoad::Loaded ? 0 : 1;
 }

@@ -17,13 +17,6 @@ void WriteUninstallEntry(const char* path, const std::string& location) {
     RegCloseKey(key);
 }
 
-TemporaryFolderAt::TemporaryFolderAt(const std::string& folder) {
-    GetEnvironmentVariableA("TMP", m_previous, MAX_PATH);
-    SetEnvironmentVariableA("TMP", folder.c_str());
-}
-
-TemporaryFolderAt::~TemporaryFolderAt() { SetEnvironmentVariableA("TMP", m_previous[0] ? m_previous : nullptr); }
-
 void UpgradeRoadTest::SetUp() {
     ManagerTest::SetUp();
     for (const char* module : {"Mendrow.exe", "SkinSE.dll", "framework.dll"})
@@ -109,7 +102,7 @@ CSoftwareEntry* UpgradeRoadTest::Serve(int id, const std::string& row, const std
 
 void UpgradeRoadTest::InstallerThatOnlyTellsItRan() {
     ASSERT_TRUE(CopyFileA((testsupport::ProgramFolder() + "setup_marker.exe").c_str(), (programFolder + "Mendrow.exe").c_str(), FALSE));
-    redirectedTemp.reset(new TemporaryFolderAt(temp.Path()));
+    redirectedTemp.reset(new testsupport::TemporaryFolderAt(temp.Path()));
 }
 
 bool UpgradeRoadTest::InstallerRan() const { return testsupport::FileExists(programFolder + "setup-ran.txt"); }

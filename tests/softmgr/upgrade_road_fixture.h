@@ -14,6 +14,7 @@
 #include "manager_fixture.h"
 #include "middleware_sim.h"
 #include "testsupport/ScratchFolder.h"
+#include "testsupport/TemporaryFolder.h"
 
 namespace kitharntest {
 
@@ -24,17 +25,6 @@ const char kUpgradeRoadOtherKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersio
 
 // An uninstall entry with the install folder and DisplayVersion 1.0.0.
 void WriteUninstallEntry(const char* path, const std::string& location);
-
-// The system's temporary folder, where upgrades copy the patch installer, is the given one while
-// this lives.
-class TemporaryFolderAt {
-public:
-    explicit TemporaryFolderAt(const std::string& folder);
-    ~TemporaryFolderAt();
-
-private:
-    char m_previous[MAX_PATH] = {};
-};
 
 class UpgradeRoadTest : public ManagerTest {
 protected:
@@ -68,7 +58,8 @@ protected:
     std::unique_ptr<middlewaresim::CMiddlewareSim> sim;
     std::unique_ptr<CToolsDlg> dialog;
     testsupport::ScratchFolder temp{"kitharn-temp"};
-    std::unique_ptr<TemporaryFolderAt> redirectedTemp;
+    // The system's temporary folder, where upgrades copy the patch installer.
+    std::unique_ptr<testsupport::TemporaryFolderAt> redirectedTemp;
 };
 
 }  // namespace kitharntest

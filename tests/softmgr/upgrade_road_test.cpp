@@ -15,7 +15,7 @@
 
 namespace {
 
-using kitharntest::TemporaryFolderAt;
+using testsupport::TemporaryFolderAt;
 using kitharntest::UpgradeRoadTest;
 using kitharntest::WriteUninstallEntry;
 

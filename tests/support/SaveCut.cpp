@@ -10,15 +10,17 @@ namespace {
 
 long s_stepsLeft = 0;
 
-void CutAtStep(files::SaveStep) {
+void __cdecl CutAtStep(files::SaveStep) {
     if (--s_stepsLeft == 0) TerminateProcess(GetCurrentProcess(), kCutExitCode);
 }
 
 }  // namespace
 
-void CutAfterSaveStep(long step) {
+files::SaveStepHook CutAfterSaveStepHook(long step) {
     s_stepsLeft = step;
-    files::SetSaveStepHookForTests(step > 0 ? CutAtStep : nullptr);
+    return step > 0 ? CutAtStep : nullptr;
 }
+
+void CutAfterSaveStep(long step) { files::SetSaveStepHookForTests(CutAfterSaveStepHook(step)); }
 
 }  // namespace testsupport

@@ -13,6 +13,7 @@
 #include "testsupport/Files.h"
 #include "testsupport/HeldFile.h"
 #include "testsupport/HolderThread.h"
+#include "testsupport/SaveCut.h"
 #include "update/UpdateHelper.h"
 
 namespace {
@@ -715,7 +716,7 @@ TEST_F(UpdateDownloadTest, AReadOnlyInstallerIsReplacedWholeAndStaysReadOnlyWher
         testsupport::ChildProcess host(Program() + "UpdateHost.exe", "check list cut-after:" + std::to_string(step) + " files");
         DWORD code = ~0u;
         ASSERT_TRUE(host.WaitForExit(180000, &code)) << what;
-        ranToItsEnd = code != 9;
+        ranToItsEnd = code != testsupport::kCutExitCode;
         const std::string found = Read("Mendrow.exe");
         EXPECT_TRUE(found == oldInstaller || found == newInstaller) << what << ": " << found.size() << " bytes";
         EXPECT_TRUE(IsReadOnly(installer) || IsReadOnly(installer + ".#pending")) << what;

@@ -15,7 +15,7 @@
 //   proxy:<password> LoadProxyInfo  -> "proxy <kind> <address> <port> <user> <1 when the password is that>"
 //   copyfail:<bytes> the copies into the program folder (the new installer's, the configuration
 //                    files') fail as on a full disk once that many bytes of one are copied
-//   cut-after:<n>    the host ends at once, as a killed program does (exit code 9), right after the
+//   cut-after:<n>    the host ends at once, as a killed program does (testsupport::kCutExitCode), right after the
 //                    n-th step of the saves of the copies into the program folder
 //   write:<f>:<line> appends the line and CR LF to the file f (relative to the host's folder), as
 //                    another program might between two steps
@@ -33,6 +33,7 @@
 
 #include "UpdateList.h"
 #include "testsupport/PostedMessages.h"
+#include "testsupport/SaveCut.h"
 #include "update/UpdateObj.h"
 
 namespace {
@@ -54,19 +55,11 @@ public:
         m_configList->SetCopySeam(seam);
     }
     void CutAfterSaveStep(long step) {
-        s_stepsLeft = step;
-        m_fileList->SetSaveStepHook(CutAtStep);
-        m_configList->SetSaveStepHook(CutAtStep);
-    }
-
-private:
-    static long s_stepsLeft;
-    static void __cdecl CutAtStep(files::SaveStep) {
-        if (--s_stepsLeft == 0) TerminateProcess(GetCurrentProcess(), 9);
+        const files::SaveStepHook hook = testsupport::CutAfterSaveStepHook(step);
+        m_fileList->SetSaveStepHook(hook);
+        m_configList->SetSaveStepHook(hook);
     }
 };
-
-long CHostUpdate::s_stepsLeft = 0;
 
 std::string g_folder;
 std::vector<int> g_progress;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <files/path_parts.h>
 #include <set>
 #include <string>
 
@@ -255,7 +256,7 @@ TEST_P(CutSavesTest, ASaveIntoAHeldFileCutAtAnyStepIsReadAsOneSaveOrTheOther) {
             ScratchFolder folder("中断保存");
             file.layOut(folder, length);
             const std::string path = folder.Path() + file.relative;
-            const std::string fileFolder = path.substr(0, path.rfind('\\') + 1);
+            const std::string fileFolder = files::FolderPart(path);
             const std::set<std::string> names = NamesOf(fileFolder);
             EarlierReader reader(path);
             ASSERT_TRUE(reader.IsOpen());

@@ -11,6 +11,8 @@
 
 #include <ace/Guard_T.h>
 
+#include <files/held_file.h>
+
 #include "K9TransferJob.h"
 #include "finished_file.h"
 #include "library_state.h"
@@ -105,7 +107,7 @@ void K9TransferJob::DiscardPartialFile() {
     if (m_partialPath.empty()) return;
     if (!DeleteFileA(m_partialPath.c_str())) {
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        if (!files::IsNotFoundError(error))
             WriteLog(FTS_LOG_ERROR, "文件%s删除失败，错误号:%d", m_partialPath.c_str(), static_cast<int>(error));
     }
     m_partialPath.clear();

@@ -70,7 +70,7 @@ CInstallJournal::State CInstallJournal::Read() {
         Clear();
         // Only the system's word that it is not there makes it none: a journal held by a backup
         // tool, locked or failing to read names an installation all the same.
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return m_state;
+        if (files::IsNotFoundError(error)) return m_state;
         if (GetTickCount64() - start >= files::kHeldWaitMs) {
             m_state = UNREADABLE;
             m_readError = error;

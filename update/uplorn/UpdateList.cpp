@@ -295,7 +295,7 @@ int CUpdateList::Download() {
         CString staged = base + kUpdateStaging + kNewInstaller;
         const DWORD why = GetFileAttributesA(staged) == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
         // Left in the staging, it would be installed over the installer that runs from the folder.
-        if (why != ERROR_FILE_NOT_FOUND && why != ERROR_PATH_NOT_FOUND &&
+        if (!files::IsNotFoundError(why) &&
             (!CopyIntoPlace(staged, base + kNewInstaller) || !files::RemoveFileWaiting(staged)))
             return 0;
         CUpdateHelper::CheckPath(base + kUpdateStagingConfig);

@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include "files/cut_save.h"
+#include "files/held_file.h"
 #include "files/xml_read.h"
 #include "stream_on_handle.h"
 #include "xml_text.h"
@@ -34,7 +35,7 @@ HANDLE OpenForReading(const char* path, FileLoad* outcome, unsigned long* error)
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD reason = path && *path ? GetLastError() : ERROR_FILE_NOT_FOUND;
-        *outcome = reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND || IsFolder(path)
+        *outcome = IsNotFoundError(reason) || IsFolder(path)
                        ? FileLoad::Missing
                        : FileLoad::Unopened;
         if (error) *error = reason;

@@ -72,7 +72,7 @@ HANDLE OpenPending(const std::string& pendingPath, unsigned long waitMs) {
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (pending != INVALID_HANDLE_VALUE) return pending;
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        if (IsNotFoundError(error)) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return INVALID_HANDLE_VALUE;
         }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <files/held_file.h>
+
 #include "BlockFile.h"
 #include "ConfigBase.h"
 #include "HostBinding.h"
@@ -24,18 +26,15 @@ CString CodeText(const CodeInfo& code) {
     return CString(code.code, static_cast<int>(strnlen(code.code, sizeof code.code)));
 }
 
-// Only the system's "not found" means that no file is there.
-bool IsNotFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
-
 // No file, or an empty one: nothing on disk that the list in memory leaves out.
 bool NoCodesOnDisk(const CString& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return IsNotFound(GetLastError());
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return files::IsNotFoundError(GetLastError());
     return data.nFileSizeHigh == 0 && data.nFileSizeLow == 0;
 }
 
 // No file at path, so none that names a block.
-bool NoFileAt(const CString& path) { return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && IsNotFound(GetLastError()); }
+bool NoFileAt(const CString& path) { return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && files::IsNotFoundError(GetLastError()); }
 
 // A change of the definitions that did not land, logged; the caller's last error stays the change's.
 void LogDefinitionsUnchanged(const char* change, const CString& block, const CString& group, const CString& path) {

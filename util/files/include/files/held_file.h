@@ -12,6 +12,10 @@ const unsigned long kHeldWaitMs = 2000;
 // (a file being deleted under another handle answers ERROR_ACCESS_DENIED).
 bool IsHeldError(unsigned long error);
 
+// Whether error is the system's answer that nothing is at a path (file or path not found): the only
+// answer that means a file is absent. Any other failure to reach it leaves it there, unknown.
+bool IsNotFoundError(unsigned long error);
+
 // Removes the file at path, waiting up to waitMs while another program holds it. A read-only file
 // has its attribute cleared first, and back when it still cannot go. True when no file is at path
 // afterwards, also when none was there; otherwise false with GetLastError telling why.

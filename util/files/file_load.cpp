@@ -45,7 +45,7 @@ HANDLE OpenForReading(const char* path, FileLoad* outcome, unsigned long* error)
 
 // The file opened for reading as its last save: a save that was cut while it wrote into the file is
 // finished first, or its pending file read in its place. INVALID_HANDLE_VALUE with the load's
-// outcome in *outcome otherwise.
+// outcome in *outcome otherwise. Never throws, as FinishCutSave never does.
 HANDLE OpenLastSave(const char* path, FileLoad* outcome, unsigned long* error) {
     if (!path || !*path) return OpenForReading(path, outcome, error);
     const std::string settled = FinishCutSave(path);
@@ -168,13 +168,7 @@ FileLoad LoadXmlDocument(TiXmlDocument& document, const char* path, unsigned lon
 FileLoad ReadFileBytes(const char* path, std::string& bytes, size_t limit, unsigned long* error) {
     bytes.clear();
     FileLoad outcome = FileLoad::Loaded;
-    HANDLE file = INVALID_HANDLE_VALUE;
-    try {
-        file = OpenLastSave(path, &outcome, error);
-    } catch (const std::bad_alloc&) {
-        if (error) *error = ERROR_NOT_ENOUGH_MEMORY;
-        return FileLoad::Unopened;
-    }
+    HANDLE file = OpenLastSave(path, &outcome, error);
     if (file == INVALID_HANDLE_VALUE) return outcome;
     return ReadBoundedFile(file, limit, bytes, error);
 }

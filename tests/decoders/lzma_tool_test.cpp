@@ -16,6 +16,7 @@ namespace {
 using testsupport::ChildProcess;
 using testsupport::FileExists;
 using testsupport::ProgramFolder;
+using testsupport::Quoted;
 using testsupport::ReadWholeFile;
 
 std::string Fixture(const std::string& name) { return ProgramFolder() + "decoder_fixtures\\" + name; }
@@ -28,12 +29,11 @@ int RunTool(const std::string& arguments) {
     return tool.WaitForExit(30000, &code) ? static_cast<int>(code) : -1;
 }
 
-std::string Quote(const std::string& path) { return "\"" + path + "\""; }
 
 TEST(LzmaToolTest, DecodesLzmaAloneDataIntoTheOutputFile) {
     testsupport::ScratchFolder folder("解压");
     std::string out = folder.Path() + "行情.txt";
-    ASSERT_EQ(0, RunTool("d " + Quote(Fixture("sample.txt.lzma")) + " " + Quote(out)));
+    ASSERT_EQ(0, RunTool("d " + Quoted(Fixture("sample.txt.lzma")) + " " + Quoted(out)));
     std::string expected = ReadWholeFile(Fixture("sample.txt"));
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(expected, ReadWholeFile(out));
@@ -57,7 +57,7 @@ TEST(LzmaToolTest, FailsWithoutLeavingOutputOnBadInput) {
     for (const Case& c : cases) {
         std::string in = folder.WriteFile("in.lzma", c.bytes);
         std::string out = folder.Path() + "out.txt";
-        EXPECT_NE(0, RunTool("d " + Quote(in) + " " + Quote(out))) << c.what;
+        EXPECT_NE(0, RunTool("d " + Quoted(in) + " " + Quoted(out))) << c.what;
         EXPECT_FALSE(FileExists(out)) << c.what;
     }
 }
@@ -67,10 +67,10 @@ TEST(LzmaToolTest, FailsWithoutLeavingOutputOnBadInput) {
 TEST(LzmaToolTest, StopsAtTheDecodedSizeBound) {
     testsupport::ScratchFolder folder;
     std::string out = folder.Path() + "zeros.bin";
-    EXPECT_NE(0, RunTool("d " + Quote(Fixture("past_bound.lzma")) + " " + Quote(out)));
+    EXPECT_NE(0, RunTool("d " + Quoted(Fixture("past_bound.lzma")) + " " + Quoted(out)));
     EXPECT_FALSE(FileExists(out));
 
-    ASSERT_EQ(0, RunTool("d " + Quote(Fixture("at_bound.lzma")) + " " + Quote(out)));
+    ASSERT_EQ(0, RunTool("d " + Quoted(Fixture("at_bound.lzma")) + " " + Quoted(out)));
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     ASSERT_TRUE(GetFileAttributesExA(out.c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ(0u, data.nFileSizeHigh);
@@ -82,8 +82,8 @@ TEST(LzmaToolTest, RefusesWrongArgumentsAndMissingInput) {
     testsupport::ScratchFolder folder;
     std::string out = folder.Path() + "out.txt";
     EXPECT_NE(0, RunTool(""));
-    EXPECT_NE(0, RunTool("e " + Quote(Fixture("sample.txt.lzma")) + " " + Quote(out)));
-    EXPECT_NE(0, RunTool("d " + Quote(folder.Path() + "missing.lzma") + " " + Quote(out)));
+    EXPECT_NE(0, RunTool("e " + Quoted(Fixture("sample.txt.lzma")) + " " + Quoted(out)));
+    EXPECT_NE(0, RunTool("d " + Quoted(folder.Path() + "missing.lzma") + " " + Quoted(out)));
     EXPECT_FALSE(FileExists(out));
 }
 

@@ -23,6 +23,7 @@
 using testsupport::EarlierReader;
 using testsupport::FileExists;
 using testsupport::NamesIn;
+using testsupport::Quoted;
 using testsupport::ReadWholeFile;
 using testsupport::ScratchFolder;
 
@@ -52,8 +53,6 @@ DWORD RunSaver(const std::string& arguments) {
     EXPECT_TRUE(saving.WaitForExit(60000, &code)) << arguments;
     return code;
 }
-
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 struct Lengths {
     const char* what;

@@ -31,6 +31,7 @@ namespace {
 using initest::IniNames;
 using initest::Lacking;
 using initest::ReadIniNames;
+using testsupport::Quoted;
 using testsupport::ReadWholeFile;
 using testsupport::ScratchFolder;
 
@@ -52,8 +53,6 @@ std::string ManyGroups() {
     }
     return text;
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Peer() { return testsupport::ProgramFolder() + "ini_peer.exe"; }
 

@@ -7,6 +7,12 @@
 
 namespace testsupport {
 
+std::string Quoted(const std::string& text) {
+    size_t trailing = 0;
+    while (trailing < text.size() && text[text.size() - 1 - trailing] == '\\') ++trailing;
+    return "\"" + text + std::string(trailing, '\\') + "\"";
+}
+
 ChildProcess::ChildProcess(const std::string& program, const std::string& arguments, const std::string& folder) {
     std::string command = "\"" + program + "\"";
     if (!arguments.empty()) command += " " + arguments;

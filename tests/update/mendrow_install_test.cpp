@@ -15,6 +15,8 @@
 
 namespace {
 
+using testsupport::Quoted;
+
 const char kTitle[] = "Tavlen - 自动升级";
 const char kInstallMutex[] = "{DC1D4804-318F-4c13-A1F4-46703F4CB463}";
 
@@ -65,14 +67,6 @@ std::string AnswerEveryBox(const testsupport::ChildProcess& process) {
         testsupport::WaitUntil([&] { return !IsWindow(box); });
     }
     return texts;
-}
-
-// A folder as one argument by the platform's rules: backslashes before the closing quote doubled.
-std::string Quoted(const std::string& folder) {
-    std::string text = folder;
-    size_t trailing = 0;
-    while (trailing < text.size() && text[text.size() - 1 - trailing] == '\\') ++trailing;
-    return "\"" + text + std::string(trailing, '\\') + "\"";
 }
 
 bool MutexExists(const char* name) {

@@ -27,13 +27,12 @@ namespace {
 
 using namespace cutsave;
 using testsupport::EarlierReader;
+using testsupport::Quoted;
 using testsupport::ReadWholeFile;
 using testsupport::ScratchFolder;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-// Runs the cutting program to its end; its exit code. The folder goes without its closing "\",
-// which would escape the closing quote.
+// Runs the cutting program to its end; its exit code. The folder goes without its closing "\", as
+// the program takes it.
 DWORD RunCutting(const std::string& folder, const std::string& change, int step) {
     testsupport::ChildProcess cutting(testsupport::ProgramFolder() + "corvane_save_child.exe",
                                       Quoted(folder.substr(0, folder.size() - 1)) + " " + change + " " + std::to_string(step));

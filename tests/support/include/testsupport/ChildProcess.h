@@ -41,6 +41,10 @@ private:
     DWORD m_startError = 0;
 };
 
+// text as one argument of a command line by the platform's rules: in quotes, with the backslashes
+// before the closing quote doubled so that they do not escape it (a folder with its closing "\").
+std::string Quoted(const std::string& text);
+
 // The top-level window of that class and title that the process owns, waiting up to timeoutMs.
 HWND WaitForWindowOf(DWORD processId, const char* classAndTitle, DWORD timeoutMs);
 
